@@ -12,3 +12,20 @@ scripts/build.sh asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j"$jobs" -LE slow --timeout 1500)
+
+# Fuzz targets: built with clang and libFuzzer, each run briefly on its seeds.
+if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -- -j"$jobs"
+  for f in fuzz/fuzz_*.cpp; do
+    name=$(basename "$f" .cpp)
+    seeds="tests/data/fuzz/${name#fuzz_}"
+    corpus="build/fuzz/corpus-$name"
+    mkdir -p "$corpus"
+    [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/ 2>/dev/null || true
+    echo "== fuzzing $name for 30 s"
+    build/fuzz/fuzz/"$name" -max_total_time=30 -rss_limit_mb=2048 "$corpus" >"build/fuzz/$name.log" 2>&1 \
+      || { tail -n 60 "build/fuzz/$name.log"; exit 1; }
+  done
+fi
