@@ -53,13 +53,13 @@ void op_ei() {
   sync_in(s);
   z80.prev_pc = static_cast<int32_t>(s.pc);
   s.r++;
-  while (fetch_op(s.pc) == 0xfb) {
+  while (fetch_op(s, s.pc) == 0xfb) {
     s.icount -= cyc(Z80_CYCLES_MAIN, 0xfb);
     z80.prev_pc = static_cast<int32_t>(s.pc);
     s.pc = (s.pc + 1) & 0xffff;
     s.r++;
   }
-  unsigned op = fetch_op(s.pc);
+  unsigned op = fetch_op(s, s.pc);
   s.pc = (s.pc + 1) & 0xffff;
   s.icount -= cyc(Z80_CYCLES_MAIN, op);
   if (z80.irq_state || z80.request_irq >= 0) {
@@ -78,44 +78,179 @@ void op_ei() {
 
 // ---- execution loop ---------------------------------------------------------
 
-#define Z80_CASE(n) \
-  case (n):         \
-    main_op<(n), 0>(s); \
-    break;
-#define Z80_CASE4(n) Z80_CASE(n) Z80_CASE((n) + 1) Z80_CASE((n) + 2) Z80_CASE((n) + 3)
-#define Z80_CASE16(n) Z80_CASE4(n) Z80_CASE4((n) + 4) Z80_CASE4((n) + 8) Z80_CASE4((n) + 12)
-#define Z80_CASE64(n) Z80_CASE16(n) Z80_CASE16((n) + 16) Z80_CASE16((n) + 32) Z80_CASE16((n) + 48)
+// The 256 unprefixed opcodes as literal tokens, for labels and tables.
+#define Z80_HEX16(X, h)                                                                    \
+  X(0x##h##0) X(0x##h##1) X(0x##h##2) X(0x##h##3) X(0x##h##4) X(0x##h##5) X(0x##h##6)      \
+  X(0x##h##7) X(0x##h##8) X(0x##h##9) X(0x##h##a) X(0x##h##b) X(0x##h##c) X(0x##h##d)      \
+  X(0x##h##e) X(0x##h##f)
+#define Z80_HEX256(X)                                                                       \
+  Z80_HEX16(X, 0) Z80_HEX16(X, 1) Z80_HEX16(X, 2) Z80_HEX16(X, 3) Z80_HEX16(X, 4)          \
+  Z80_HEX16(X, 5) Z80_HEX16(X, 6) Z80_HEX16(X, 7) Z80_HEX16(X, 8) Z80_HEX16(X, 9)          \
+  Z80_HEX16(X, a) Z80_HEX16(X, b) Z80_HEX16(X, c) Z80_HEX16(X, d) Z80_HEX16(X, e)          \
+  Z80_HEX16(X, f)
 
-int z80_execute(int cycles) {
+namespace {
+
+// What the loop does after an unprefixed opcode: 0 go on, else a prefix
+// (0x100 | CB opcode, 0x200 | ED opcode, 0x300 DD, 0x400 FD).
+template <int OP>
+Z80_INLINE int main_step(Run& s) {
+  if constexpr (OP == 0xcb) {
+    return 0x100 | prefix_fetch(s, Z80_CYCLES_CB);
+  } else if constexpr (OP == 0xed) {
+    return 0x200 | prefix_fetch(s, Z80_CYCLES_ED);
+  } else if constexpr (OP == 0xdd) {
+    return 0x300;
+  } else if constexpr (OP == 0xfd) {
+    return 0x400;
+  } else {
+    main_op<OP, 0>(s);
+    return 0;
+  }
+}
+
+// After a DD/FD prefix: 0 go on, 1 fall through to the unprefixed opcode,
+// 0x100 | op for DD CB d op.
+template <int OP, int X>
+Z80_INLINE int index_step(Run& s) {
+  if constexpr (OP == 0xcb) {
+    return 0x100 | xycb_fetch<X>(s);
+  } else if constexpr (has_index_form(OP)) {
+    s.r++;
+    main_op<OP, X>(s);
+    return 0;
+  } else {
+    log_ill_index(fetch_op(s, (s.pc - 1) & 0xffff), fetch_op(s, s.pc));
+    return 1;
+  }
+}
+
+}  // namespace
+
+// The dispatch is threaded: every unprefixed opcode ends with its own test
+// of the budget and fetch of the next one, so the host predicts each
+// indirect jump from its own site.  The prefixed tables are switches inside
+// the same function, so the run's state stays in host registers.
+__attribute__((optimize("no-gcse", "no-tree-slp-vectorize"))) int z80_execute(int cycles) {
+#define Z80_L_OP(n) &&op_##n,
+  static const void* const dispatch[256] = {Z80_HEX256(Z80_L_OP)};
+#undef Z80_L_OP
+
   z80_cycles_left = cycles - z80.interrupt_cycles;
   z80.interrupt_cycles = 0;
   Run s;
   sync_in(s);
-  do {
-    z80.prev_pc = static_cast<int32_t>(s.pc);
-    s.r++;
-    unsigned op = fetch_op(s.pc);
-    s.pc = (s.pc + 1) & 0xffff;
-    s.icount -= cyc(Z80_CYCLES_MAIN, op);
-    switch (op) {
-      Z80_CASE64(0x00)
-      Z80_CASE64(0x40)
-      Z80_CASE64(0x80)
-      Z80_CASE64(0xc0)
-      default:
-        __builtin_unreachable();
+  unsigned op;
+  int x;
+
+#define Z80_NEXT                              \
+  z80.prev_pc = static_cast<int32_t>(s.pc);   \
+  s.r++;                                      \
+  op = fetch_op(s, s.pc);                     \
+  s.pc = (s.pc + 1) & 0xffff;                 \
+  s.icount -= s.cmain[op];                    \
+  goto* dispatch[op];
+#define Z80_CONTINUE              \
+  if (s.icount <= 0) goto done;   \
+  Z80_NEXT
+#define Z80_OP(n)                      \
+  op_##n : {                           \
+    int k = main_step<(n)>(s);         \
+    if (k == 0) {                      \
+      Z80_CONTINUE                     \
+    }                                  \
+    op = k & 0xff;                     \
+    if (k < 0x200) goto cb_table;      \
+    if (k < 0x300) goto ed_table;      \
+    x = k == 0x300 ? 1 : 2;            \
+    goto index_walk;                   \
+  }
+#define Z80_CASE_CB(n) \
+  case (n):            \
+    cb_op<(n)>(s);     \
+    break;
+#define Z80_CASE_ED(n) \
+  case (n):            \
+    ed_op<(n)>(s);     \
+    break;
+#define Z80_CASE_XY(n) \
+  case (n):            \
+    xycb_op<(n)>(s);   \
+    break;
+#define Z80_CASE_INDEXED(n, X)            \
+  case (n): {                             \
+    int k = index_step<(n), X>(s);        \
+    if (k == 0) break;                    \
+    if (k == 1) goto fall_through;        \
+    op = k & 0xff;                        \
+    goto xy_table;                        \
+  }
+#define Z80_CASE_DD(n) Z80_CASE_INDEXED(n, 1)
+#define Z80_CASE_FD(n) Z80_CASE_INDEXED(n, 2)
+
+  Z80_NEXT
+  Z80_HEX256(Z80_OP)
+
+cb_table:
+  switch (op) { Z80_HEX256(Z80_CASE_CB) }
+  Z80_CONTINUE
+
+ed_table:
+  switch (op) { Z80_HEX256(Z80_CASE_ED) }
+  Z80_CONTINUE
+
+// A run of DD/FD prefixes: the last one decides.  When the budget is spent
+// inside the run, the step ends on the next prefix byte, which the loop
+// fetches again as an opcode (its R step is counted there).
+index_walk:
+  s.r++;
+  op = fetch_op(s, s.pc);
+  s.pc = (s.pc + 1) & 0xffff;
+  s.icount -= cyc(Z80_CYCLES_INDEXED, op);
+  if (op == 0xdd || op == 0xfd) {
+    log_ill_index(op, fetch_op(s, s.pc));
+    if (s.icount <= 0) {
+      s.pc = (s.pc - 1) & 0xffff;
+      s.r--;
+      goto done;
     }
-  } while (s.icount > 0);
+    x = op == 0xdd ? 1 : 2;
+    goto index_walk;
+  }
+  if (x == 2) goto fd_table;
+  switch (op) { Z80_HEX256(Z80_CASE_DD) }
+  Z80_CONTINUE
+
+fd_table:
+  switch (op) { Z80_HEX256(Z80_CASE_FD) }
+  Z80_CONTINUE
+
+xy_table:
+  switch (op) { Z80_HEX256(Z80_CASE_XY) }
+  Z80_CONTINUE
+
+// An opcode without index form runs as if the prefix were not there.
+fall_through:
+  goto* dispatch[op];
+
+done:
   sync_out(s);
   z80_cycles_left -= z80.interrupt_cycles;
   z80.interrupt_cycles = 0;
   return cycles - z80_cycles_left;
+#undef Z80_CASE_FD
+#undef Z80_CASE_DD
+#undef Z80_CASE_INDEXED
+#undef Z80_CASE_XY
+#undef Z80_CASE_ED
+#undef Z80_CASE_CB
+#undef Z80_OP
+#undef Z80_CONTINUE
+#undef Z80_NEXT
 }
 
-#undef Z80_CASE64
-#undef Z80_CASE16
-#undef Z80_CASE4
-#undef Z80_CASE
+#undef Z80_HEX256
+#undef Z80_HEX16
 
 // ---- the CPU_Z80 row ----------------------------------------------------------
 
@@ -330,6 +465,6 @@ const char* z80_get_info(void* context, int code) {
 }
 
 unsigned z80_dasm(char* buffer, unsigned pc) {
-  std::snprintf(buffer, 4, "$%02X", fetch_op(pc));
+  std::snprintf(buffer, 4, "$%02X", op_fetch_base[pc & mem_address_mask]);
   return 1;
 }

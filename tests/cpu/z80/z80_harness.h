@@ -26,6 +26,8 @@ struct Bus {
   std::function<unsigned(uint32_t)> port_read;  // null: 0xff
   std::function<void(char, uint32_t, unsigned)> on_access;  // called after each logged access
   std::vector<std::string> errorlog;     // lines the core wrote to the error log
+  // Called by the op-base setter with the new PC; 0xffffffff: bases set.
+  uint32_t (*fetch_hook)(uint32_t pc) = nullptr;
 };
 
 extern Bus bus;
@@ -34,6 +36,11 @@ extern Bus bus;
 void bus_reset();
 // Re-points the fetch state at RAM (after a test changed it).
 void bus_map_ram();
+// Gives addresses 0x0000-0x000f a memory area of their own, so that every
+// jump into them goes through the op-base setter and its fetch hook.
+void bus_trap_low_block(bool on);
+// Sends every data access through the accessors and logs it.
+void bus_log_accesses(bool on);
 
 // Reset the core and load registers as a test sets them.
 void cpu_reset();
