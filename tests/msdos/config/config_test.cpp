@@ -48,7 +48,7 @@ std::string read_file(const fs::path& p) {
   return s.str();
 }
 
-class OptionsTest : public ::testing::Test {
+class config_OptionsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
 
@@ -102,7 +102,7 @@ class OptionsTest : public ::testing::Test {
   std::vector<char*> argv_;
 };
 
-TEST_F(OptionsTest, SwitchForms) {
+TEST_F(config_OptionsTest, SwitchForms) {
   struct Case {
     std::vector<std::string> args;
     int scanlines;
@@ -127,7 +127,7 @@ TEST_F(OptionsTest, SwitchForms) {
   }
 }
 
-TEST_F(OptionsTest, SwitchNeverTakesTheNextArgument) {
+TEST_F(config_OptionsTest, SwitchNeverTakesTheNextArgument) {
   use_file("");
   // "-nosamples" is a switch; "-samplerate" still finds its value.
   parse({"-nosamples", "-samplerate", "22050"});
@@ -135,7 +135,7 @@ TEST_F(OptionsTest, SwitchNeverTakesTheNextArgument) {
   EXPECT_EQ(run_options.samplerate, 22050);
 }
 
-TEST_F(OptionsTest, FileTextsOfSwitches) {
+TEST_F(config_OptionsTest, FileTextsOfSwitches) {
   use_file(
       "[config]\nscanlines = NO\nstretch = Auto\nvsync = YES\nwaitvsync = 7\n"
       "triplebuffer = maybe\n");
@@ -147,7 +147,7 @@ TEST_F(OptionsTest, FileTextsOfSwitches) {
   EXPECT_EQ(host_settings.triplebuffer, 0);
 }
 
-TEST_F(OptionsTest, GameSectionWinsAndIsNeverWritten) {
+TEST_F(config_OptionsTest, GameSectionWinsAndIsNeverWritten) {
   use_file("[config]\nsamplerate = 22050\n\n[rgame]\nsamplerate = 11025\nscanlines = no\n");
   parse({});
   EXPECT_EQ(run_options.samplerate, 11025);
@@ -161,13 +161,13 @@ TEST_F(OptionsTest, GameSectionWinsAndIsNeverWritten) {
   EXPECT_NE(text.find("samplerate = 22050"), std::string::npos);
 }
 
-TEST_F(OptionsTest, OtherGamesSectionIsIgnored) {
+TEST_F(config_OptionsTest, OtherGamesSectionIsIgnored) {
   use_file("[vgame]\nsamplerate = 11025\n");
   parse({});
   EXPECT_EQ(run_options.samplerate, 44100);
 }
 
-TEST_F(OptionsTest, CommandLineBeatsFileAndGameSection) {
+TEST_F(config_OptionsTest, CommandLineBeatsFileAndGameSection) {
   use_file("[config]\nsamplerate = 22050\n[rgame]\nsamplerate = 11025\n");
   parse({"-samplerate", "30000"});
   EXPECT_EQ(run_options.samplerate, 30000);
@@ -177,7 +177,7 @@ TEST_F(OptionsTest, CommandLineBeatsFileAndGameSection) {
   EXPECT_EQ(run_options.samplerate, 11025);
 }
 
-TEST_F(OptionsTest, SentinelValuesCountAsAbsent) {
+TEST_F(config_OptionsTest, SentinelValuesCountAsAbsent) {
   use_file("[config]\nvgafreq = -777\nbeam = 9999.0\nskiplines = 3\n");
   parse({});
   EXPECT_EQ(host_settings.vgafreq, -1);
@@ -189,7 +189,7 @@ TEST_F(OptionsTest, SentinelValuesCountAsAbsent) {
   EXPECT_EQ(text.find("-777"), std::string::npos);
 }
 
-TEST_F(OptionsTest, ConversionsAndLimits) {
+TEST_F(config_OptionsTest, ConversionsAndLimits) {
   struct Case {
     std::vector<std::string> args;
     int samplerate, volume, beam, depth, frameskip, autoframeskip;
@@ -226,7 +226,7 @@ TEST_F(OptionsTest, ConversionsAndLimits) {
   }
 }
 
-TEST_F(OptionsTest, HotrodLayouts) {
+TEST_F(config_OptionsTest, HotrodLayouts) {
   struct Case {
     std::vector<std::string> args;
     int hotrod;
@@ -239,7 +239,7 @@ TEST_F(OptionsTest, HotrodLayouts) {
   }
 }
 
-TEST_F(OptionsTest, InvertedOplSwitch) {
+TEST_F(config_OptionsTest, InvertedOplSwitch) {
   use_file("");
   parse({});
   EXPECT_EQ(run_options.emulated_ym3812, 1);
@@ -247,7 +247,7 @@ TEST_F(OptionsTest, InvertedOplSwitch) {
   EXPECT_EQ(run_options.emulated_ym3812, 0);
 }
 
-TEST_F(OptionsTest, OptionsReadTwice) {
+TEST_F(config_OptionsTest, OptionsReadTwice) {
   use_file("");
   parse({"-cheat", "roms2"});
   EXPECT_EQ(run_options.cheat, 1);
@@ -261,7 +261,7 @@ TEST_F(OptionsTest, OptionsReadTwice) {
   EXPECT_NE(log_text.find("cheatfile = CHEAT.DAT - cheatdir = -log\n"), std::string::npos);
 }
 
-TEST_F(OptionsTest, ShortKeys) {
+TEST_F(config_OptionsTest, ShortKeys) {
   use_file("");
   parse({"-cf", "a.dat;b.dat", "-joy", "Standard", "-fs", "2", "-sr", "11025"});
   EXPECT_EQ(host_settings.cheatfile_option, "a.dat;b.dat");
@@ -271,7 +271,7 @@ TEST_F(OptionsTest, ShortKeys) {
   EXPECT_NE(log_text.find("using joystick Standard = 53544420\n"), std::string::npos);
 }
 
-TEST_F(OptionsTest, LookupTables) {
+TEST_F(config_OptionsTest, LookupTables) {
   struct Case {
     const char* vesamode;
     int vesa_id;
@@ -298,7 +298,7 @@ TEST_F(OptionsTest, LookupTables) {
   EXPECT_NE(log_text.find("wheel is not a valid entry for a joystick\n"), std::string::npos);
 }
 
-TEST_F(OptionsTest, Resolutions) {
+TEST_F(config_OptionsTest, Resolutions) {
   struct Case {
     std::vector<std::string> args;
     int game;
@@ -331,7 +331,7 @@ TEST_F(OptionsTest, Resolutions) {
   }
 }
 
-TEST_F(OptionsTest, TweakedValuesKeepTheirLowByte) {
+TEST_F(config_OptionsTest, TweakedValuesKeepTheirLowByte) {
   use_file("[tweaked]\n640x480arc_h = 300\n");
   parse({"-224x288_h", "90"});
   EXPECT_EQ(host_settings.tweaked[tweaked_key_index("224x288_h")], 90);
@@ -341,7 +341,7 @@ TEST_F(OptionsTest, TweakedValuesKeepTheirLowByte) {
   EXPECT_EQ(tweaked_key_index("nosuchmode_h"), -1);
 }
 
-TEST_F(OptionsTest, RomPathFromGameDirectory) {
+TEST_F(config_OptionsTest, RomPathFromGameDirectory) {
   use_file("");
   parse({}, 0, "ROMS2");
   EXPECT_EQ(directory_settings.rompath, "ROMS2");
@@ -351,7 +351,7 @@ TEST_F(OptionsTest, RomPathFromGameDirectory) {
   EXPECT_NE(text.find("samplepath = .;SAMPLES\n"), std::string::npos);
 }
 
-TEST_F(OptionsTest, RomPathAndRomDir) {
+TEST_F(config_OptionsTest, RomPathAndRomDir) {
   use_file("[directory]\nrompath = /a;/b\n[rgame]\nsamplepath = own\n");
   parse({"-romdir", "x1", "-ROMDIR", "x2"});
   EXPECT_EQ(directory_settings.rompath, "/a;/b");
@@ -363,7 +363,7 @@ TEST_F(OptionsTest, RomPathAndRomDir) {
   EXPECT_FALSE(directory_settings.romdir_given);
 }
 
-TEST_F(OptionsTest, InputDirectoryReadBeforeTheGame) {
+TEST_F(config_OptionsTest, InputDirectoryReadBeforeTheGame) {
   use_file("[rgame]\ninp = OWN\n");
   std::vector<char*> argv = {const_cast<char*>("vorn"), const_cast<char*>("rgame")};
   options_read_inp_dir(2, argv.data());
@@ -375,7 +375,7 @@ TEST_F(OptionsTest, InputDirectoryReadBeforeTheGame) {
   EXPECT_EQ(flushed_file(), "[rgame]\ninp = OWN\n\n[directory]\ninp = INP\n");
 }
 
-TEST_F(OptionsTest, IgnoreConfigReadsAndWritesNothingButEmulateThree) {
+TEST_F(config_OptionsTest, IgnoreConfigReadsAndWritesNothingButEmulateThree) {
   use_file("[config]\nsamplerate = 22050\n");
   ignore_config_file = 1;
   parse({"-volume", "-5"});
@@ -384,7 +384,7 @@ TEST_F(OptionsTest, IgnoreConfigReadsAndWritesNothingButEmulateThree) {
   EXPECT_EQ(flushed_file(), "emulate_three = no\n[config]\nsamplerate = 22050\n");
 }
 
-TEST_F(OptionsTest, TextSettingsSurviveRewritingTheirKey) {
+TEST_F(config_OptionsTest, TextSettingsSurviveRewritingTheirKey) {
   use_file("[config]\ncheatfile = mine.dat\n");
   parse({});
   set_config_string("config", "cheatfile", "other.dat");

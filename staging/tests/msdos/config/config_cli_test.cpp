@@ -23,7 +23,7 @@ std::string read_file(const fs::path& p) {
   return s.str();
 }
 
-class ConfigFileTest : public ::testing::Test {
+class config_FileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -50,7 +50,7 @@ class ConfigFileTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ConfigFileTest, FirstRunWritesEveryKeyAndSecondRunKeepsIt) {
+TEST_F(config_FileTest, FirstRunWritesEveryKeyAndSecondRunKeepsIt) {
   const std::string expected = read_file(fs::path(VORN_TEST_SRCDIR) / "data/msdos/config/first_run.cfg");
   ASSERT_FALSE(expected.empty());
   run_game({});
@@ -59,13 +59,13 @@ TEST_F(ConfigFileTest, FirstRunWritesEveryKeyAndSecondRunKeepsIt) {
   EXPECT_EQ(cfg(), expected);
 }
 
-TEST_F(ConfigFileTest, FrontEndCommandsReadNoOptions) {
+TEST_F(config_FileTest, FrontEndCommandsReadNoOptions) {
   ProcessResult r = run_process(VORN_FETEST_BINARY, {"-list"}, dir_.string());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_FALSE(fs::exists(dir_ / "vorn.cfg"));
 }
 
-TEST_F(ConfigFileTest, CommandLineOverridesFileAndGameSection) {
+TEST_F(config_FileTest, CommandLineOverridesFileAndGameSection) {
   set_cfg("[config]\ncheatfile = file.dat\njoystick = standard\n\n[zeta]\njoystick = dual\n");
   run_game({"-log"});
   EXPECT_NE(log().find("cheatfile = file.dat - cheatdir = .\n"), std::string::npos) << log();
@@ -76,7 +76,7 @@ TEST_F(ConfigFileTest, CommandLineOverridesFileAndGameSection) {
   EXPECT_NE(cfg().find("cheatfile = file.dat\n"), std::string::npos);
 }
 
-TEST_F(ConfigFileTest, IgnoreConfigAddsOnlyEmulateThree) {
+TEST_F(config_FileTest, IgnoreConfigAddsOnlyEmulateThree) {
   run_game({"-ignorecfg"});
   EXPECT_EQ(cfg(), "emulate_three = no\n");
 

@@ -24,7 +24,7 @@ const char usage_text[] =
     "See readme.txt for a complete list of options.\n";
 const char banner[] = "V.O.R.N. vR 1.09(Sep 18 2001) - Vornotron\n\n";
 
-class FrontEndTest : public ::testing::Test {
+class fronthlp_FrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
@@ -67,7 +67,7 @@ class FrontEndTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(FrontEndTest, HelpForms) {
+TEST_F(fronthlp_FrontEndTest, HelpForms) {
   for (std::vector<std::string> args :
        {std::vector<std::string>{}, {"-help"}, {"-?"}, {"-H"}, {"alpha", "-h"},
         {"-list", "-help"}, {"-verifyroms"}, {"-romident", ".hidden"}}) {
@@ -81,7 +81,7 @@ TEST_F(FrontEndTest, HelpForms) {
   }
 }
 
-TEST_F(FrontEndTest, BriefList) {
+TEST_F(fronthlp_FrontEndTest, BriefList) {
   const std::string all =
       "\nVORN currently supports the following games:\n\n"
       "alpha     alphaj    alphab    thebeta   gamma     gamma2    delta     epsilon \n"
@@ -113,7 +113,7 @@ TEST_F(FrontEndTest, BriefList) {
          0);
 }
 
-TEST_F(FrontEndTest, FullList) {
+TEST_F(fronthlp_FrontEndTest, FullList) {
   expect({"-listfull"},
          "Name:     Description:\n"
          "alpha     \"Alpha Fighter (World 910522)\"\n"
@@ -137,7 +137,7 @@ TEST_F(FrontEndTest, FullList) {
          0);
 }
 
-TEST_F(FrontEndTest, GamesByDescription) {
+TEST_F(fronthlp_FrontEndTest, GamesByDescription) {
   expect({"-listgames", "G*"},
          "1993 Tester                               Gamma Force (set 1)\n"
          "1993 Tester                               Gamma Force (set 2)\n",
@@ -146,7 +146,7 @@ TEST_F(FrontEndTest, GamesByDescription) {
          "1992 Beta Soft                            Beta Quest, The\n", 0);
 }
 
-TEST_F(FrontEndTest, ClonesAndSources) {
+TEST_F(fronthlp_FrontEndTest, ClonesAndSources) {
   const std::string head = "Name:    Clone of:\n";
   expect({"-listclones"}, head + "alphaj   alpha   \nalphab   alpha   \ngamma2   gamma   \n", 0);
   expect({"-listclones", "gamma"}, head + "gamma2   gamma   \n", 0);
@@ -158,7 +158,7 @@ TEST_F(FrontEndTest, ClonesAndSources) {
   expect({"-listsamples", "nosuch"}, "Game \"nosuch\" not supported!\n", 1);
 }
 
-TEST_F(FrontEndTest, StatusTable) {
+TEST_F(fronthlp_FrontEndTest, StatusTable) {
   ProcessResult r = run({"-gamelist", "-noclones"});
   const std::string rule =
       "+----------------------------------+-------+-------+-------+-------+----------+\n";
@@ -191,7 +191,7 @@ TEST_F(FrontEndTest, StatusTable) {
   EXPECT_NE(r.out.find("| Alpha Fighter (World 910522)     |  Yes  |"), std::string::npos);
 }
 
-TEST_F(FrontEndTest, RomListings) {
+TEST_F(fronthlp_FrontEndTest, RomListings) {
   expect({"-listcrc"},
          "3a1b2c4d af_01.bin    Alpha Fighter (World 910522)\n"
          "5e6f7081 af_02.bin    Alpha Fighter (World 910522)\n"
@@ -225,12 +225,12 @@ TEST_F(FrontEndTest, RomListings) {
   EXPECT_NE(r.out.find("af_02.bin"), std::string::npos) << r.out;
 }
 
-TEST_F(FrontEndTest, ScreenChecks) {
+TEST_F(fronthlp_FrontEndTest, ScreenChecks) {
   expect({"-wrongorientation"}, "delta 224x288\n", 0);
   expect({"-wrongfps"}, "epsilon 320x256 59.500000Hz\n", 0);
 }
 
-TEST_F(FrontEndTest, VerifyUnknownAndMissing) {
+TEST_F(fronthlp_FrontEndTest, VerifyUnknownAndMissing) {
   expect({"-verifyroms", "nosuch"}, "romset \"  nosuch\" not supported!\n", 1);
   expect({"-verifyroms", "gamma"}, "romset \"   gamma\" not found!\n", 1, "100%\r");
   expect({"-verifysamples", "alpha"}, "sampleset \"   alpha\" not supported!\n", 1, "100%\r");
@@ -238,7 +238,7 @@ TEST_F(FrontEndTest, VerifyUnknownAndMissing) {
          "33%\r66%\r100%\r");
 }
 
-TEST_F(FrontEndTest, VerifyBadSet) {
+TEST_F(fronthlp_FrontEndTest, VerifyBadSet) {
   write("thebeta/tb_1.bin", crc_forged_file(0x2000, 0x01020304));
   expect({"-verifyroms", "thebeta"},
          "thebeta : tb_1.bin        8192 bytes 77665544 INCORRECT CHECKSUM: 01020304\n"
@@ -250,7 +250,7 @@ TEST_F(FrontEndTest, VerifyBadSet) {
          "100%\r");
 }
 
-TEST_F(FrontEndTest, VerifyGoodForgedSet) {
+TEST_F(fronthlp_FrontEndTest, VerifyGoodForgedSet) {
   write("alpha/af_01.bin", crc_forged_file(0x1000, 0x3a1b2c4d));
   write("alpha/af_02.bin", crc_forged_file(0x1000, 0x5e6f7081, 9));
   expect({"-verifyroms", "alpha"}, "1 romsets found, 1 were OK.\n", 0, "100%\r");
@@ -267,10 +267,10 @@ TEST_F(FrontEndTest, VerifyGoodForgedSet) {
          "100%\r");
 }
 
-class RomIdentTest : public FrontEndTest {
+class fronthlp_RomIdentTest : public fronthlp_FrontEndTest {
  protected:
   void SetUp() override {
-    FrontEndTest::SetUp();
+    fronthlp_FrontEndTest::SetUp();
     write("id/known.bin", crc_forged_file(0x1000, 0x5e6f7081));
     write("id/bad.bin", crc_forged_file(0x1000, ~0x3a1b2c4du));
     write("id/junk.bin", crc_forged_file(4096, 0x11223344));
@@ -287,7 +287,7 @@ const char known_lines[] =
     "             = af_02.bin     Alpha Fighter (Japan 910522)\n"
     "             = af_02.bin     Alpha Fighter (bootleg)\n";
 
-TEST_F(RomIdentTest, SingleFiles) {
+TEST_F(fronthlp_RomIdentTest, SingleFiles) {
   expect({"-romident", "id/known.bin"}, known_lines, 0);
   expect({"-romident", "id/bad.bin"},
          "bad.bin      = (BAD) af_01.bin     Alpha Fighter (World 910522)\n", 0);
@@ -297,7 +297,7 @@ TEST_F(RomIdentTest, SingleFiles) {
   expect({"-romident", "nofile"}, "nofile: No such file or directory\n", 0);
 }
 
-TEST_F(RomIdentTest, DirectoryAndZip) {
+TEST_F(fronthlp_RomIdentTest, DirectoryAndZip) {
   expect({"-romident", "id"},
          "bad.bin      = (BAD) af_01.bin     Alpha Fighter (World 910522)\n"
          "junk.bin     NO MATCH\n" +
@@ -312,12 +312,12 @@ TEST_F(RomIdentTest, DirectoryAndZip) {
   EXPECT_EQ(r.out.find("NO MATCH"), std::string::npos);
 }
 
-TEST_F(RomIdentTest, FifoIsPassedOver) {
+TEST_F(fronthlp_RomIdentTest, FifoIsPassedOver) {
   ASSERT_EQ(mkfifo((dir_ / "id/pipe.bin").c_str(), 0600), 0);
   expect({"-isknown", "id/pipe.bin"}, "ERROR     id/pipe.bin\n", 0);
 }
 
-TEST_F(RomIdentTest, IsKnownVerdicts) {
+TEST_F(fronthlp_RomIdentTest, IsKnownVerdicts) {
   expect({"-isknown", "id/known.bin"}, "KNOWN     id/known.bin\n", 0);
   expect({"-isknown", "id/junk.bin"}, "UNKNOWN   id/junk.bin\n", 0);
   expect({"-isknown", "id/odd.bin"}, "ERROR     id/odd.bin\n", 0);
@@ -325,7 +325,7 @@ TEST_F(RomIdentTest, IsKnownVerdicts) {
   expect({"-isknown", "nofile"}, "nofile: No such file or directory\nERROR     nofile\n", 0);
 }
 
-TEST_F(FrontEndTest, GameNameRunsTheGame) {
+TEST_F(fronthlp_FrontEndTest, GameNameRunsTheGame) {
   // A pattern without a command goes on to the game: with no sound card
   // and the dummy CPU the run stops at machine start, without waiting.
   ProcessResult r = run({"alpha", "-soundcard", "0", "-sortname"});

@@ -22,7 +22,7 @@
 #include "driver.h"
 #include "info.h"
 #include "romload.h"
-#include "sndintrf.h"
+#include "placeholders/stages.h"
 #include "unzip.h"
 
 namespace {
