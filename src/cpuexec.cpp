@@ -600,16 +600,16 @@ int cpu_beam_x() {
 
 // ---- watchdog -----------------------------------------------------------------
 
-void watchdog_kick8_w(uint32_t, uint32_t) { watchdog_kick(); }
-void watchdog_kick16_w(uint32_t, uint32_t, uint32_t) { watchdog_kick(); }
+void watchdog_kick8_w(uint32_t, uint8_t) { watchdog_kick(); }
+void watchdog_kick16_w(uint32_t, uint16_t, uint16_t) { watchdog_kick(); }
 void watchdog_kick32_w(uint32_t, uint32_t, uint32_t) { watchdog_kick(); }
 
-uint32_t watchdog_kick8_r(uint32_t) {
+uint8_t watchdog_kick8_r(uint32_t) {
   watchdog_kick();
   return 0xff;
 }
 
-uint32_t watchdog_kick16_r(uint32_t, uint32_t) {
+uint16_t watchdog_kick16_r(uint32_t, uint16_t) {
   watchdog_kick();
   return 0xffff;
 }
@@ -641,21 +641,21 @@ void cpu_interrupt_enable(int cpu, int enabled) {
   if (!irq_enable[cpu]) timer_add_oneshot(0.0, cpu, cpu_clear_all_lines);
 }
 
-void interrupt_enable_w(uint32_t, uint32_t data) {
+void interrupt_enable_w(uint32_t, uint8_t data) {
   if (active_cpu < 0) {
     errorlog_printf("interrupt_enable_w() called with no active cpu!\n");
     return;
   }
-  cpu_interrupt_enable(active_cpu, data & 0xff);
+  cpu_interrupt_enable(active_cpu, data);
 }
 
-void interrupt_vector_w(uint32_t, uint32_t data) {
+void interrupt_vector_w(uint32_t, uint8_t data) {
   if (active_cpu < 0) {
     errorlog_printf("interrupt_vector_w() called with no active cpu!\n");
     return;
   }
   int cpu = active_cpu;
-  int vector = data & 0xff;
+  int vector = data;
   if (irq_vector[cpu] != vector) {
     irq_vector[cpu] = vector;
     timer_add_oneshot(0.0, cpu, cpu_clear_all_lines);

@@ -52,11 +52,11 @@ double cpu_scanline_period();
 int cpu_beam_x();
 
 // Watchdog kicks for memory maps.
-void watchdog_kick8_w(uint32_t offset, uint32_t data);
-void watchdog_kick16_w(uint32_t offset, uint32_t data, uint32_t mem_mask);
+void watchdog_kick8_w(uint32_t offset, uint8_t data);
+void watchdog_kick16_w(uint32_t offset, uint16_t data, uint16_t mem_mask);
 void watchdog_kick32_w(uint32_t offset, uint32_t data, uint32_t mem_mask);
-uint32_t watchdog_kick8_r(uint32_t offset);
-uint32_t watchdog_kick16_r(uint32_t offset, uint32_t mem_mask);
+uint8_t watchdog_kick8_r(uint32_t offset);
+uint16_t watchdog_kick16_r(uint32_t offset, uint16_t mem_mask);
 uint32_t watchdog_kick32_r(uint32_t offset, uint32_t mem_mask);
 
 // Interrupt lines.  Changes are posted through zero-delay timers and applied
@@ -66,8 +66,8 @@ TimerRecord* cpu_set_irq_line_with_vector(int cpu, int line, int state, int vect
 void cpu_set_irq_line_vector(int cpu, int line, int vector);
 void cpu_set_irq_ack_hook(int cpu, int (*hook)(int line));
 void cpu_interrupt_enable(int cpu, int enabled);
-void interrupt_enable_w(uint32_t offset, uint32_t data);
-void interrupt_vector_w(uint32_t offset, uint32_t data);
+void interrupt_enable_w(uint32_t offset, uint8_t data);
+void interrupt_vector_w(uint32_t offset, uint8_t data);
 void cpu_post_reset_line(int cpu, int state);
 void cpu_post_halt_line(int cpu, int state);
 int cpu_is_active(int cpu);

@@ -131,9 +131,9 @@ TEST_F(sched_Lines, GeneratorsFollowTheEnableAndVector) {
   // Frame 1: vector 0xff (after reset); then the program stores 0xd7; then
   // it disables interrupts.
   fake.script(1).push_back({8192, nullptr});
-  fake.script(1).push_back({10, [] { interrupt_vector_w(0, 0x1d7); }});
+  fake.script(1).push_back({10, [] { interrupt_vector_w(0, 0xd7); }});
   fake.script(1).push_back({8182, nullptr});
-  fake.script(1).push_back({10, [] { interrupt_enable_w(0, 0x100); }});
+  fake.script(1).push_back({10, [] { interrupt_enable_w(0, 0); }});
   start();
   run_frames(4);
   EXPECT_EQ(ack_vectors(1, 0), (std::vector<int>{0xff, 0xd7}));
