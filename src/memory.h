@@ -467,9 +467,11 @@ struct BusLayout {
     reinterpret_cast<WriteHandler32>(s.handler)(o >> 2, data, 0);
   }
 
-  // Re-points the fetch bases at the memory area of pc.
+  // Re-points the fetch bases at the memory area of pc (nothing while no
+  // memory context is loaded).
   static void set_op_base(uint32_t pc) {
     static_assert(!Port, "ports have no opcode base");
+    if (mem_read_table == nullptr) return;
     if (fetch_hook) {
       fetch_window_size = 0;
       pc = fetch_hook(pc);

@@ -36,6 +36,8 @@ struct Layout {
   {#stem, 32, bits, big, port, stem##_read_byte, stem##_write_byte, stem##_read_word, stem##_write_word, \
    stem##_read_dword, stem##_write_dword, cpu}
 
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
+
 // port32_a24le is left out: port spaces have 16 address bits on every CPU, so
 // no table of this system has the geometry it reads.
 const Layout kLayouts[] = {
