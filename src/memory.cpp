@@ -686,12 +686,13 @@ void update_fetch_window(unsigned e, int width) {
     return;
   }
   if (op_fetch_base != arg_fetch_base) {
-    // Opcodes come from a separate image: only where it exists.
+    // Opcodes come from a separate image of the region: only region areas
+    // have their opcodes there, and only as far as the image goes.
     const CpuMemory& m = cpu_memory[context_cpu];
-    if (m.fetch_base == nullptr) return;
-    const int64_t olo = int64_t(reinterpret_cast<uintptr_t>(m.fetch_base) - reinterpret_cast<uintptr_t>(op_fetch_base));
-    lo = std::max(lo, olo);
-    hi = std::min(hi, olo + int64_t(m.fetch_size));
+    const uintptr_t distance = reinterpret_cast<uintptr_t>(op_fetch_base) - reinterpret_cast<uintptr_t>(arg_fetch_base);
+    const uintptr_t image = reinterpret_cast<uintptr_t>(m.fetch_base) - reinterpret_cast<uintptr_t>(m.ram_base);
+    if (e < HANDLER_RAM || m.fetch_base == nullptr || distance != image) return;
+    hi = std::min<int64_t>(hi, m.fetch_size);
   }
   lo = std::max<int64_t>(lo, 0);
   hi = std::min<int64_t>(hi, int64_t(0xffffffff));
