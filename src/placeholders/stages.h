@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "driver.h"
+#include "romload.h"
 
 struct GfxSet;
 struct GfxSetLayout;
@@ -21,9 +22,6 @@ void cpu_run_machine();
 void cpu_exit_all();
 void machine_request_state(int action, int slot);
 void machine_clear_state_request();
-
-// ---- ROM loader (placeholders/romload.cpp)
-int readroms();
 
 // ---- input codes and ports (placeholders/input.cpp)
 constexpr int CODE_NONE = 0x8000;
