@@ -46,9 +46,11 @@ constexpr uint64_t rom_unpack_length(uint32_t word) {
   if (packed == ROM_LENGTH_MASK) return 0;
   return static_cast<uint64_t>(packed & 0xff) << (4 * (packed >> 8));
 }
-// The packed form of a length; lengths that have none pack as 0.
+// The packed form of a length, with the smallest mantissa; lengths that have
+// none pack as 0.
 constexpr uint32_t rom_pack_length(uint64_t length) {
-  for (uint32_t e = 0; e < 8; ++e) {
+  if (length == 0) return 0;
+  for (uint32_t e = 8; e-- > 0;) {
     const uint64_t m = length >> (4 * e);
     if (m < 0x100 && (m << (4 * e)) == length) return (e << 8) | static_cast<uint32_t>(m);
   }
