@@ -16,12 +16,11 @@
 #include <cstring>
 #include <new>
 
+#include "config.h"
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "unzip.h"
-
-FileSettings file_settings;
 
 namespace {
 
@@ -138,13 +137,13 @@ bool exists(const std::string& path, std::string* resolved = nullptr, bool* is_d
 
 void ensure_paths() {
   if (!paths_decomposed)
-    decompose_rom_sample_path(file_settings.rompath.c_str(), file_settings.samplepath.c_str());
+    decompose_rom_sample_path(directory_settings.rompath.c_str(), directory_settings.samplepath.c_str());
 }
 
 const std::string& set_name_for(int type, const char* game) {
   static std::string name;
-  if ((type == HOSTFILE_ROM || type == HOSTFILE_SAMPLE) && !file_settings.romdir.empty())
-    name = file_settings.romdir;
+  if ((type == HOSTFILE_ROM || type == HOSTFILE_SAMPLE) && directory_settings.romdir_given)
+    name = directory_settings.romdir;
   else
     name = game ? game : "";
   return name;
@@ -372,7 +371,7 @@ bool writable_type(int type) {
 }
 
 bool open_artwork(FakeFileHandle* h, const std::string& game, const std::string& file) {
-  const std::string& d = file_settings.artwork_dir;
+  const std::string& d = directory_settings.artwork_dir;
   if (open_in_dir_forms(h, d, file, false, false)) return true;
   // The zip named after the file: its extension replaced by ".zip".
   std::string joined = join(d, file);
@@ -401,18 +400,18 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
       ensure_paths();
       return open_in_sets(h, sample_paths, set, file.c_str(), true);
     case HOSTFILE_NVRAM:
-      return open_in_dir_forms(h, file_settings.nvram_dir, game + ".nv", write, true);
+      return open_in_dir_forms(h, directory_settings.nvram_dir, game + ".nv", write, true);
     case HOSTFILE_HIGHSCORE:
       if (!hiscore_files_allowed()) return false;
-      return open_in_dir_forms(h, file_settings.hi_dir, game + ".hi", write, true);
+      return open_in_dir_forms(h, directory_settings.hi_dir, game + ".hi", write, true);
     case HOSTFILE_CONFIG:
-      return open_in_dir_forms(h, file_settings.cfg_dir, game + ".cfg", write, true);
+      return open_in_dir_forms(h, directory_settings.cfg_dir, game + ".cfg", write, true);
     case HOSTFILE_INPUTLOG: {
-      if (open_in_dir_forms(h, file_settings.inp_dir, game + ".inp", write, false)) return true;
+      if (open_in_dir_forms(h, directory_settings.inp_dir, game + ".inp", write, false)) return true;
       if (write) return false;
       std::string real;
       bool is_dir = false;
-      return exists(join(file_settings.inp_dir, game + ".zip"), &real, &is_dir) && !is_dir &&
+      return exists(join(directory_settings.inp_dir, game + ".zip"), &real, &is_dir) && !is_dir &&
              load_member(h, real, (game + ".inp").c_str(), false);
     }
     case HOSTFILE_STATE: {
@@ -420,7 +419,7 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
         errorlog_printf("osd_fopen: bad save state position \"%s\"\n", file.c_str());
         return false;
       }
-      const std::string& d = file_settings.sta_dir;
+      const std::string& d = directory_settings.sta_dir;
       if (file.empty()) return open_in_dir_forms(h, d, game + ".sta", write, true);
       if (open_in_dir_forms(h, d, game + "-" + file + ".sta", write, true, true)) return true;
       return !write && open_in_dir_forms(h, d, game + ".sta", false, false);
@@ -428,16 +427,16 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
     case HOSTFILE_ARTWORK:
       return open_artwork(h, game, file);
     case HOSTFILE_MEMCARD:
-      if (write) return open_write(h, file_settings.memcard_dir, file, true);
-      return open_stream(h, join(file_settings.memcard_dir, file));
+      if (write) return open_write(h, directory_settings.memcard_dir, file, true);
+      return open_stream(h, join(directory_settings.memcard_dir, file));
     case HOSTFILE_SCREENSHOT:
-      return open_write(h, file_settings.snap_dir, file + ".png", false);
+      return open_write(h, directory_settings.snap_dir, file + ".png", false);
     case HOSTFILE_HIGHSCORE_DB:
     case HOSTFILE_HISTORY:
       return open_stream(h, file);
     case HOSTFILE_CHEAT:
-      if (write) return open_write(h, file_settings.cheat_dir, file, false, true);
-      return open_stream(h, join(file_settings.cheat_dir, file), true);
+      if (write) return open_write(h, directory_settings.cheat_dir, file, false, true);
+      return open_stream(h, join(directory_settings.cheat_dir, file), true);
     case HOSTFILE_LANGUAGE: {
       std::string name = file + ".lng";
       bool ok = open_stream(h, name, true);
@@ -699,7 +698,7 @@ int osd_file_exists(const char* name, int type) {
     return 0;
   }
   if (type == HOSTFILE_SCREENSHOT) {
-    FILE* fp = open_existing(join(file_settings.snap_dir, exists_name + ".png"));
+    FILE* fp = open_existing(join(directory_settings.snap_dir, exists_name + ".png"));
     if (!fp) return 0;
     fclose(fp);
     return 1;

@@ -50,27 +50,10 @@ struct FakeFileHandle {
   std::string temp_path;
 };
 
-// The directory settings of the file layer.  They hold the defaults until the
-// option reader fills them from "vorn.cfg" and the command line.  rompath and
-// samplepath are read when the path lists are first needed and
-// decompose_rom_sample_path has not been called; romdir (empty = none)
-// replaces the set name in ROM and sample searches.  An empty directory
+// The directory settings come from directory_settings (msdos/config.h).  When
+// decompose_rom_sample_path has not been called by the time a ROM or sample
+// is searched, its rompath and samplepath are split then.  An empty directory
 // setting means the current directory.
-struct FileSettings {
-  std::string rompath = ".;ROMS";
-  std::string samplepath = ".;SAMPLES";
-  std::string romdir;
-  std::string nvram_dir = "NVRAM";
-  std::string hi_dir = "HI";
-  std::string cfg_dir = "CFG";
-  std::string inp_dir = "INP";
-  std::string sta_dir = "STA";
-  std::string artwork_dir = "ARTWORK";
-  std::string memcard_dir = "MEMCARD";
-  std::string snap_dir = "SNAP";
-  std::string cheat_dir = ".";
-};
-extern FileSettings file_settings;
 
 // Splits both paths at ";" into the path lists (empty pieces give no entry)
 // and, on the first call, creates the status cache (6 per ROM path entry + 6).

@@ -38,11 +38,11 @@ class FileIoTest : public testing::Test {
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     fileio_reset();
-    file_settings = FileSettings{};
+    directory_settings = DirectorySettings{};
   }
   void TearDown() override {
     fileio_reset();
-    file_settings = FileSettings{};
+    directory_settings = DirectorySettings{};
     std::filesystem::current_path(old_cwd_);
   }
   Handle open(const char* game, const char* file, int type, int write = 0) {
@@ -164,7 +164,8 @@ TEST_F(FileIoTest, RomdirReplacesTheSetNameOfRomsAndSamplesOnly) {
   dir.write("ROMS/mine/a.bin", a);
   dir.write("SAMPLES/mine/s.wav", a);
   dir.write("NVRAM/game.nv", b);
-  file_settings.romdir = "mine";
+  directory_settings.romdir_given = true;
+  directory_settings.romdir = "mine";
   EXPECT_TRUE(open("game", "a.bin", HOSTFILE_ROM));
   EXPECT_TRUE(open("game", "s.wav", HOSTFILE_SAMPLE));
   EXPECT_TRUE(open("game", nullptr, HOSTFILE_NVRAM));
@@ -354,8 +355,8 @@ TEST_F(FileIoTest, FailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(FileIoTest, WritesCreateTheirDirectory) {
-  file_settings.cfg_dir = "deep/er/CFG";
-  file_settings.memcard_dir = "cards";
+  directory_settings.cfg_dir = "deep/er/CFG";
+  directory_settings.memcard_dir = "cards";
   for (int type : {HOSTFILE_NVRAM, HOSTFILE_HIGHSCORE, HOSTFILE_CONFIG, HOSTFILE_INPUTLOG, HOSTFILE_STATE}) {
     SCOPED_TRACE(type);
     Handle w = open("game", nullptr, type, 1);
