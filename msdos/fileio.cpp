@@ -58,6 +58,20 @@ bool equal_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
+// Splits path into its parent ("" for none, "/" for the root) and its last
+// component; false when that component cannot name an entry.
+bool split_path(const std::string& path, std::string& parent, std::string& base) {
+  const size_t slash = path.find_last_of('/');
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
+  parent = slash == std::string::npos ? "" : (slash == 0 ? "/" : path.substr(0, slash));
+  return !(base.empty() || base == "." || base == "..");
+}
+
+std::string child_path(const std::string& parent, const std::string& base) {
+  if (parent.empty()) return base;
+  return parent == "/" ? "/" + base : parent + "/" + base;
+}
+
 // The name on disk of path: the exact name when it exists, else each missing
 // component matched ignoring case (the smallest of several matches, so the
 // choice does not depend on directory order).
@@ -68,15 +82,13 @@ bool resolve_path(const std::string& path, std::string& out, struct stat& st) {
     return true;
   }
   if (errno != ENOENT && errno != ENOTDIR) return false;
-  size_t slash = path.find_last_of('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return false;
-  std::string dir;
-  if (slash == 0) {
-    dir = "/";
-  } else if (slash != std::string::npos) {
+  std::string parent, base, dir;
+  if (!split_path(path, parent, base)) return false;
+  if (parent.empty() || parent == "/") {
+    dir = parent;
+  } else {
     struct stat dst;
-    if (!resolve_path(path.substr(0, slash), dir, dst) || !S_ISDIR(dst.st_mode)) return false;
+    if (!resolve_path(parent, dir, dst) || !S_ISDIR(dst.st_mode)) return false;
   }
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
@@ -87,7 +99,7 @@ bool resolve_path(const std::string& path, std::string& out, struct stat& st) {
   }
   closedir(d);
   if (best.empty()) return false;
-  out = dir.empty() ? best : (dir == "/" ? "/" + best : dir + "/" + best);
+  out = child_path(dir, best);
   return stat(out.c_str(), &st) == 0;
 }
 
@@ -239,16 +251,13 @@ bool open_stream(FakeFileHandle* h, const std::string& path, bool text = false) 
 bool directory_for_write(const std::string& dir, std::string& out) {
   struct stat st;
   if (resolve_path(dir, out, st)) return S_ISDIR(st.st_mode);
-  size_t slash = dir.find_last_of('/');
-  std::string base = slash == std::string::npos ? dir : dir.substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return false;
-  std::string parent;
-  if (slash == 0) {
-    parent = "/";
-  } else if (slash != std::string::npos && !directory_for_write(dir.substr(0, slash), parent)) {
+  std::string parent, base, real_parent;
+  if (!split_path(dir, parent, base)) return false;
+  if (parent.empty() || parent == "/")
+    real_parent = parent;
+  else if (!directory_for_write(parent, real_parent))
     return false;
-  }
-  out = parent.empty() ? base : (parent == "/" ? "/" + base : parent + "/" + base);
+  out = child_path(real_parent, base);
   if (mkdir(out.c_str(), 0777) != 0 && errno != EEXIST) return false;
   return stat(out.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -39,6 +39,17 @@ struct RomLoadState {
   std::vector<uint8_t> transfer;
 };
 
+// A fault of the built-in table: printed at once, and the load fails.
+template <typename... Args>
+bool definition_error(const char* format, Args... args) {
+  fputs("Error in RomModule definition: ", stdout);
+  if constexpr (sizeof...(args) == 0)
+    fputs(format, stdout);
+  else
+    printf(format, args...);
+  return false;
+}
+
 template <typename... Args>
 void append(RomLoadState& st, const char* format, Args... args) {
   int n = snprintf(nullptr, 0, format, args...);
@@ -85,17 +96,17 @@ int64_t rom_read_data(RomLoadState& st, const RomModule* chunk, const char* name
   const uint8_t mask = static_cast<uint8_t>(((1u << width) - 1) << shift);
 
   if (length % group != 0) {
-    printf("Error in RomModule definition: %s length not an even multiple of group size\n", name);
+    definition_error("%s length not an even multiple of group size\n", name);
     return -1;
   }
   const uint64_t groups = length / group;
   const uint64_t span = groups == 0 ? 0 : groups * group + (groups - 1) * skip;
   if (chunk->offset + span > st.region_length) {
-    printf("Error in RomModule definition: %s out of memory region space\n", name);
+    definition_error("%s out of memory region space\n", name);
     return -1;
   }
   if (length == 0) {
-    printf("Error in RomModule definition: %s has an invalid length\n", name);
+    definition_error("%s has an invalid length\n", name);
     return -1;
   }
 
@@ -135,23 +146,12 @@ int64_t rom_read_data(RomLoadState& st, const RomModule* chunk, const char* name
 bool rom_copy_data(RomLoadState& st, const RomModule* e) {
   const uint64_t length = rom_entry_length(e);
   const int source = static_cast<int>(e->length >> 24);
-  if (e->offset + length > st.region_length) {
-    printf("Error in RomModule definition: COPY out of target memory region space\n");
-    return false;
-  }
-  if (length == 0) {
-    printf("Error in RomModule definition: COPY has an invalid length\n");
-    return false;
-  }
+  if (e->offset + length > st.region_length) return definition_error("COPY out of target memory region space\n");
+  if (length == 0) return definition_error("COPY has an invalid length\n");
   const uint8_t* src = mem_region_base(source);
-  if (!src) {
-    printf("Error in RomModule definition: COPY from an invalid region\n");
-    return false;
-  }
-  if (static_cast<uint64_t>(e->crc) + length > mem_region_size(source)) {
-    printf("Error in RomModule definition: COPY out of source memory region space\n");
-    return false;
-  }
+  if (!src) return definition_error("COPY from an invalid region\n");
+  if (static_cast<uint64_t>(e->crc) + length > mem_region_size(source))
+    return definition_error("COPY out of source memory region space\n");
   std::memmove(st.region_base + e->offset, src + e->crc, length);
   return true;
 }
@@ -226,21 +226,13 @@ bool rom_process_entries(RomLoadState& st, const RomModule* region) {
   while (!rom_is_region(e) && !rom_is_end(e)) {
     switch (e->kind) {
       case ROMENTRY_CONTINUE:
-        printf("Error in RomModule definition: ROM_CONTINUE not preceded by ROM_LOAD\n");
-        return false;
+        return definition_error("ROM_CONTINUE not preceded by ROM_LOAD\n");
       case ROMENTRY_RELOAD:
-        printf("Error in RomModule definition: ROM_RELOAD not preceded by ROM_LOAD\n");
-        return false;
+        return definition_error("ROM_RELOAD not preceded by ROM_LOAD\n");
       case ROMENTRY_FILL: {
         const uint64_t length = rom_entry_length(e);
-        if (e->offset + length > st.region_length) {
-          printf("Error in RomModule definition: FILL out of memory region space\n");
-          return false;
-        }
-        if (length == 0) {
-          printf("Error in RomModule definition: FILL has an invalid length\n");
-          return false;
-        }
+        if (e->offset + length > st.region_length) return definition_error("FILL out of memory region space\n");
+        if (length == 0) return definition_error("FILL has an invalid length\n");
         std::memset(st.region_base + e->offset, static_cast<int>(e->crc & 0xff), length);
         ++e;
         break;

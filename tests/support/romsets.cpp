@@ -1,5 +1,7 @@
 #include "support/romsets.h"
 
+#include "osdepend.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +29,22 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
+}
+
+Workspace::Workspace(const char* rompath)
+    : old_cwd_(fs::current_path().string()), rompath_(rompath ? rompath : ""), set_paths_(rompath != nullptr) {
+  fs::current_path(dir.path());
+  reset_file_layer();
+}
+
+Workspace::~Workspace() {
+  fileio_reset();
+  fs::current_path(old_cwd_);
+}
+
+void Workspace::reset_file_layer() const {
+  fileio_reset();
+  if (set_paths_) decompose_rom_sample_path(rompath_.c_str(), "");
 }
 
 void make_dirs(const std::string& path) { fs::create_directories(path); }

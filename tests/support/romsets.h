@@ -33,6 +33,26 @@ class TempDir {
   std::string path_;
 };
 
+// A temporary directory made the current one, with the file layer's caches
+// forgotten and, unless rompath is null, its paths set (no sample path); all
+// undone at the end.
+class Workspace {
+ public:
+  explicit Workspace(const char* rompath = "ROMS");
+  ~Workspace();
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+  // Forgets the status cache and the cached archives and sets the paths again.
+  void reset_file_layer() const;
+
+  TempDir dir;
+
+ private:
+  std::string old_cwd_;
+  std::string rompath_;
+  bool set_paths_;
+};
+
 Bytes read_file(const std::string& path);
 bool file_exists(const std::string& path);
 void make_dirs(const std::string& path);

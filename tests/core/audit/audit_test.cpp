@@ -77,18 +77,10 @@ enum { PGAME, CGAME, SGAME, NGAME, STATUS, REDUMP, NODUMP, NODUMP0, NOROM, ORPHA
 class AuditTest : public testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    fileio_reset();
-    decompose_rom_sample_path("ROMS", "");
     old_list_ = driver_set_game_list(test_games);
     printed.clear();
   }
-  void TearDown() override {
-    driver_set_game_list(old_list_);
-    fileio_reset();
-    std::filesystem::current_path(old_cwd_);
-  }
+  void TearDown() override { driver_set_game_list(old_list_); }
   // A good dump: a file of the given length forged to the CRC.
   void good(const std::string& set, const std::string& name, uint32_t crc, size_t length = 0x40) {
     dir.write("ROMS/" + set + "/" + name, forge_crc(pattern(length - 4, crc), crc));
@@ -98,11 +90,11 @@ class AuditTest : public testing::Test {
     return romset_verify_print(game, print_to_string);
   }
 
-  TempDir dir;
+  Workspace ws;
+  const TempDir& dir = ws.dir;
 
  private:
   const GameRecord** old_list_ = nullptr;
-  std::filesystem::path old_cwd_;
 };
 
 TEST_F(AuditTest, EveryStatusWithItsLine) {
@@ -185,8 +177,7 @@ TEST_F(AuditTest, ClonesFindSharedFilesInTheParentSet) {
   EXPECT_EQ(romset_is_missing(CGAME), 0);
 
   std::filesystem::remove_all(dir / "ROMS/pgame");
-  fileio_reset();
-  decompose_rom_sample_path("ROMS", "");
+  ws.reset_file_layer();
   EXPECT_EQ(verify(CGAME), AUD_INCORRECT);
   EXPECT_EQ(printed, "cgame   : p1.bin            64 bytes 10000001 NOT FOUND\n");
 }
@@ -221,8 +212,7 @@ TEST_F(AuditTest, MissingSetsForTheGameLists) {
   EXPECT_EQ(romset_is_missing(NOROM), 0);
   EXPECT_EQ(romset_is_missing(ORPHAN), 1) << "no parent record, no set of its name";
   good("orphan", "x.bin", 1);
-  fileio_reset();  // the missing set is cached
-  decompose_rom_sample_path("ROMS", "");
+  ws.reset_file_layer();  // the missing set is cached
   EXPECT_EQ(romset_is_missing(ORPHAN), 0);
 }
 

@@ -41,10 +41,6 @@ Bytes region_bytes(int n) {
 class RomLoadTest : public testing::Test {
  protected:
   void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    fileio_reset();
-    decompose_rom_sample_path("ROMS", "");
     saved_ = *Machine;
     Machine->gamedrv = &game;
     Machine->drv = &desc;
@@ -61,8 +57,6 @@ class RomLoadTest : public testing::Test {
     run_options.skip_warnings = 0;
     startup_message_shown = 0;
     rom_key_wait_ready = nullptr;
-    fileio_reset();
-    std::filesystem::current_path(old_cwd_);
   }
 
   // Loads the table as the running game's; keeps the output.
@@ -81,7 +75,8 @@ class RomLoadTest : public testing::Test {
     dir.write("ROMS/" + set + "/" + name, data);
   }
 
-  TempDir dir;
+  Workspace ws;
+  const TempDir& dir = ws.dir;
   MachineDesc desc{};
   GameRecord parent{"src/test", &empty_game_record, "parent", "Parent", "2001", "Test", &desc,
                     nullptr,    nullptr,            nullptr,  0};
@@ -92,7 +87,6 @@ class RomLoadTest : public testing::Test {
  private:
   std::vector<RomModule> table_;
   MachineRuntime saved_{};
-  std::filesystem::path old_cwd_;
 };
 
 TEST_F(RomLoadTest, PlainLoadFillAndErase) {
@@ -307,8 +301,7 @@ TEST_F(RomLoadTest, ReportLinesPerProblem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     std::filesystem::remove_all(dir / "ROMS");
-    fileio_reset();
-    decompose_rom_sample_path("ROMS", "");
+    ws.reset_file_layer();
     mem_region_free_all();
     startup_message_shown = 0;
     if (c.file) rom("a.bin", *c.file);
@@ -390,8 +383,7 @@ TEST_F(RomLoadTest, SetsZippedByOtherToolsLoadByteExactly) {
     std::filesystem::remove_all(dir / "ROMS");
     make_dirs(dir / "ROMS");
     ASSERT_TRUE(make());
-    fileio_reset();
-    decompose_rom_sample_path("ROMS", "");
+    ws.reset_file_layer();
     mem_region_free_all();
     ASSERT_EQ(load(table()), 0) << out;
     EXPECT_EQ(out, "");

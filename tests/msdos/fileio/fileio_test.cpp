@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "machine.h"
 #include "osdepend.h"
@@ -34,31 +35,26 @@ Bytes image_of(FakeFileHandle* h) {
 
 class FileIoTest : public testing::Test {
  protected:
-  void SetUp() override {
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    fileio_reset();
-    directory_settings = DirectorySettings{};
-  }
-  void TearDown() override {
-    fileio_reset();
-    directory_settings = DirectorySettings{};
-    std::filesystem::current_path(old_cwd_);
-  }
+  void SetUp() override { directory_settings = DirectorySettings{}; }
+  void TearDown() override { directory_settings = DirectorySettings{}; }
   Handle open(const char* game, const char* file, int type, int write = 0) {
     return Handle(osd_fopen(game, file, type, write));
+  }
+  // The bytes of a file opened for reading, none when it does not open.
+  std::optional<Bytes> fetch(const char* game, const char* file, int type) {
+    Handle h = open(game, file, type);
+    if (!h) return std::nullopt;
+    return image_of(h.get());
   }
   void need_python() {
     std::string why;
     if (!have_python_zipfile(&why)) GTEST_SKIP() << why;
   }
 
-  TempDir dir;
+  Workspace ws{nullptr};
+  const TempDir& dir = ws.dir;
   Bytes a = pattern(300, 1);
   Bytes b = pattern(5000, 2);
-
- private:
-  std::filesystem::path old_cwd_;
 };
 
 TEST_F(FileIoTest, PathListsSkipEmptyPiecesAndSizeTheCache) {
@@ -144,20 +140,11 @@ TEST_F(FileIoTest, NamesAreFoundWithoutRegardToCase) {
   dir.write("Roms2/game/x.bin", b);
   dir.write("Roms2/game/X.BIN", a);
   decompose_rom_sample_path("ROMS;ROMS2", "");
-  Handle h = open("game", "a.bin", HOSTFILE_ROM);
-  ASSERT_TRUE(h);
-  EXPECT_EQ(image_of(h.get()), a);
-  Handle exact = open("game", "x.bin", HOSTFILE_ROM);  // the exact name wins
-  ASSERT_TRUE(exact);
-  EXPECT_EQ(image_of(exact.get()), b);
-  Handle upper = open("game", "X.BIN", HOSTFILE_ROM);
-  ASSERT_TRUE(upper);
-  EXPECT_EQ(image_of(upper.get()), a);
-
+  EXPECT_EQ(fetch("game", "a.bin", HOSTFILE_ROM), a);
+  EXPECT_EQ(fetch("game", "x.bin", HOSTFILE_ROM), b) << "the exact name wins";
+  EXPECT_EQ(fetch("game", "X.BIN", HOSTFILE_ROM), a);
   dir.write("cfg/Game.CFG", a);
-  Handle cfg = open("game", nullptr, HOSTFILE_CONFIG);
-  ASSERT_TRUE(cfg);
-  EXPECT_EQ(image_of(cfg.get()), a);
+  EXPECT_EQ(fetch("game", nullptr, HOSTFILE_CONFIG), a);
 }
 
 TEST_F(FileIoTest, RomdirReplacesTheSetNameOfRomsAndSamplesOnly) {
@@ -398,19 +385,11 @@ TEST_F(FileIoTest, SaveStatesCarryTheirPositionInTheName) {
   }
   EXPECT_EQ(read_file(dir / "STA/game-1.sta"), b);
   EXPECT_EQ(read_file(dir / "STA/game.sta"), a);
-  Handle one = open("game", "1", HOSTFILE_STATE);
-  ASSERT_TRUE(one);
-  EXPECT_EQ(image_of(one.get()), b);
-  Handle two = open("game", "2", HOSTFILE_STATE);  // absent: the plain name
-  ASSERT_TRUE(two);
-  EXPECT_EQ(image_of(two.get()), a);
-  Handle plain = open("game", "", HOSTFILE_STATE);
-  ASSERT_TRUE(plain);
-  EXPECT_EQ(image_of(plain.get()), a);
+  EXPECT_EQ(fetch("game", "1", HOSTFILE_STATE), b);
+  EXPECT_EQ(fetch("game", "2", HOSTFILE_STATE), a) << "absent: the plain name";
+  EXPECT_EQ(fetch("game", "", HOSTFILE_STATE), a);
   dir.write("STA/game-A.sta", b);
-  Handle lower = open("game", "a", HOSTFILE_STATE);  // positions keep their case
-  ASSERT_TRUE(lower);
-  EXPECT_EQ(image_of(lower.get()), a);
+  EXPECT_EQ(fetch("game", "a", HOSTFILE_STATE), a) << "positions keep their case";
 
   for (const char* bad : {"/", ".", "..", "ab", "-", "\\"}) {
     SCOPED_TRACE(bad);
