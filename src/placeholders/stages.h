@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "driver.h"
+#include "romload.h"
 
 struct GfxSet;
 struct GfxSetLayout;
@@ -32,9 +33,6 @@ void state_save_write_file();
 int state_save_load_check(FakeFileHandle* file);
 void state_save_scatter();
 void state_save_buffer_free();
-
-// ---- ROM loader (placeholders/romload.cpp)
-int readroms();
 
 // ---- input codes and ports (placeholders/input.cpp)
 constexpr int CODE_NONE = 0x8000;
