@@ -16,8 +16,9 @@
 #include <new>
 #include <string>
 
-// Diagnostic log of the host layer.
-void errorlog_printf(const char* format, ...);
+#include "machine.h"
+#include "osdepend.h"
+#include "placeholders/stages.h"
 
 namespace {
 
@@ -255,8 +256,7 @@ int image_layout_check(PngImage* p) {
   const uint64_t bits = uint64_t(p->bit_depth) * uint64_t(png_samples_per_pixel(p->color_type));
   p->bpp = uint32_t(bits / 8 ? bits / 8 : 1);
   const uint64_t rowbytes = (bits * p->width + 7) / 8;
-  const uint64_t total = uint64_t(p->height) * (rowbytes + 1);
-  if (total > kMaxImageBytes) {
+  if (rowbytes + 1 > kMaxImageBytes / p->height) {
     errorlog_printf("PNG image too large (%ux%u)\n", unsigned(p->width), unsigned(p->height));
     return 0;
   }
@@ -621,6 +621,151 @@ int png_write_image_chunks(PngStream& out, const PngImage& p) {
   return ok;
 }
 
+namespace {
+
+constexpr const char* kBuildVersion = "R 1.09(Sep 18 2001)";
+
+uint32_t bitmap_pixel(const HostBitmap* b, int x, int y) {
+  const void* row = b->line[y];
+  switch (b->depth) {
+    case 8: return static_cast<const uint8_t*>(row)[x];
+    case 15:
+    case 16: return static_cast<const uint16_t*>(row)[x];
+    default: return static_cast<const uint32_t*>(row)[x];
+  }
+}
+
+uint8_t component(uint32_t pixel, uint32_t mask, uint32_t top) {
+  uint32_t unit = mask / top;
+  return uint8_t((pixel & mask) / (unit ? unit : 1));
+}
+
+// Builds the image to write: a palette image when the machine has 256
+// colours or fewer and the bitmap holds pens, else 8-bit RGB.
+int bitmap_to_image(const HostBitmap* b, PngImage* p) {
+  *p = PngImage();
+  if (b->width <= 0 || b->height <= 0) {
+    errorlog_printf("Empty bitmap\n");
+    return 0;
+  }
+  p->width = uint32_t(b->width);
+  p->height = uint32_t(b->height);
+  const int total = Machine && Machine->drv ? Machine->drv->total_colors : 0x10000;
+  try {
+    if (total <= 256 && (b->depth == 8 || b->depth == 16)) {
+      p->color_type = PNG_COLOR_PALETTE;
+      p->num_palette = 256;
+      p->palette.assign(768, 0);
+      for (int i = 0; i < total; i++)
+        palette_read_color(i, &p->palette[i * 3], &p->palette[i * 3 + 1], &p->palette[i * 3 + 2]);
+      p->image.resize(size_t(p->width) * p->height);
+      uint8_t* o = p->image.data();
+      for (int y = 0; y < b->height; y++)
+        for (int x = 0; x < b->width; x++)
+          *o++ = uint8_t(bitmap_pixel(b, x, y));
+      png_unused_pens_drop(p);
+      const uint32_t n = p->num_palette;
+      const int d = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
+      p->bit_depth = uint8_t(d);
+      p->rowbytes = (size_t(p->width) * d + 7) / 8;
+      p->bpp = 1;
+      if (d < 8) {
+        std::vector<uint8_t> packed(p->rowbytes * p->height, 0);
+        for (uint32_t y = 0; y < p->height; y++) {
+          const uint8_t* in = p->image.data() + size_t(y) * p->width;
+          uint8_t* row = packed.data() + size_t(y) * p->rowbytes;
+          for (uint32_t x = 0; x < p->width; x++) {
+            uint32_t bit = x * uint32_t(d);
+            row[bit >> 3] |= uint8_t(in[x] << (8 - d - (bit & 7)));
+          }
+        }
+        p->image = std::move(packed);
+      }
+    } else {
+      if (b->depth != 8 && b->depth != 15 && b->depth != 16 && b->depth != 32) {
+        errorlog_printf("Unknown color depth\n");
+        return 0;
+      }
+      p->color_type = PNG_COLOR_RGB;
+      p->bit_depth = 8;
+      p->bpp = 3;
+      p->rowbytes = size_t(p->width) * 3;
+      p->image.resize(p->rowbytes * p->height);
+      uint8_t* o = p->image.data();
+      for (int y = 0; y < b->height; y++) {
+        for (int x = 0; x < b->width; x++, o += 3) {
+          uint32_t pix = bitmap_pixel(b, x, y);
+          if (b->depth == 15) {
+            for (int c = 0; c < 3; c++) {
+              uint8_t v = component(pix, direct_rgb_masks[c], 31);
+              o[c] = uint8_t((v << 3) | (v >> 2));
+            }
+          } else if (b->depth == 32) {
+            for (int c = 0; c < 3; c++)
+              o[c] = component(pix, direct_rgb_masks[c], 255);
+          } else {
+            palette_read_color(int(pix), &o[0], &o[1], &o[2]);
+          }
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    errorlog_printf("Out of memory\n");
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int png_write_bitmap_chunks(PngStream& out, const HostBitmap* bitmap) {
+  PngImage p;
+  if (!bitmap_to_image(bitmap, &p)) {
+    pending_texts.clear();
+    return 0;
+  }
+  return png_write_image_chunks(out, p);
+}
+
+int png_write_bitmap(PngStream& out, const HostBitmap* bitmap) {
+  const GameRecord* game = Machine ? Machine->gamedrv : nullptr;
+  std::string software = std::string("VORN ") + kBuildVersion;
+  std::string system = std::string(game && game->manufacturer ? game->manufacturer : "") + " " +
+                       (game && game->description ? game->description : "");
+  if (!png_add_text("Software", software.c_str()) || !png_add_text("System", system.c_str()))
+    return 0;
+  if (!png_write_signature(out)) {
+    pending_texts.clear();
+    return 0;
+  }
+  return png_write_bitmap_chunks(out, bitmap);
+}
+
+int mng_capture_start(PngStream& out, const HostBitmap* bitmap) {
+  if (out.write(kMngSignature, 8) != 8) {
+    errorlog_printf("MNG sig write failed\n");
+    return 0;
+  }
+  const float fps = Machine && Machine->drv ? Machine->drv->fps : 0.0f;
+  uint8_t mhdr[28] = {};
+  put_be32(mhdr, uint32_t(bitmap->width));
+  put_be32(mhdr + 4, uint32_t(bitmap->height));
+  put_be32(mhdr + 8, fps > 0 ? uint32_t(fps) : 0);
+  put_be32(mhdr + 24, 0x41);
+  if (!chunk_write(out, "MHDR", mhdr, sizeof mhdr))
+    return 0;
+  mng_running = 1;
+  return 1;
+}
+
+int mng_capture_frame(PngStream& out, const HostBitmap* bitmap) {
+  if (!mng_running) {
+    errorlog_printf("MNG recording not running\n");
+    return 0;
+  }
+  return png_write_bitmap_chunks(out, bitmap);
+}
+
 int mng_capture_stop(PngStream& out) {
   if (!chunk_write(out, "MEND", nullptr, 0))
     return 0;
@@ -629,3 +774,61 @@ int mng_capture_stop(PngStream& out) {
 }
 
 int mng_capture_status() { return mng_running; }
+
+// ---------------------------------------------------------------------------
+// The same operations on open files.
+
+size_t PngFileStream::read(void* buffer, size_t n) {
+  int got = osd_file_read(file_, buffer, int(n));
+  return got > 0 ? size_t(got) : 0;
+}
+
+size_t PngFileStream::write(const void* buffer, size_t n) {
+  int put = osd_file_write(file_, buffer, int(n));
+  return put > 0 ? size_t(put) : 0;
+}
+
+int png_image_load(FakeFileHandle* file, PngImage* p) {
+  PngFileStream s(file);
+  return png_image_load(s, p);
+}
+
+int png_screen_location_read(FakeFileHandle* file, PngImage* p) {
+  PngFileStream s(file);
+  return png_screen_location_read(s, p);
+}
+
+int png_verify_signature(FakeFileHandle* file) {
+  PngFileStream s(file);
+  return png_verify_signature(s);
+}
+
+int png_write_signature(FakeFileHandle* file) {
+  PngFileStream s(file);
+  return png_write_signature(s);
+}
+
+int png_write_bitmap(FakeFileHandle* file, const HostBitmap* bitmap) {
+  PngFileStream s(file);
+  return png_write_bitmap(s, bitmap);
+}
+
+int png_write_bitmap_chunks(FakeFileHandle* file, const HostBitmap* bitmap) {
+  PngFileStream s(file);
+  return png_write_bitmap_chunks(s, bitmap);
+}
+
+int mng_capture_start(FakeFileHandle* file, const HostBitmap* bitmap) {
+  PngFileStream s(file);
+  return mng_capture_start(s, bitmap);
+}
+
+int mng_capture_frame(FakeFileHandle* file, const HostBitmap* bitmap) {
+  PngFileStream s(file);
+  return mng_capture_frame(s, bitmap);
+}
+
+int mng_capture_stop(FakeFileHandle* file) {
+  PngFileStream s(file);
+  return mng_capture_stop(s);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common.h"
 #include "driver.h"
 
 struct GfxSet;
@@ -54,11 +55,11 @@ extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 extern int shadow_priority_keep;
-
-// ---- common services (placeholders/common.cpp)
-HostBitmap* bitmap_create_depth(int width, int height, int depth);
-void bitmap_destroy(HostBitmap* bitmap);
-void visible_area_define(int min_x, int max_x, int min_y, int max_y);
+struct TileLayer;
+void tilelayer_set_flip(TileLayer* layer, int flags);
+// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
+void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
+extern uint32_t direct_rgb_masks[3];
 
 // ---- sound (placeholders/sound.cpp)
 int sndintrf_start();
@@ -82,6 +83,7 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
+int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 
 // ---- front end (placeholders/fronthlp.cpp)
 int frontend_run(int argc, char** argv);
