@@ -9,6 +9,7 @@
 #include "msdos/bitmap.h"
 #include "msdos/config.h"
 #include "msdos/fileio.h"
+#include "msdos/host.h"
 #include "msdos/ticker.h"
 
 // Diagnostic log: printf-style text into "error.log" when "-log" was given.
@@ -29,6 +30,8 @@ void osd_host_stop();
 // game itself; the scheduler ORs it into its quit request after each frame.
 extern volatile std::sig_atomic_t osd_quit_requested;
 
+// The devices below go through the tables of msdos/host.h.
+
 // Display (modes, placement).
 int osd_display_open(int width, int height, int depth, int fps, uint32_t attributes, int orientation);
 void osd_display_close();
@@ -43,6 +46,9 @@ void osd_dirty_rect(int x1, int y1, int x2, int y2);
 int osd_audio_library_init();
 int osd_sound_init();
 void osd_sound_close();
+int osd_stream_start(int stereo);
+int osd_stream_update(const int16_t* samples);
+void osd_stream_stop();
 
 // Input devices.
 int osd_input_init();

@@ -2,9 +2,15 @@
 // shown and no frame is skipped.
 #include "osdepend.h"
 
-int osd_display_open(int, int, int, int, uint32_t, int) { return 0; }
-void osd_display_close() {}
-void osd_set_display_area(int, int, int, int) {}
-void osd_frame_update(HostBitmap*, HostBitmap*, uint32_t) {}
-int osd_frame_skipped() { return 0; }
-void osd_dirty_rect(int, int, int, int) {}
+namespace {
+int display_open(int, int, int, int, uint32_t, int) { return 0; }
+void display_close() {}
+void set_display_area(int, int, int, int) {}
+void frame_update(HostBitmap*, HostBitmap*, uint32_t) {}
+int frame_skipped() { return 0; }
+void dirty_rect(int, int, int, int) {}
+}  // namespace
+
+extern const HostDisplayOps host_display_ops = {
+    display_open, display_close, set_display_area, frame_update, frame_skipped, dirty_rect,
+};
