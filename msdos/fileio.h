@@ -30,3 +30,6 @@ int osd_file_seek(FakeFileHandle* file, int offset, int whence);
 void osd_file_close(FakeFileHandle* file);
 int osd_file_size(FakeFileHandle* file);
 uint32_t osd_file_crc(FakeFileHandle* file);
+
+// Splits the ROM and sample paths at ";" into the path lists.
+void decompose_rom_sample_path(const char* rompath, const char* samplepath);

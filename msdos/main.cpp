@@ -260,7 +260,9 @@ int vorn_main(int argc, char** argv) {
     }
   }
 
-  install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit);
+  // Without a console or display the autodetected system fails; the
+  // configuration routines still need a system driver.
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   install_fatal_signal_handlers();
   set_config_file("vorn.cfg");
 
@@ -327,7 +329,7 @@ int vorn_main(int argc, char** argv) {
   }
 
   options_parse(argc, argv, game, rom_directory.c_str());
-  if (soundcard == 0) {
+  if (host_settings.soundcard == 0) {
     Machine->sample_rate = 0;
     run_options.samplerate = 0;
   }

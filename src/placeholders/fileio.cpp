@@ -53,3 +53,5 @@ int osd_file_size(FakeFileHandle* h) {
 }
 
 uint32_t osd_file_crc(FakeFileHandle*) { return 0; }
+
+void decompose_rom_sample_path(const char*, const char*) {}
