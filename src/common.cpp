@@ -98,8 +98,7 @@ std::unique_ptr<GameSample> riff_wave_load(FakeFileHandle* f) {
     while (have < length) {
       size_t piece = std::min<size_t>(length - have, 1 << 16);
       s->data.resize(have + piece);
-      int got = osd_file_read(f, s->data.data() + have, int(piece));
-      if (got != int(piece))
+      if (osd_file_read(f, s->data.data() + have, int(piece)) != int64_t(piece))
         return nullptr;
       have += piece;
     }

@@ -12,7 +12,6 @@
 struct GfxSet;
 struct GfxSetLayout;
 struct InputPort;
-struct InputPortDef;
 struct FakeFileHandle;
 struct HostBitmap;
 
@@ -27,6 +26,15 @@ void machine_clear_state_request();
 int readroms();
 
 // ---- input codes and ports (placeholders/input.cpp)
+// A driver's input definition: mask, default value, type word (code in bits
+// 0-7, player in bits 16-17, flags above), name (all ones = the type's
+// default name).
+struct InputPortDef {
+  uint16_t mask;
+  uint16_t default_value;
+  uint32_t type;
+  const char* name;
+};
 constexpr int CODE_NONE = 0x8000;
 int code_init();
 void code_table_free();
