@@ -118,7 +118,7 @@ int signature_read(PngStream& in) {
   }
   if (std::memcmp(sig, kPngSignature, 8) != 0) {
     errorlog_printf("PNG signature mismatch found: %s expected: %s\n", hex_bytes(sig, 8).c_str(),
-            hex_bytes(kPngSignature, 8).c_str());
+                    hex_bytes(kPngSignature, 8).c_str());
     return 0;
   }
   return 1;
@@ -141,7 +141,7 @@ int ihdr_decode(const Chunk& c, PngImage* p) {
   errorlog_printf("Width: %i, Height: %i\n", int(p->width), int(p->height));
   errorlog_printf("Bit depth %i, color type: %i\n", p->bit_depth, p->color_type);
   errorlog_printf("Compression method: %i, filter: %i, interlace: %i\n", p->compression_method,
-          p->filter_method, p->interlace_method);
+                  p->filter_method, p->interlace_method);
   return 1;
 }
 
@@ -249,7 +249,7 @@ int image_layout_check(PngImage* p) {
     }
     if (p->num_trans > p->num_palette) {
       errorlog_printf("PNG tRNS has %i entries for a palette of %i\n", int(p->num_trans),
-              int(p->num_palette));
+                      int(p->num_palette));
       return 0;
     }
   }
@@ -290,7 +290,7 @@ int image_data_decode(PngImage* p, const std::list<std::vector<uint8_t>>& pieces
   }
   if (out_len != expected) {
     errorlog_printf("PNG image data too short (%lu of %lu bytes)\n", static_cast<unsigned long>(out_len),
-            static_cast<unsigned long>(expected));
+                    static_cast<unsigned long>(expected));
     return 0;
   }
   joined.reset();
@@ -340,28 +340,55 @@ int png_verify_signature(PngStream& in) {
   return std::memcmp(sig, kPngSignature, 8) == 0;
 }
 
-int png_image_load(PngStream& in, PngImage* p) {
-  *p = PngImage();
+namespace {
+
+// Reads the signature and every chunk up to IEND, decodes IHDR and hands
+// each other chunk to `other`; 0 on the first failure.
+template <class Handler>
+int chunks_read(PngStream& in, PngImage* p, Handler&& other) {
   if (!signature_read(in))
     return 0;
-
-  std::list<std::vector<uint8_t>> pieces;
-  size_t compressed_length = 0;
   Chunk c;
   for (;;) {
     if (!chunk_read(in, c))
       return 0;
-    const std::string type(c.type);
-    if (type == "IEND")
-      break;
-    if (type == "IHDR") {
+    if (std::strcmp(c.type, "IEND") == 0)
+      return 1;
+    if (std::strcmp(c.type, "IHDR") == 0) {
       if (!ihdr_decode(c, p))
         return 0;
-    } else if (type == "PLTE") {
+    } else if (!other(c)) {
+      return 0;
+    }
+  }
+}
+
+// Four integers as scanf's %i reads them.
+bool four_integers(const char* s, long v[4]) {
+  for (int n = 0; n < 4; n++) {
+    char* end;
+    errno = 0;
+    v[n] = std::strtol(s, &end, 0);
+    if (end == s || errno == ERANGE || v[n] < INT_MIN || v[n] > INT_MAX)
+      return false;
+    s = end;
+  }
+  return true;
+}
+
+}  // namespace
+
+int png_image_load(PngStream& in, PngImage* p) {
+  *p = PngImage();
+  std::list<std::vector<uint8_t>> pieces;
+  size_t compressed_length = 0;
+  auto chunk = [&](Chunk& c) {
+    const std::string type(c.type);
+    if (type == "PLTE") {
       uint32_t n = c.length / 3;
       if (n > 256) {
         errorlog_printf("PNG palette has %i entries (256 max.)\n", int(n));
-        return 0;
+        return false;
       }
       p->num_palette = n;
       p->palette.assign(c.data.begin(), c.data.begin() + n * 3);
@@ -398,16 +425,18 @@ int png_image_load(PngStream& in, PngImage* p) {
     } else if (type == "tIME") {
       if (c.length >= 7) {
         const uint8_t* d = c.data.data();
-        errorlog_printf("Image last-modification time: %i/%i/%i (%i:%i:%i) GMT\n", (d[0] << 8) | d[1],
-                d[2], d[3], d[4], d[5], d[6]);
+        errorlog_printf("Image last-modification time: %i/%i/%i (%i:%i:%i) GMT\n",
+                        (d[0] << 8) | d[1], d[2], d[3], d[4], d[5], d[6]);
       }
     } else if (c.type[0] & 0x20) {
       errorlog_printf("Ignoring ancillary chunk %s\n", c.type);
     } else {
       errorlog_printf("Ignoring critical chunk %s!\n", c.type);
     }
-  }
-
+    return true;
+  };
+  if (!chunks_read(in, p, chunk))
+    return 0;
   if (!image_layout_check(p))
     return 0;
   if (!image_data_decode(p, pieces, compressed_length))
@@ -420,50 +449,31 @@ int png_image_load(PngStream& in, PngImage* p) {
 }
 
 int png_screen_location_read(PngStream& in, PngImage* p) {
-  if (!signature_read(in))
-    return 0;
   int found = 0;
-  Chunk c;
-  for (;;) {
-    if (!chunk_read(in, c))
-      return 0;
-    const std::string type(c.type);
-    if (type == "IEND")
-      break;
-    if (type == "IHDR") {
-      if (!ihdr_decode(c, p))
-        return 0;
-    } else if (type == "tEXt") {
-      const char* keyword;
-      const char* text;
-      text_split(c, &keyword, &text);
-      if (std::strcmp(keyword, "Screen") != 0)
-        continue;
-      // Four integers as scanf's %i reads them.
-      long v[4];
-      int n = 0;
-      const char* s = text;
-      for (; n < 4; n++) {
-        char* end;
-        errno = 0;
-        v[n] = std::strtol(s, &end, 0);
-        if (end == s || errno == ERANGE || v[n] < INT_MIN || v[n] > INT_MAX)
-          break;
-        s = end;
-      }
-      if (n == 4) {
-        p->screen_min_x = int(v[0]);
-        p->screen_max_x = int(v[1]);
-        p->screen_min_y = int(v[2]);
-        p->screen_max_y = int(v[3]);
-        errorlog_printf("Screen location found at %i, %i, %i, %i\n", p->screen_min_x, p->screen_max_x,
-                p->screen_min_y, p->screen_max_y);
-        found = 1;
-      } else {
-        errorlog_printf("Invalid %s value %s\n", keyword, text);
-      }
+  auto chunk = [&](Chunk& c) {
+    if (std::strcmp(c.type, "tEXt") != 0)
+      return true;
+    const char* keyword;
+    const char* text;
+    text_split(c, &keyword, &text);
+    if (std::strcmp(keyword, "Screen") != 0)
+      return true;
+    long v[4];
+    if (four_integers(text, v)) {
+      p->screen_min_x = int(v[0]);
+      p->screen_max_x = int(v[1]);
+      p->screen_min_y = int(v[2]);
+      p->screen_max_y = int(v[3]);
+      errorlog_printf("Screen location found at %i, %i, %i, %i\n", p->screen_min_x,
+                      p->screen_max_x, p->screen_min_y, p->screen_max_y);
+      found = 1;
+    } else {
+      errorlog_printf("Invalid %s value %s\n", keyword, text);
     }
-  }
+    return true;
+  };
+  if (!chunks_read(in, p, chunk))
+    return 0;
   return found;
 }
 
