@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cpuintrf.h"
+#include "inptport.h"
 #include "memory.h"
 #include "msdos/main.h"
 #include "osdepend.h"

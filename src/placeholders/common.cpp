@@ -18,3 +18,5 @@ void visible_area_define(int min_x, int max_x, int min_y, int max_y) {
   Machine->absolute_visible_area = Machine->visible_area;
   osd_set_display_area(min_x, max_x, min_y, max_y);
 }
+
+uint32_t coin_lockout[4];

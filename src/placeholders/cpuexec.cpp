@@ -33,3 +33,6 @@ void cpu_exit_all() {
 
 void machine_request_state(int, int) {}
 void machine_clear_state_request() {}
+
+void cpu_post_reset_line(int, int) {}
+int cpu_scale_by_frame(int value) { return value; }

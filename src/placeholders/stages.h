@@ -21,18 +21,12 @@ void cpu_run_machine();
 void cpu_exit_all();
 void machine_request_state(int action, int slot);
 void machine_clear_state_request();
+constexpr int IRQ_STATE_PULSE = 3;
+void cpu_post_reset_line(int cpu, int state);
+int cpu_scale_by_frame(int value);
 
 // ---- ROM loader (placeholders/romload.cpp)
 int readroms();
-
-// ---- input codes and ports (placeholders/input.cpp)
-constexpr int CODE_NONE = 0x8000;
-int code_init();
-void code_table_free();
-int code_poll_any();
-int code_down(int code);
-InputPort* inport_array_build(const InputPortDef* definitions);
-void inport_array_free(InputPort* ports);
 
 // ---- cfg files (placeholders/cfg.cpp)
 int game_cfg_load();
@@ -59,6 +53,7 @@ extern int shadow_priority_keep;
 HostBitmap* bitmap_create_depth(int width, int height, int depth);
 void bitmap_destroy(HostBitmap* bitmap);
 void visible_area_define(int min_x, int max_x, int min_y, int max_y);
+extern uint32_t coin_lockout[4];
 
 // ---- sound (placeholders/sound.cpp)
 int sndintrf_start();
