@@ -6,7 +6,8 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "common.h"
+#include "cpuexec.h"
 
 namespace {
 
