@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+// Building and tearing down the memory system of a run; memory_init returns
+// 1 on success.  memory_set_context makes a CPU's tables the active ones.
+int memory_init();
+void memory_shutdown();
+void memory_set_context(int cpu);
+
 // Fetch state of the active CPU.
 extern uint8_t* op_fetch_base;     // opcodes at op_fetch_base + (pc & mem_address_mask)
 extern uint8_t* arg_fetch_base;    // operands at arg_fetch_base + (pc & mem_address_mask)
