@@ -7,6 +7,8 @@ uint32_t mem_address_mask;
 uint8_t* mem_read_table;
 uint8_t fetch_region_handler;
 uint8_t* bank_base[32];
+uint32_t fetch_window_start;
+uint32_t fetch_window_size;
 
 int memory_init() { return 1; }
 void memory_shutdown() {}

@@ -5,17 +5,14 @@
 
 #include "cpu/m68000/asmintf_core.h"
 #include "memory.h"
-#if __has_include("osdepend.h")
 #include "osdepend.h"
-#else
-void errorlog_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-#endif
 
-// Bounds of the memory behind the opcode base: PCs in [op_fetch_lo, op_fetch_hi).
-extern uint32_t op_fetch_lo;
-extern uint32_t op_fetch_hi;
+// The memory system's fetch window: the masked PCs from fetch_window_start
+// on, fetch_window_size bytes, whose words lie behind the opcode base.
+extern uint32_t fetch_window_start;
+extern uint32_t fetch_window_size;
 
-int m68000_cycles_left;
+int m68000_cycles_left;  // shared by both 68000-family rows
 M68kMemoryAccess m68000_active_memory;
 M68kHandler m68000_jump_table[65536];
 
@@ -149,14 +146,13 @@ void flags_from_record() {
   run.x = ctx.x_flag & 1;
 }
 
-// The memory system's current fetch window bounds the PCs read straight
-// from the opcode base.
+// The memory system's fetch window bounds the PCs read straight from the
+// opcode base (a word at pc needs pc and pc + 1 inside it).
 void load_fetch_base() {
   run.base = op_fetch_base;
-  const uint32_t lo = op_fetch_lo, hi = op_fetch_hi;
-  if (run.base != nullptr && hi > lo && hi - lo >= 2) {
-    run.win_lo = lo;
-    run.win_len = hi - lo - 1;
+  if (run.base != nullptr && fetch_window_size >= 2) {
+    run.win_lo = fetch_window_start;
+    run.win_len = fetch_window_size - 1;
   } else {
     run.win_lo = 0;
     run.win_len = 0;
@@ -360,7 +356,7 @@ void m68000_set_reg(int regnum, unsigned value) {
     case M68K_REG_SP:
     case M68K_REG_ISP: ctx.ISP = value; return;
     case M68K_REG_USP: ctx.USP = value; return;
-    case M68K_REG_SR: ctx.SR = value & 0xffff; return;
+    case M68K_REG_SR: ctx.SR = uint16_t(value); return;
     case M68K_REG_VBR: ctx.VBR = value; return;
     case M68K_REG_SFC: ctx.SFC = value; return;
     case M68K_REG_DFC: ctx.DFC = value; return;
@@ -439,7 +435,7 @@ unsigned m68000_dasm(char* buffer, unsigned pc) {
 
 void m68000_state_presave() {
   m68000_stopped = (ctx.INT_LEVEL >> 7) & 1;
-  ctx.SR = m68k::record_sr(ctx);
+  ctx.SR = uint16_t(m68k::record_sr(ctx));
 }
 
 void m68000_state_postload() {

@@ -44,7 +44,7 @@ struct M68000Context {
   uint32_t x_flag;    // X in bit 0
   uint32_t PC;
   uint32_t INT_LEVEL; // pending level in bits 0-2, 0x80 while stopped
-  uint32_t SR;        // packed status register of the save state
+  uint16_t SR;        // packed status register of the save state
   IrqAckCallback irq_ack;
   uint32_t PPC;
   M68kResetHook reset_hook;

@@ -11,8 +11,8 @@
 #include "memory.h"
 
 // The memory system's fetch window (PCs whose words lie behind the base).
-extern uint32_t op_fetch_lo;
-extern uint32_t op_fetch_hi;
+extern uint32_t fetch_window_start;
+extern uint32_t fetch_window_size;
 
 class FlatRam68k {
  public:
@@ -24,8 +24,8 @@ class FlatRam68k {
     active() = this;
     op_fetch_base = bytes_.data();
     arg_fetch_base = bytes_.data();
-    op_fetch_lo = 0;
-    op_fetch_hi = uint32_t(bytes_.size());
+    fetch_window_start = 0;
+    fetch_window_size = uint32_t(bytes_.size());
     m68000_active_memory = slots();
   }
 

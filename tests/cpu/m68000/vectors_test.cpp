@@ -23,9 +23,9 @@ void report(const std::string& file, const m68kvec::FileResult& r) {
 
 }  // namespace
 
-class M68kVectorSample : public ::testing::TestWithParam<std::string> {};
+class m68000VectorSample : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(M68kVectorSample, FirstCasesMatch) {
+TEST_P(m68000VectorSample, FirstCasesMatch) {
   if (GetParam().empty()) GTEST_SKIP() << "no 68000 vectors in " << kDir;
   static FlatRam68k ram(1u << 24);
   ram.poke32(0, 0x1000);
@@ -39,7 +39,7 @@ TEST_P(M68kVectorSample, FirstCasesMatch) {
   EXPECT_GT(r.cases, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, M68kVectorSample, ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(Files, m68000VectorSample, ::testing::ValuesIn([] {
                            auto v = m68kvec::vector_files(kDir);
                            if (v.empty()) v.push_back("");
                            return v;
