@@ -127,8 +127,12 @@ jmp_odd:            jmp     (%a0)
 move_to_sr_user:    move.w  %d0,%sr
 move_to_sr_super:   move.w  #0x0700,%sr
 move_to_sr_2700:    move.w  #0x2700,%sr
+move_to_sr_2100:    move.w  #0x2100,%sr
+                    nop
 move_to_ccr_ff:     move.w  #0xff,%ccr
 ori_sr_700:         ori.w   #0x0700,%sr
+device_write_ori:   move.w  %d0,(%a0)
+                    ori.w   #0x0700,%sr
 andi_ccr:           andi.b  #0x0f,%ccr
 eori_sr:            eori.w  #0x001f,%sr
 chk_above:          chk.w   #100,%d0
