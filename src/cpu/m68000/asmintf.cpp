@@ -7,10 +7,6 @@
 #include "memory.h"
 #include "osdepend.h"
 
-// The memory system's fetch window: the masked PCs from fetch_window_start
-// on, fetch_window_size bytes, whose words lie behind the opcode base.
-extern uint32_t fetch_window_start;
-extern uint32_t fetch_window_size;
 
 int m68000_cycles_left;  // shared by both 68000-family rows
 M68kMemoryAccess m68000_active_memory;
@@ -159,10 +155,10 @@ void load_fetch_base() {
   }
 }
 
-uint32_t fetch_outside(uint32_t pc) {
-  ctx.PC = pc;
-  return uint32_t(m68000_active_memory.read_word(pc)) & 0xffff;
-}
+// Outside the window the memory system's checked reader gives what RAM or a
+// bank holds there, or 0; it calls no handler and reads no host memory
+// beyond a buffer.
+uint32_t fetch_outside(uint32_t pc) { return uint32_t(mem16_a24be_fetch_word(pc)) & 0xffff; }
 
 void rebase(uint32_t pc) {
   ctx.PC = pc;

@@ -90,8 +90,8 @@ template <int... M> inline void set_ppc(uint32_t pc) {
 
 inline void charge(int cycles) { m68000_cycles_left -= cycles; }
 
-// Opcode and extension fetch.  Outside the fetch window the word comes
-// through the word reader, which checks its address.
+// Opcode and extension fetch: straight from the opcode base inside the
+// memory system's fetch window, through its checked reader outside it.
 uint32_t fetch_outside(uint32_t pc);
 inline uint32_t fetch16(uint32_t pc) {
   if (M68K_LIKELY(pc - run.win_lo < run.win_len)) {

@@ -10,9 +10,6 @@
 #include "cpu/m68000/asmintf.h"
 #include "memory.h"
 
-// The memory system's fetch window (PCs whose words lie behind the base).
-extern uint32_t fetch_window_start;
-extern uint32_t fetch_window_size;
 
 class FlatRam68k {
  public:
