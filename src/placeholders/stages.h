@@ -80,5 +80,3 @@ void cheat_engine_stop();
 extern int cheat_used_flag;
 int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 
-// ---- front end (placeholders/fronthlp.cpp)
-int frontend_run(int argc, char** argv);
