@@ -1,0 +1,355 @@
+#include "main.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "cpuintrf.h"
+#include "driver.h"
+#include "machine.h"
+#include "osdepend.h"
+#include "fronthlp.h"
+#include "placeholders/stages.h"
+
+// ---- diagnostic log
+
+namespace {
+std::FILE* errorlog;
+void (*errorlog_hook)(const char*);
+}  // namespace
+
+void errorlog_printf(const char* format, ...) {
+  if (errorlog == nullptr && errorlog_hook == nullptr) return;
+  va_list args;
+  if (errorlog != nullptr) {
+    va_start(args, format);
+    std::vfprintf(errorlog, format, args);
+    va_end(args);
+  }
+  if (errorlog_hook != nullptr) {
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n >= 0) {
+      std::vector<char> text(static_cast<size_t>(n) + 1);
+      std::vsnprintf(text.data(), text.size(), format, args);
+      errorlog_hook(text.data());
+    }
+    va_end(args);
+  }
+}
+
+void errorlog_open() {
+  errorlog_close();
+  errorlog = std::fopen("error.log", "w");
+}
+
+void errorlog_close() {
+  if (errorlog != nullptr) std::fclose(errorlog);
+  errorlog = nullptr;
+}
+
+void errorlog_flush() {
+  if (errorlog != nullptr) std::fflush(errorlog);
+}
+
+bool errorlog_is_open() { return errorlog != nullptr; }
+
+void errorlog_set_hook(void (*hook)(const char*)) { errorlog_hook = hook; }
+
+// ---- host start and stop
+
+namespace {
+bool host_sound_started;
+bool host_input_started;
+}  // namespace
+
+int osd_host_start() {
+  if (osd_sound_init() != 0) return 1;
+  host_sound_started = true;
+  osd_input_init();
+  host_input_started = true;
+  return 0;
+}
+
+void osd_host_stop() {
+  if (host_sound_started) osd_sound_close();
+  host_sound_started = false;
+  if (host_input_started) osd_input_close();
+  host_input_started = false;
+}
+
+// ---- signals
+
+volatile std::sig_atomic_t osd_quit_requested;
+
+namespace {
+
+volatile std::sig_atomic_t run_loop_active;
+volatile std::sig_atomic_t blocking_wait_depth;
+volatile std::sig_atomic_t pending_signal;
+
+constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT};
+
+void reraise(int sig) {
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void fatal_signal_handler(int sig) {
+  if (sig == SIGINT || sig == SIGTERM) {
+    // Inside the run loop the game ends at the next frame, so NVRAM, cfg and
+    // high scores are saved; a second signal takes the immediate path.
+    if (run_loop_active && blocking_wait_depth == 0 && pending_signal == 0) {
+      pending_signal = sig;
+      osd_quit_requested = 1;
+      return;
+    }
+    errorlog_flush();
+    osd_host_stop();
+    allegro_exit();
+    if (sig == SIGINT) cpu_print_all_states();
+    reraise(sig);
+    return;
+  }
+  // Crashes and QUIT: nothing that could fault again, straight to the default.
+  reraise(sig);
+}
+
+}  // namespace
+
+void install_fatal_signal_handlers() {
+  for (int sig : kFatalSignals) std::signal(sig, fatal_signal_handler);
+}
+
+void osd_run_loop_enter() { run_loop_active = 1; }
+
+void osd_run_loop_leave() {
+  run_loop_active = 0;
+  if (pending_signal == SIGINT) cpu_print_all_states();
+}
+
+void osd_blocking_wait_enter() { blocking_wait_depth = blocking_wait_depth + 1; }
+void osd_blocking_wait_leave() {
+  if (blocking_wait_depth > 0) blocking_wait_depth = blocking_wait_depth - 1;
+}
+
+int osd_pending_signal() { return pending_signal; }
+
+void osd_raise_pending_signal() {
+  const int sig = pending_signal;
+  if (sig == 0) return;
+  std::fflush(stdout);
+  reraise(sig);
+}
+
+// ---- game choice
+
+int fuzzy_name_score(const char* typed, const char* description) {
+  int score = 0;
+  bool last_matched = true;
+  const char* t = typed;
+  const char* d = description;
+  while (*t != '\0') {
+    if (*d == '\0') {
+      score += static_cast<int>(std::strlen(t));
+      break;
+    }
+    const unsigned char tc = static_cast<unsigned char>(*t);
+    const unsigned char dc = static_cast<unsigned char>(*d);
+    const bool match = tc == dc || (tc >= 'a' && tc <= 'z' && dc == tc - 'a' + 'A') ||
+                       (tc >= 'A' && tc <= 'Z' && dc == tc - 'A' + 'a');
+    if (match) t++;
+    if (match != last_matched) {
+      if (last_matched) score++;
+      last_matched = match;
+    }
+    d++;
+  }
+  return score;
+}
+
+int game_from_playback_header(const uint8_t* bytes, size_t n, bool* has_header) {
+  if (n > 32) n = 32;
+  const bool alnum = n > 0 && ((bytes[0] >= 'a' && bytes[0] <= 'z') || (bytes[0] >= 'A' && bytes[0] <= 'Z') ||
+                               (bytes[0] >= '0' && bytes[0] <= '9'));
+  *has_header = alnum;
+  if (!alnum) return -1;
+  size_t len = 0;
+  while (len < n && bytes[len] != 0) len++;
+  for (int i = 0; game_list[i] != nullptr; i++) {
+    const char* name = game_list[i]->name;
+    if (std::strlen(name) == len && std::memcmp(name, bytes, len) == 0) return i;
+  }
+  return -1;
+}
+
+GameArgument split_game_argument(const std::string& argument) {
+  GameArgument out;
+  const size_t sep = argument.find_last_of("\\/");
+  if (sep == std::string::npos) {
+    out.name = argument;
+  } else {
+    out.directory = argument.substr(0, sep);
+    out.name = argument.substr(sep + 1);
+  }
+  const size_t dot = out.name.rfind('.');
+  if (dot != std::string::npos) out.name.erase(dot);
+  return out;
+}
+
+int choose_game_by_name(const std::string& bare_name, bool* fuzzy) {
+  *fuzzy = false;
+  for (int i = 0; game_list[i] != nullptr; i++)
+    if (strcasecmp(game_list[i]->name, bare_name.c_str()) == 0) return i;
+
+  int best = 9999;
+  int chosen = -1;
+  for (int i = 0; game_list[i] != nullptr; i++) {
+    const GameRecord* game = game_list[i];
+    const int score = fuzzy_name_score(bare_name.c_str(), game->description != nullptr ? game->description : "");
+    if (score < best) {
+      best = score;
+      chosen = i;
+    } else if (score == best && game->parent != nullptr && (game->parent->flags & GAME_FLAG_NOT_A_GAME) == 0 &&
+               (game->flags & GAME_FLAG_NOT_WORKING) == 0) {
+      chosen = i;
+    }
+  }
+  *fuzzy = chosen >= 0;
+  return chosen;
+}
+
+// ---- the program
+
+namespace {
+
+
+void close_run_files() {
+  errorlog_close();
+  FakeFileHandle** files[] = {&run_options.playback_file, &run_options.record_file, &run_options.language_file};
+  for (FakeFileHandle** f : files) {
+    if (*f != nullptr) osd_file_close(*f);
+    *f = nullptr;
+  }
+}
+
+}  // namespace
+
+int vorn_main(int argc, char** argv) {
+  run_options = RunOptions{};
+  ignore_config_file = 0;
+  errorlog_close();
+
+  const char* playback_name = nullptr;
+  for (int i = 1; i < argc; i++) {
+    if (strcasecmp(argv[i], "-ignorecfg") == 0) {
+      ignore_config_file = 1;
+    } else if (strcasecmp(argv[i], "-log") == 0) {
+      errorlog_open();
+    } else if (strcasecmp(argv[i], "-playback") == 0) {
+      if (i + 1 < argc) playback_name = argv[++i];
+    }
+  }
+
+  // Without a console or display the autodetected system fails; the
+  // configuration routines still need a system driver.
+  if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
+  install_fatal_signal_handlers();
+  set_config_file("vorn.cfg");
+
+  const int front = frontend_run(argc, argv);
+  if (front != 1234) {
+    close_run_files();
+    return front;
+  }
+
+  if (osd_audio_library_init() != 0) {
+    std::printf("Unable to initialize SEAL\n");
+    close_run_files();
+    return 1;
+  }
+  osd_timing_init();
+  options_read_inp_dir(argc, argv);
+
+  int game = -1;
+  if (playback_name != nullptr) {
+    run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
+    if (run_options.playback_file != nullptr) {
+      uint8_t header[32] = {};
+      const int n = osd_file_read(run_options.playback_file, header, sizeof header);
+      bool has_header = false;
+      game = game_from_playback_header(header, n > 0 ? static_cast<size_t>(n) : 0, &has_header);
+      if (game >= 0) {
+        std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
+                    game_list[game]->description);
+        std::fflush(stdout);
+        osd_blocking_wait_enter();
+        std::getchar();
+        osd_blocking_wait_leave();
+      } else if (!has_header) {
+        osd_file_seek(run_options.playback_file, 0, SEEK_SET);
+      }
+    }
+  }
+
+  std::string rom_directory;
+  if (game < 0) {
+    const char* argument = "";
+    if (argc > 1) {
+      argument = argv[1];
+      if (argv[1][0] == '-') {
+        argument = "";
+        for (int i = 2; i < argc; i++) {
+          if (argv[i][0] != '-') {
+            argument = argv[i];
+            break;
+          }
+        }
+      }
+    }
+    const GameArgument split = split_game_argument(argument);
+    rom_directory = split.directory;
+    bool fuzzy = false;
+    game = choose_game_by_name(split.name, &fuzzy);
+    if (game < 0) {
+      std::printf("Game \"%s\" not supported\n", argument);
+      close_run_files();
+      return 1;
+    }
+    if (fuzzy) std::printf("fuzzy name compare, running %s\n", game_list[game]->name);
+  }
+
+  options_parse(argc, argv, game, rom_directory.c_str());
+  if (host_settings.soundcard == 0) {
+    Machine->sample_rate = 0;
+    run_options.samplerate = 0;
+  }
+
+  for (int i = 1; i < argc; i++) {
+    if (strcasecmp(argv[i], "-record") == 0 && i + 1 < argc) {
+      if (run_options.record_file != nullptr) osd_file_close(run_options.record_file);
+      run_options.record_file = osd_fopen(argv[i + 1], nullptr, HOSTFILE_INPUTLOG, 1);
+    }
+  }
+  if (run_options.record_file != nullptr) {
+    char header[32] = {};
+    std::strncpy(header, game_list[game]->name, sizeof header - 1);
+    osd_file_write(run_options.record_file, header, sizeof header);
+  }
+
+  const int result = game_session_run(game);
+
+  close_run_files();
+  osd_raise_pending_signal();
+  return result;
+}

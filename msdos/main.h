@@ -1,0 +1,41 @@
+// The program: entry, game choice, the fatal-signal handler.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The program's entry (called by main with the arguments as typed).
+int vorn_main(int argc, char** argv);
+
+// Distance between a typed game name and a description; lower is better.
+int fuzzy_name_score(const char* typed, const char* description);
+
+// The game named by the first bytes of an input recording (n bytes, at most
+// 32 count): its index in game_list, or -1 when the bytes name no game.
+// *has_header tells whether the bytes are a header at all (first byte an
+// ASCII letter or digit).
+int game_from_playback_header(const uint8_t* bytes, size_t n, bool* has_header);
+
+// The game argument split into its directory part and its bare name.
+struct GameArgument {
+  std::string directory;
+  std::string name;
+};
+GameArgument split_game_argument(const std::string& argument);
+
+// The game chosen for a bare name: exact short name (ignoring case), else the
+// best fuzzy match (*fuzzy set); -1 when game_list is empty.
+int choose_game_by_name(const std::string& bare_name, bool* fuzzy);
+
+// Signals: INT and TERM end the run at the next frame while the run loop
+// may do so; the process then ends as the signal would.
+void install_fatal_signal_handlers();
+void osd_run_loop_enter();
+void osd_run_loop_leave();
+void osd_blocking_wait_enter();
+void osd_blocking_wait_leave();
+// The deferred INT or TERM, 0 when none.
+int osd_pending_signal();
+// Ends the process as the deferred signal would (returns when none).
+void osd_raise_pending_signal();

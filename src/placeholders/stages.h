@@ -1,0 +1,82 @@
+// Stage functions of subsystems that have not landed yet.  Each group names
+// the file in src/placeholders/ that stands in for it; the subsystem that
+// provides the real functions deletes its group here (and its placeholder
+// file) and includes its own header instead.
+#pragma once
+
+#include <cstdint>
+
+#include "common.h"
+#include "driver.h"
+#include "inptport.h"  // input definitions, for code staged against this header
+#include "romload.h"
+
+struct GfxSet;
+struct GfxSetLayout;
+struct FakeFileHandle;
+struct HostBitmap;
+
+// ---- high-score keeper (placeholders/hiscore.cpp)
+void hiscore_open(const char* game_name);
+void hiscore_arm();
+void hiscore_poll();
+void hiscore_close();
+
+// ---- save-state files: layout, gather, scatter (placeholders/statefile.cpp)
+void state_save_save_begin(FakeFileHandle* file);
+void state_save_gather();
+void state_save_write_file();
+int state_save_load_check(FakeFileHandle* file);
+void state_save_scatter();
+void state_save_buffer_free();
+
+// ---- cfg files (placeholders/cfg.cpp)
+int game_cfg_load();
+void game_cfg_save();
+
+// ---- video (placeholders/video.cpp)
+int palette_open();
+void palette_close();
+int palette_build_pens();
+void select_pixel_access();
+void alpha_tables_build();
+GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout);
+void gfxset_free(GfxSet* set);
+int tilelayers_open();
+void tilelayers_close();
+extern void* backdrop_art;
+extern void* overlay_art;
+extern HostBitmap* art_screen;
+void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
+void artwork_close();
+extern int shadow_priority_keep;
+struct TileLayer;
+void tilelayer_set_flip(TileLayer* layer, int flags);
+// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
+void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
+extern uint32_t direct_rgb_masks[3];
+
+// ---- sound (placeholders/sound.cpp)
+int sndintrf_start();
+void sndintrf_stop();
+void sndintrf_update();
+void sndintrf_reset();
+const char* sndintrf_type_name(const SoundEntry* entry);
+int sndintrf_chip_count(const SoundEntry* entry);
+int sndintrf_chip_clock(const SoundEntry* entry);
+
+// ---- user interface, cheats, high scores (placeholders/ui.cpp)
+int uisting_init(FakeFileHandle* language_file);
+void ui_strings_free();
+int ui_disclaimer_screen(HostBitmap* bitmap);
+int ui_warnings_screen(HostBitmap* bitmap);
+void ui_state_init();
+int ui_frame_update(HostBitmap* bitmap);
+GfxSet* ui_font_create();
+void ui_orientation_enter();
+void ui_orientation_leave();
+void cheat_engine_start();
+void cheat_engine_stop();
+extern int cheat_used_flag;
+int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
+

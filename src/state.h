@@ -1,0 +1,99 @@
+// Save-state registry: the parts of the emulation register their state items
+// (module, instance 0-24, name) and their pre-save and post-load functions
+// while the machine starts.  Laying the items out in a file, gathering and
+// scattering them work on the registry below.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum StateSaveType : int {
+  SS_INT8 = 0,
+  SS_UINT8 = 1,
+  SS_INT16 = 2,
+  SS_UINT16 = 3,
+  SS_INT32 = 4,
+  SS_UINT32 = 5,
+  SS_INT = 6,     // one native int, 4 bytes little-endian in the file
+  SS_DOUBLE = 7,
+  SS_TYPE_COUNT = 8
+};
+
+constexpr int STATE_SAVE_INSTANCES = 25;
+
+// Bytes per element in the file, by type.
+int state_save_element_size(int type);
+
+// Gives the data pointer of an item at gather or scatter time.
+using StateSaveResolver = void* (*)(int param);
+
+struct StateSaveEntry {
+  std::string name;
+  int type = 0;
+  void* data = nullptr;                 // fixed data pointer, or
+  StateSaveResolver resolve = nullptr;  // resolved with resolve_param when needed
+  int resolve_param = 0;
+  int count = 0;
+  int tag = 0;
+  int offset = 0;  // file offset, set when a save or load is laid out
+
+  void* data_pointer() const { return resolve != nullptr ? resolve(resolve_param) : data; }
+};
+
+using StateSaveFunction = void (*)();
+
+struct StateSaveFunc {
+  StateSaveFunction func;
+  int tag;
+};
+
+// std::string orders by unsigned bytes, as the file layout wants.
+struct StateSaveModule {
+  std::map<std::string, StateSaveEntry> instances[STATE_SAVE_INSTANCES];
+};
+
+struct FakeFileHandle;
+
+struct StateSaveRegistry {
+  std::map<std::string, StateSaveModule> modules;
+  std::vector<StateSaveFunc> presave;   // newest first
+  std::vector<StateSaveFunc> postload;  // newest first
+  int tag = 0;
+  std::vector<uint8_t> buffer;  // save or load buffer of one request
+  FakeFileHandle* file = nullptr;
+};
+
+StateSaveRegistry& state_save_registry();
+
+void state_save_add_u8(const char* module, int instance, const char* name, uint8_t* data, int count);
+void state_save_add_s8(const char* module, int instance, const char* name, int8_t* data, int count);
+void state_save_add_u16(const char* module, int instance, const char* name, uint16_t* data, int count);
+void state_save_add_s16(const char* module, int instance, const char* name, int16_t* data, int count);
+void state_save_add_u32(const char* module, int instance, const char* name, uint32_t* data, int count);
+void state_save_add_s32(const char* module, int instance, const char* name, int32_t* data, int count);
+void state_save_add_int(const char* module, int instance, const char* name, int* data);
+void state_save_add_double(const char* module, int instance, const char* name, double* data, int count);
+
+// An item whose data pointer is resolve(param) at the moment a state is
+// gathered or scattered (memory that may be re-pointed, such as banks).
+void state_save_add_resolved(const char* module, int instance, const char* name, StateSaveType type,
+                             StateSaveResolver resolve, int param, int count);
+
+void state_save_presave_add(StateSaveFunction func);
+void state_save_postload_add(StateSaveFunction func);
+
+void state_save_tag_set(int tag);
+int state_save_tag_get();
+
+// Frees every module, entry and function and clears tag, buffer and file.
+void state_save_registry_clear();
+
+// Does nothing; the machine reset calls it last.
+void state_save_reset_hook();
+
+// Byte swaps of elements in place.
+void state_save_swap16(uint8_t* data, int count);
+void state_save_swap32(uint8_t* data, int count);
+void state_save_swap64(uint8_t* data, int count);

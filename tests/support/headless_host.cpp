@@ -1,0 +1,137 @@
+#include "support/headless_host.h"
+
+#include <string>
+
+#include "input.h"
+#include "osdepend.h"
+#include "support/trace.h"
+
+namespace vorn_test {
+
+namespace {
+
+struct State {
+  int quit_after = 0;
+  bool fail_sound = false;
+  bool fail_display = false;
+  bool fail_library = false;
+  bool skip = false;
+  int samples_per_frame = 0;
+  int frames = 0;
+  int frames_since_open = 0;
+  HeadlessDisplay display;
+  uint32_t leds = 0;
+  HostBitmap* last_bitmap = nullptr;
+  std::vector<uint16_t> pixels;
+  int stream_updates = 0;
+  int dirty_rects = 0;
+};
+State state;
+
+int display_open(int width, int height, int depth, int fps, uint32_t attributes, int orientation) {
+  trace_add("host display_open");
+  if (state.fail_display) return 1;
+  state.display = HeadlessDisplay{width, height, depth, fps, attributes, orientation, 0, 0, 0, 0, true};
+  state.frames_since_open = 0;
+  osd_quit_requested = 0;  // the quit of an earlier run
+  return 0;
+}
+
+void display_close() {
+  trace_add("host display_close");
+  state.display.open = false;
+}
+
+void set_display_area(int min_x, int max_x, int min_y, int max_y) {
+  state.display.min_x = min_x;
+  state.display.max_x = max_x;
+  state.display.min_y = min_y;
+  state.display.max_y = max_y;
+}
+
+void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
+  state.frames++;
+  state.frames_since_open++;
+  state.leds = leds;
+  state.last_bitmap = bitmap;
+  state.pixels.clear();
+  if (bitmap != nullptr && (bitmap->depth == 15 || bitmap->depth == 16)) {
+    for (int y = 0; y < bitmap->height; y++) {
+      const uint16_t* row = static_cast<const uint16_t*>(bitmap->line[y]);
+      state.pixels.insert(state.pixels.end(), row, row + bitmap->width);
+    }
+  }
+  trace_add("host frame " + std::to_string(state.frames));
+  if (state.quit_after > 0 && state.frames_since_open >= state.quit_after) osd_quit_requested = 1;
+}
+
+int frame_skipped() { return state.skip ? 1 : 0; }
+void dirty_rect(int, int, int, int) { state.dirty_rects++; }
+
+int library_init() { return state.fail_library ? 1 : 0; }
+int sound_init() {
+  trace_add("host sound_init");
+  return state.fail_sound ? 1 : 0;
+}
+void sound_close() { trace_add("host sound_close"); }
+int stream_start(int) { return state.samples_per_frame; }
+int stream_update(const int16_t*) {
+  state.stream_updates++;
+  return state.samples_per_frame;
+}
+void stream_stop() {}
+
+int input_init() {
+  trace_add("host input_init");
+  return 0;
+}
+void input_close() { trace_add("host input_close"); }
+// No keyboard, joystick or mouse: empty lists, nothing is ever down.
+const OsCodeInfo no_codes[1] = {{nullptr, 0, 0}};
+const OsCodeInfo* code_list() { return no_codes; }
+int nothing_pressed(int) { return 0; }
+int no_char(int) { return 0; }
+void no_motion(int, int* x, int* y) { *x = *y = 0; }
+void no_poll() {}
+void no_hotrod(DefaultInputEntry*) {}
+int calib_none() { return 0; }
+const char* calib_no_joystick() { return nullptr; }
+void calib_nothing() {}
+
+const HostDisplayOps headless_display = {display_open, display_close, set_display_area,
+                                         frame_update, frame_skipped, dirty_rect};
+const HostAudioOps headless_audio = {library_init, sound_init, sound_close, stream_start, stream_update, stream_stop};
+const HostInputOps headless_input = {input_init,   input_close,     code_list,         code_list,
+                                     nothing_pressed, nothing_pressed, no_char,         no_motion,
+                                     no_motion,    no_poll,         no_hotrod,         calib_none,
+                                     calib_none,   calib_no_joystick, calib_nothing,   calib_nothing};
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() {
+  state = State{};
+  osd_quit_requested = 0;
+  host_ops_override(&headless_display, &headless_audio, &headless_input);
+}
+
+HeadlessHost::~HeadlessHost() {
+  host_ops_override(nullptr, nullptr, nullptr);
+  osd_quit_requested = 0;
+  state = State{};
+}
+
+void HeadlessHost::quit_after_frames(int frames) { state.quit_after = frames; }
+void HeadlessHost::fail_sound_init(bool fail) { state.fail_sound = fail; }
+void HeadlessHost::fail_display_open(bool fail) { state.fail_display = fail; }
+void HeadlessHost::fail_audio_library(bool fail) { state.fail_library = fail; }
+void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
+void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
+int HeadlessHost::frames() const { return state.frames; }
+const HeadlessDisplay& HeadlessHost::display() const { return state.display; }
+uint32_t HeadlessHost::last_leds() const { return state.leds; }
+HostBitmap* HeadlessHost::last_bitmap() const { return state.last_bitmap; }
+const std::vector<uint16_t>& HeadlessHost::last_pixels16() const { return state.pixels; }
+int HeadlessHost::stream_updates() const { return state.stream_updates; }
+int HeadlessHost::dirty_rects() const { return state.dirty_rects; }
+
+}  // namespace vorn_test

@@ -1,0 +1,56 @@
+// A host without screen, sound card or keyboard: the display keeps the frames
+// in memory, the audio device takes and drops the samples.  While it lives it
+// replaces the machine's own devices.
+//
+//   vorn_test::HeadlessHost host;
+//   host.quit_after_frames(3);      // the run ends after the third frame
+//   game_session_run(0);
+//   host.frames();                  // 3
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct HostBitmap;
+
+namespace vorn_test {
+
+struct HeadlessDisplay {
+  int width = 0, height = 0, depth = 0, fps = 0;
+  uint32_t attributes = 0;
+  int orientation = 0;
+  int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  // last display area
+  bool open = false;
+};
+
+class HeadlessHost {
+ public:
+  HeadlessHost();
+  ~HeadlessHost();
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+  // Ends each run (through the quit request) once this many frames were
+  // shown since its display opened; 0 never.
+  void quit_after_frames(int frames);
+  // Makes the next opening of a device fail.
+  void fail_sound_init(bool fail);
+  void fail_display_open(bool fail);
+  void fail_audio_library(bool fail);
+  // Every frame is reported as skipped.
+  void skip_frames(bool skip);
+  // Samples per channel the audio stream asks for each frame.
+  void set_samples_per_frame(int samples);
+
+  int frames() const;
+  const HeadlessDisplay& display() const;
+  uint32_t last_leds() const;
+  // The bitmap of the last frame shown (still owned by the run; valid while
+  // the run lasts) and a copy of its visible rows of 16-bit pixels.
+  HostBitmap* last_bitmap() const;
+  const std::vector<uint16_t>& last_pixels16() const;
+  int stream_updates() const;
+  int dirty_rects() const;
+};
+
+}  // namespace vorn_test
