@@ -8,17 +8,13 @@
 
 #include "common.h"
 #include "driver.h"
+#include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
 
 struct GfxSet;
 struct GfxSetLayout;
-struct InputPort;
 struct FakeFileHandle;
 struct HostBitmap;
-
-// ---- per-frame input-port work of the scheduler (placeholders/inport_frame.cpp)
-void inport_update_frame();
-void inport_vblank_end();
 
 // ---- high-score keeper (placeholders/hiscore.cpp)
 void hiscore_open(const char* game_name);
@@ -33,24 +29,6 @@ void state_save_write_file();
 int state_save_load_check(FakeFileHandle* file);
 void state_save_scatter();
 void state_save_buffer_free();
-
-// ---- input codes and ports (placeholders/input.cpp)
-// A driver's input definition: mask, default value, type word (code in bits
-// 0-7, player in bits 16-17, flags above), name (all ones = the type's
-// default name).
-struct InputPortDef {
-  uint16_t mask;
-  uint16_t default_value;
-  uint32_t type;
-  const char* name;
-};
-constexpr int CODE_NONE = 0x8000;
-int code_init();
-void code_table_free();
-int code_poll_any();
-int code_down(int code);
-InputPort* inport_array_build(const InputPortDef* definitions);
-void inport_array_free(InputPort* ports);
 
 // ---- cfg files (placeholders/cfg.cpp)
 int game_cfg_load();
