@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "cpuexec.h"
 #include "cpuintrf.h"
 #include "memory.h"
 #include "msdos/main.h"

@@ -15,12 +15,23 @@ struct InputPortDef;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- scheduler (placeholders/cpuexec.cpp)
-int cpu_system_init();
-void cpu_run_machine();
-void cpu_exit_all();
-void machine_request_state(int action, int slot);
-void machine_clear_state_request();
+// ---- per-frame input-port work of the scheduler (placeholders/inport_frame.cpp)
+void inport_update_frame();
+void inport_vblank_end();
+
+// ---- high-score keeper (placeholders/hiscore.cpp)
+void hiscore_open(const char* game_name);
+void hiscore_arm();
+void hiscore_poll();
+void hiscore_close();
+
+// ---- save-state files: layout, gather, scatter (placeholders/statefile.cpp)
+void state_save_save_begin(FakeFileHandle* file);
+void state_save_gather();
+void state_save_write_file();
+int state_save_load_check(FakeFileHandle* file);
+void state_save_scatter();
+void state_save_buffer_free();
 
 // ---- ROM loader (placeholders/romload.cpp)
 int readroms();
