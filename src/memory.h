@@ -220,8 +220,12 @@ extern uint8_t fetch_region_handler;  // handler byte of the area the bases poin
 extern uint8_t* bank_base[32];        // 1..24 banks, 25 the active CPU's RAM base
 
 // The fetch window: the masked PCs from fetch_window_start on, fetch_window_size
-// bytes, for which both bases address memory that exists.  Fetches outside it go
-// through the checked readers (stem_fetch_*), never past a host buffer.
+// bytes, for which both bases address memory that exists.  set_op_base and
+// memory_set_context set it with the bases.  A core reads opcodes and operands
+// at the bases only inside it; outside (the PC ran off the area, or set_op_base
+// met mapped I/O and kept the old bases) it reads through the checked readers
+// below (mem8_a16_fetch_op/arg, mem16_a24be_fetch_word ...), which give what a
+// RAM or bank area holds and 0 for anything served by a handler.
 extern uint32_t fetch_window_start;
 extern uint32_t fetch_window_size;
 
