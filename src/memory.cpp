@@ -309,7 +309,7 @@ void claim_named_banks(const E* map) {
   if (map == nullptr) return;
   for (const E* e = map; !is_end(*e); e++) {
     if (is_marker(*e)) continue;
-    const uintptr_t h = e->handler.value;
+    const uintptr_t h = e->handler.value();
     if (h >= HANDLER_BANK1 && h <= HANDLER_BANK24) {
       bank_records[h].in_use = 1;
       bank_records[h].owner = BANK_OWNER_MAP;
@@ -511,10 +511,10 @@ int memory_allocate_blocks() {
     };
     if (maps.memory_read != nullptr)
       for (const MapEntry* e = maps.memory_read; !is_end(*e); e++)
-        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value, false);
+        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value(), false);
     if (maps.memory_write != nullptr)
       for (const MemoryWriteEntry* e = maps.memory_write; !is_end(*e); e++)
-        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value, e->base != nullptr);
+        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value(), e->base != nullptr);
     uint64_t bound = region_size;
     for (;;) {
       bool found = false;
@@ -561,7 +561,7 @@ int memory_enter_maps() {
       for (int k = map_length(map) - 1; k >= 0; k--) {
         const MapEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_handler(space, false, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_handler(space, false, e.start, e.end, e.handler.value())) return 0;
       }
     }
     if (const MemoryWriteEntry* map = maps.memory_write) {
@@ -569,7 +569,7 @@ int memory_enter_maps() {
       for (int k = map_length(map) - 1; k >= 0; k--) {
         const MemoryWriteEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_handler(space, true, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_handler(space, true, e.start, e.end, e.handler.value())) return 0;
         if (e.base != nullptr) {
           uint8_t* p = memory_pointer_of(i, e.start);
           if (p == nullptr) {
@@ -597,7 +597,7 @@ int memory_enter_port_maps() {
       for (int k = map_length(map) - 1; k >= 1; k--) {
         const MapEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_port_handler(space, w == 1, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_port_handler(space, w == 1, e.start, e.end, e.handler.value())) return 0;
       }
     }
   }

@@ -59,17 +59,43 @@ using FetchHook = uint32_t (*)(uint32_t pc);
 constexpr uint32_t FETCH_HOOK_DONE = 0xffffffff;
 
 // The handler word of a map entry: a handler number below 32, or a function.
-struct MapHandlerWord {
-  uintptr_t value = 0;
-  constexpr MapHandlerWord() = default;
-  constexpr MapHandlerWord(MapHandler number) : value(uintptr_t(number)) {}
-  constexpr explicit MapHandlerWord(uintptr_t raw) : value(raw) {}
-  MapHandlerWord(ReadHandler8 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler8 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(ReadHandler16 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler16 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(ReadHandler32 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler32 f) : value(reinterpret_cast<uintptr_t>(f)) {}
+// Both forms are constant expressions, so maps are constant data.
+class MapHandlerWord {
+ public:
+  constexpr MapHandlerWord() : kind_(NUMBER), number_(0) {}
+  constexpr MapHandlerWord(MapHandler number) : kind_(NUMBER), number_(uintptr_t(number)) {}
+  constexpr explicit MapHandlerWord(uintptr_t raw) : kind_(NUMBER), number_(raw) {}
+  constexpr MapHandlerWord(ReadHandler8 f) : kind_(READ8), read8_(f) {}
+  constexpr MapHandlerWord(WriteHandler8 f) : kind_(WRITE8), write8_(f) {}
+  constexpr MapHandlerWord(ReadHandler16 f) : kind_(READ16), read16_(f) {}
+  constexpr MapHandlerWord(WriteHandler16 f) : kind_(WRITE16), write16_(f) {}
+  constexpr MapHandlerWord(ReadHandler32 f) : kind_(READ32), read32_(f) {}
+  constexpr MapHandlerWord(WriteHandler32 f) : kind_(WRITE32), write32_(f) {}
+
+  // The word as the tables see it: the number, or the function's address.
+  uintptr_t value() const {
+    switch (kind_) {
+      case READ8: return reinterpret_cast<uintptr_t>(read8_);
+      case WRITE8: return reinterpret_cast<uintptr_t>(write8_);
+      case READ16: return reinterpret_cast<uintptr_t>(read16_);
+      case WRITE16: return reinterpret_cast<uintptr_t>(write16_);
+      case READ32: return reinterpret_cast<uintptr_t>(read32_);
+      case WRITE32: return reinterpret_cast<uintptr_t>(write32_);
+      default: return number_;
+    }
+  }
+
+ private:
+  enum Kind : uint8_t { NUMBER, READ8, WRITE8, READ16, WRITE16, READ32, WRITE32 } kind_;
+  union {
+    uintptr_t number_;
+    ReadHandler8 read8_;
+    WriteHandler8 write8_;
+    ReadHandler16 read16_;
+    WriteHandler16 write16_;
+    ReadHandler32 read32_;
+    WriteHandler32 write32_;
+  };
 };
 
 // The handler argument of an installer of one width and direction.

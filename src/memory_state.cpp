@@ -69,7 +69,7 @@ int insert_map(SaveRange** list, const E* map, bool write, BankUse* banks, int c
     if (is_marker(e)) continue;
     bool has_base = false;
     if constexpr (std::is_same_v<E, MemoryWriteEntry>) has_base = e.base != nullptr;
-    const uint32_t kind = kind_of(e.handler.value, has_base, banks, cpu, e.start, e.end);
+    const uint32_t kind = kind_of(e.handler.value(), has_base, banks, cpu, e.start, e.end);
     if (!save_range_insert(list, e.start, e.end, write ? kind << 8 : kind)) return 0;
   }
   return 1;
