@@ -353,6 +353,18 @@ void apply_op_base(unsigned handler, int width_index);
 void update_fetch_window(unsigned handler, int width_index);
 // The 8-bit reader of bank n (1 to 24), to tell a plain bank slot from a re-pointed one.
 GenericHandler bank_reader(unsigned bank);
+// The zero-filled block of a CPU holding an address, or NULL; the start of the
+// CPU's next block above an address, 0 when none.
+const ZeroBlock* block_at(int cpu, uint32_t address);
+uint64_t next_block_after(int cpu, uint32_t address);
+// The stretch from address up to at most end that one buffer serves: a block,
+// the region, or none (data NULL, up to the next block).
+struct MemoryPiece {
+  uint8_t* data;
+  const ZeroBlock* block;
+  uint32_t end;
+};
+MemoryPiece memory_piece(int cpu, uint32_t address, uint32_t end);
 // Reload the active CPU's table pointers (after its tables moved).
 void reload_active_tables();
 // The fixed handlers, for tests and bank re-pointing.
