@@ -287,6 +287,21 @@ TEST(MemoryMapChecks, AddressBitsEntryNarrowsTheMask) {
   }
 }
 
+TEST(MemoryMapChecks, RangesBeyondTheSpaceAreCutToIt) {
+  static const MapEntry read[] = {map_start(MAP_MEM_READ8),
+                                  map_address_bits(0),  // no such width: ignored
+                                  {0x8000, 0x1ffff, HANDLER_NOP},
+                                  {0x20000, 0x2ffff, HANDLER_RAM},  // wholly outside: nothing
+                                  MAP_END};
+  TestCpu c = with_maps(z80_cpu(), read);
+  TestMachine m({c});
+  ASSERT_EQ(m.init(), 1);
+  EXPECT_EQ(cpu_memory[0].memory.address_mask, 0xffffu);
+  EXPECT_EQ(table_byte(cpu_memory[0].memory, false, 0xffff), unsigned(HANDLER_NOP));
+  EXPECT_EQ(table_byte(cpu_memory[0].memory, false, 0x7fff), unsigned(HANDLER_UNMAPPED));
+  EXPECT_EQ(cpu_memory[0].memory.read_subtable_count, 0);
+}
+
 // ---------------------------------------------------------------------------
 // Map entry.
 
