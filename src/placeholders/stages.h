@@ -82,6 +82,11 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
+void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
+
+// ---- frame update (placeholders/display.cpp)
+void display_frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds);
+int display_frame_skipped();
 
 // ---- front end (placeholders/fronthlp.cpp)
 int frontend_run(int argc, char** argv);
