@@ -108,9 +108,13 @@ void screen_set_color_depth(int depth) { screen_state.requested_depth = depth; }
 int screen_set_mode(int id, int width, int height, int virtual_width, int virtual_height) {
   Screen& s = screen_state;
   release_mode();
-  if (id == SCREEN_TEXT_MODE) return 0;
-
   ScreenModeRequest request{id, s.requested_depth, width, height, virtual_width, virtual_height, false};
+  if (id == SCREEN_TEXT_MODE) {
+    request.ok = true;
+    s.requests.push_back(request);
+    return 0;
+  }
+
   const int depth = s.requested_depth;
   int result = 0;
   const char* description = vesa_description(id);

@@ -1,4 +1,4 @@
-#include "video/arcade.h"
+#include "msdos/video/arcade.h"
 
 #include <algorithm>
 #include <cstring>
@@ -461,6 +461,7 @@ void vga_regs_center(VgaRegister* list) {
 
 Mach64Clock mach64_clock_calc(int frequency) {
   const Mach64Info& m = mach64_info;
+  if (m.ref_frequency <= 0 || m.ref_divider <= 0) return Mach64Clock{};
   const int f = std::clamp(frequency, std::min(m.min_frequency, m.max_frequency), m.max_frequency);
   float q = static_cast<float>(static_cast<double>(f) * m.ref_divider / (2.0 * m.ref_frequency));
   errorlog_printf("15.75KHz: Q:%d\n", static_cast<int>(q));

@@ -1,4 +1,4 @@
-#include "video/blit.h"
+#include "msdos/video/blit.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "platform/cpu.h"
 #include "platform/screen.h"
 #include "platform/vbios.h"
-#include "video/display.h"
+#include "msdos/video/display.h"
 
 int use_mmx;
 Blitter update_screen = blit_undefined;

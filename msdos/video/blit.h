@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "video/tables.h"
+#include "msdos/video/tables.h"
 
 constexpr int BLIT_SLOTS = 48;
 extern const std::array<Blitter, BLIT_SLOTS> blit_table_16;

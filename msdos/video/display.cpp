@@ -1,4 +1,4 @@
-#include "video/display.h"
+#include "msdos/video/display.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "platform/screen.h"
-#include "video/arcade.h"
-#include "video/tables.h"
+#include "msdos/video/arcade.h"
+#include "msdos/video/tables.h"
 
 int gfx_width, gfx_height;
 int vesa = -1;

@@ -1,11 +1,11 @@
-#include "video/tables.h"
+#include "msdos/video/tables.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "osdepend.h"
-#include "video/display.h"
+#include "msdos/video/display.h"
 
 uint32_t* pen_lookup;
 int32_t* dirty_pens;
