@@ -7,7 +7,9 @@
 #include <random>
 #include <utility>
 
+#include "cpuexec.h"
 #include "cpuintrf.h"
+#include "inptport.h"
 #include "memory.h"
 #include "msdos/main.h"
 #include "osdepend.h"

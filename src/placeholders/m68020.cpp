@@ -1,42 +1,16 @@
 // Stand-in for the 68020 core's row until the core lands: the table constants
 // and texts are right, but the row has no register set and cannot be set up.
-#include <cstring>
-
-#include "cpuintrf.h"
 #include "memory.h"
+#include "placeholders/core_row.h"
 
 extern int m68000_cycles_left;  // shared by both 68000-family rows
 
 namespace {
-void init() {}
-void reset(void*) {}
-void shutdown() {}
-int execute(int cycles) { return cycles; }
-unsigned get_context(void*) { return 0; }
-void set_context(void*) {}
-unsigned get_reg(int) { return 0; }
-void set_reg(int, unsigned) {}
-void set_irq_line(int, int) {}
-void set_irq_ack_callback(IrqAckCallback) {}
 const char* get_info(void*, int code) {
-  switch (code) {
-    case CPU_INFO_NAME: return "68020";
-    case CPU_INFO_CORE_FAMILY: return "Motorola 68K";
-    case CPU_INFO_CORE_VERSION: return "0.0";
-    case CPU_INFO_CORE_FILE: return "src/cpu/m68000/m68kvorn.cpp";
-    default: return "";
-  }
-}
-unsigned dasm(char* buffer, unsigned) {
-  std::strcpy(buffer, "???");
-  return 2;
+  return placeholder_core::info(code, "68020", "Motorola 68K", "0.0", "src/cpu/m68000/m68kvorn.cpp");
 }
 }  // namespace
 
-extern const CpuInterface m68020_cpu_interface = {
-    CPU_68020, init, reset, shutdown, execute, nullptr, get_context, set_context,
-    nullptr, nullptr, get_reg, set_reg, set_irq_line, set_irq_ack_callback, get_info, dasm,
-    8, -1, &m68000_cycles_left, 1.0, -1, 32,
-    mem32_a32be_read_byte, mem32_a32be_write_byte, 0, mem32_a32be_set_op_base,
-    0, 32, 1, 4, 10,
-};
+extern const CpuInterface m68020_cpu_interface = placeholder_core::row(
+    CPU_68020, get_info, &m68000_cycles_left,
+    {8, -1, -1, 32, mem32_a32be_read_byte, mem32_a32be_write_byte, mem32_a32be_set_op_base, 32, 1, 4, 10});

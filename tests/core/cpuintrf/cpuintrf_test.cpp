@@ -248,6 +248,28 @@ TEST_F(CpuInterfaceTest, DumpStateListsRegistersPcAndDisassembly) {
   EXPECT_EQ(active_cpu, -1);
 }
 
+TEST(CpuDump, LineBreaksBeforeTheTextThatWouldReachColumnEighty) {
+  FakeCpu fake(CPU_Z80);
+  static const CpuInterface base = FakeCpu::row(CPU_Z80);
+  CpuInterface wide = base;
+  wide.get_info = [](void* context, int code) -> const char* {
+    static const unsigned char layout[] = {10, 11, 12, 13, 14, 0xff, 15, 0};
+    if (code == CPU_INFO_REG_LAYOUT) return reinterpret_cast<const char*>(layout);
+    if (code == 13) return "";  // an empty text takes no column
+    if (code >= 10 && code <= 15) return "R-nineteen-chars-19";
+    return base.get_info(context, code);
+  };
+  cpuintrf_replace_row(CPU_Z80, wide);
+  cpuintrf_check_ids();
+  ASSERT_EQ(cpunum_setup(0, CPU_Z80), 0);
+  const std::string r = "R-nineteen-chars-19 ";
+  // Three texts of 20 columns end at 60; the fourth would end at 80.
+  EXPECT_EQ(std::string(cpunum_dump_state(0)),
+            "CPU #0 [Fake]\n" + r + r + r + "\n" + r + "\n" + r + "\n0000: nop ; 0000\n\n");
+  cpunum_shutdown(0);
+  cpu_count = 0;
+}
+
 TEST(CpuSetup, CoresRegisterTheirStateUnderTheCpuTag) {
   FakeCpu fake(CPU_Z80);
   CpuInterface row = FakeCpu::row(CPU_Z80);

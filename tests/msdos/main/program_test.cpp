@@ -1,10 +1,15 @@
-// The program as a whole, run as a separate process.
+// The program as a whole, run as a separate process: the real program on its
+// own game list, and the same entry on the synthetic list with the headless
+// host.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -13,8 +18,8 @@ struct ProgramRun {
   std::string out;
 };
 
-ProgramRun run_vorn(const std::string& args) {
-  const std::string cmd = std::string("cd \"$(mktemp -d)\" && ") + VORN_BINARY + " " + args + " </dev/null 2>&1";
+ProgramRun run_program(const char* binary, const std::string& args) {
+  const std::string cmd = std::string(binary) + " " + args + " </dev/null 2>&1";
   ProgramRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -26,12 +31,128 @@ ProgramRun run_vorn(const std::string& args) {
   return r;
 }
 
-TEST(Program, WithoutArgumentsEndsWithZero) { EXPECT_EQ(run_vorn("").exit_code, 0); }
+TEST(Program, WithoutArgumentsEndsWithZero) {
+  vorn_test::TempDir dir;
+  EXPECT_EQ(run_program(VORN_BINARY, "").exit_code, 0);
+}
 
 TEST(Program, UnknownGameWithEmptyListEndsWithOne) {
-  const ProgramRun r = run_vorn("nosuchgame");
+  vorn_test::TempDir dir;
+  const ProgramRun r = run_program(VORN_BINARY, "nosuchgame");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "Game \"nosuchgame\" not supported\n");
+}
+
+// Input recordings are named without extension; the file layer may keep
+// them as given or as INP/<name>.inp, so both places are written and read.
+class SyntheticProgramTest : public testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directory("INP"); }
+
+  ProgramRun run(const std::string& args) { return run_program(VORN_SYNTHETIC_BINARY, args); }
+
+  void write_recording(const std::string& name, const std::string& bytes) {
+    dir.write(name, bytes);
+    dir.write("INP/" + name + ".inp", bytes);
+  }
+  std::string recording(const std::string& name) {
+    if (dir.exists(name)) return dir.read(name);
+    return dir.read("INP/" + name + ".inp");
+  }
+  // The short name in the header of a recording the program wrote.
+  std::string recorded_game(const std::string& name) {
+    const std::string bytes = recording(name);
+    EXPECT_EQ(bytes.size(), 32u);
+    return std::string(bytes.c_str());
+  }
+
+  vorn_test::TempDir dir;
+};
+
+TEST_F(SyntheticProgramTest, ShortNameIgnoresCaseDirectoryAndExtension) {
+  struct {
+    const char* argument;
+    const char* game;
+  } cases[] = {
+      {"synth", "synth"},
+      {"SYNTHJ", "synthj"},
+      {"roms/synthneo.zip", "synthneo"},
+      {"'c:\\roms\\blank.zip'", "blank"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const ProgramRun r = run(std::string(c.argument) + " -record out");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(recorded_game("out"), c.game);
+  }
+}
+
+TEST_F(SyntheticProgramTest, FuzzyMatchNamesTheGameItRuns) {
+  ProgramRun r = run("league -record out");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "fuzzy name compare, running synthneo\n");
+  EXPECT_EQ(recorded_game("out"), "synthneo");
+  // Three games score alike: the working clone of a real game wins.
+  r = run("fighter -record out");
+  EXPECT_EQ(r.out, "fuzzy name compare, running synthj\n");
+  // A path with the other separator is cut too, so this is no fuzzy pick.
+  r = run("dir/synth -record out");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(recorded_game("out"), "synth");
+}
+
+TEST_F(SyntheticProgramTest, PlaybackHeaderChoosesTheGame) {
+  write_recording("rec", std::string("synthneo") + std::string(24, '\0'));
+  ProgramRun r = run("synth -playback rec -record out");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "Playing back previously recorded game synthneo (Synthetic Neo League) [press return]\n");
+  EXPECT_EQ(recorded_game("out"), "synthneo");
+
+  write_recording("short", "blank");  // shorter than a header, no NUL
+  r = run("synth -playback short -record out");
+  EXPECT_EQ(recorded_game("out"), "blank");
+}
+
+TEST_F(SyntheticProgramTest, PlaybackWithoutUsableHeaderLeavesTheChoiceToTheCommandLine) {
+  const char* recordings[][2] = {
+      {"empty", ""},
+      {"star", "*synthneo"},
+      {"other", "SYNTHNEO"},  // the header compares case-sensitively
+      {"unknown", "zzz"},
+  };
+  for (const auto& rec : recordings) {
+    SCOPED_TRACE(rec[0]);
+    write_recording(rec[0], rec[1]);
+    const ProgramRun r = run(std::string("synth -playback ") + rec[0] + " -record out");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(recorded_game("out"), "synth");
+  }
+  // A playback file that does not exist is ignored.
+  EXPECT_EQ(run("synth -playback missing").exit_code, 0);
+}
+
+TEST_F(SyntheticProgramTest, RecordTakesTheLastFileNamed) {
+  ProgramRun r = run("synth -record first -record second");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(recorded_game("second"), "synth");
+  EXPECT_EQ(recording("first"), "");
+  r = run("synth -record");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST_F(SyntheticProgramTest, AudioLibraryFailureEndsWithOne) {
+  const ProgramRun r = run_program((std::string("VORN_SYNTHETIC_NO_AUDIO=1 ") + VORN_SYNTHETIC_BINARY).c_str(), "synth");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Unable to initialize SEAL\n");
+}
+
+TEST_F(SyntheticProgramTest, LogIsWrittenOnlyWhenAsked) {
+  EXPECT_EQ(run("synth").exit_code, 0);
+  EXPECT_FALSE(dir.exists("error.log"));
+  EXPECT_EQ(run("synth -log -LOG").exit_code, 0);
+  EXPECT_TRUE(dir.exists("error.log"));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Emulated time: the timer pool, each CPU's local time, the choice of the
+// next CPU and its cycle budget, CPU suspension, holding and triggers.
+// Time is a double in seconds.
+#pragma once
+
+#include <cstdint>
+
+#include "cpuintrf.h"
+
+using TimerCallback = void (*)(int param);
+
+struct TimerRecord {
+  TimerRecord* next;
+  TimerRecord* prev;
+  TimerCallback callback;  // may be null
+  int32_t param;
+  int32_t enabled;         // a disabled timer sorts last, as if it never expired
+  double period;           // 0 = one-shot
+  double start;
+  double expire;
+  bool in_use;             // on the active list (false: in the pool)
+};
+
+constexpr int TIMER_POOL_SIZE = 256;
+constexpr double TIME_NEVER = 1e30;
+
+// Suspend reasons.
+constexpr int SUSPEND_BY_HALT = 0x1;
+constexpr int SUSPEND_BY_RESET = 0x2;
+constexpr int SUSPEND_BY_TRIGGER = 0x8;
+constexpr int SUSPEND_BY_DISABLE = 0x10;
+constexpr int SUSPEND_ANY = SUSPEND_BY_HALT | SUSPEND_BY_RESET | SUSPEND_BY_TRIGGER | SUSPEND_BY_DISABLE;
+
+struct CpuTiming {
+  int* icount;                       // the core's cycle counter
+  void (*consume_cycles)(int cycles);  // may be null
+  int32_t cpunum;
+  int32_t suspend;                   // reasons; 0 = may run
+  int32_t trigger;                   // trigger id it waits for
+  int32_t held;                      // held: waiting time is not skipped
+  int32_t lost_cycles;               // cut from the current slice
+  double local_time;
+  double cycles_per_sec;
+  double secs_per_cycle;
+  double overclock;
+};
+
+// Cycles per second of each CPU (clock x overclock).
+extern double cpu_cycles_per_sec[MAX_CPU];
+
+// Empties the pool, zeroes time and sets up one CpuTiming per CPU of the
+// machine (all suspended by reset).
+void timer_system_init();
+
+TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback);
+TimerRecord* timer_add_oneshot(double duration, int param, TimerCallback callback);
+void timer_restart(TimerRecord* timer, double duration);
+int timer_set_enabled(TimerRecord* timer, int enabled);
+void timer_free(TimerRecord* timer);
+double timer_elapsed(TimerRecord* timer);
+double timer_remaining(TimerRecord* timer);
+double timer_now();
+double timer_start_time(TimerRecord* timer);
+double timer_expire_time(TimerRecord* timer);
+
+// Fires every due timer, then names the CPU to run and its cycles.
+// Returns 0 when no CPU can run yet.
+int timer_pick_next(int* cpu, int* cycles);
+void timer_cpu_slice_done(int cpu, int ran);
+
+void timer_cpu_suspend(int cpu, int suspend, int reasons);
+void timer_cpu_hold(int cpu, int hold, int reasons);
+int timer_cpu_is_suspended(int cpu, int reasons);
+int timer_cpu_is_held(int cpu, int reasons);
+void timer_cpu_wait_trigger(int cpu, int id);
+void timer_cpu_hold_until_trigger(int cpu, int id);
+void timer_fire_trigger(int id);
+
+double timer_get_overclock(int cpu);
+void timer_set_overclock(int cpu, double factor);
+
+// Number of timers on the active list (pool diagnostics and tests).
+int timer_active_count();
