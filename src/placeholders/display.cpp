@@ -14,3 +14,6 @@ void dirty_rect(int, int, int, int) {}
 extern const HostDisplayOps host_display_ops = {
     display_open, display_close, set_display_area, frame_update, frame_skipped, dirty_rect,
 };
+
+// Throttle switch of the frame update, read by the audio flush.
+int throttle = 1;
