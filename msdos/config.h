@@ -105,20 +105,21 @@ extern HostSettings host_settings;
 int tweaked_key_index(const char* key);
 
 // The paths and directories of the file layer.  Every text is owned here.
+// They hold the defaults until the options are read.
 struct DirectorySettings {
-  std::string rompath;
-  std::string samplepath;
-  bool romdir_given;  // "-romdir" replaces the set name in ROM and sample searches
+  std::string rompath = ".;ROMS";
+  std::string samplepath = ".;SAMPLES";
+  bool romdir_given = false;  // "-romdir" replaces the set name in ROM and sample searches
   std::string romdir;
-  std::string nvram_dir;
-  std::string hi_dir;
-  std::string cfg_dir;
-  std::string inp_dir;
-  std::string sta_dir;
-  std::string artwork_dir;
-  std::string memcard_dir;
-  std::string snap_dir;
-  std::string cheat_dir;
+  std::string nvram_dir = "NVRAM";
+  std::string hi_dir = "HI";
+  std::string cfg_dir = "CFG";
+  std::string inp_dir = "INP";
+  std::string sta_dir = "STA";
+  std::string artwork_dir = "ARTWORK";
+  std::string memcard_dir = "MEMCARD";
+  std::string snap_dir = "SNAP";
+  std::string cheat_dir = ".";
 };
 
 extern DirectorySettings directory_settings;

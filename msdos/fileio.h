@@ -1,10 +1,20 @@
 // File access of the host layer: every file the system opens goes through
-// osd_fopen and comes back as a FakeFileHandle.
+// osd_fopen and comes back as a FakeFileHandle, whether its bytes come from a
+// plain stream, a file loaded whole into memory or an inflated zip member.
+//
+// Names are looked up as on DOS, without regard to case: the exact name
+// first, then a case-insensitive match in the directory, for every directory
+// and file component.  Only regular files are opened (a directory or a FIFO
+// where a file is expected counts as missing).  Opening for writing creates a
+// missing directory; NVRAM, high-score, cfg, save-state and memory-card files
+// are written to a temporary file that replaces the old one only when it was
+// written and closed without error.
 #pragma once
 
 #include <cstdint>
-
-struct FakeFileHandle;
+#include <cstdio>
+#include <string>
+#include <vector>
 
 enum HostFileType : int {
   HOSTFILE_ROM = 1,
@@ -23,13 +33,77 @@ enum HostFileType : int {
   HOSTFILE_LANGUAGE = 14
 };
 
-FakeFileHandle* osd_fopen(const char* game, const char* filename, int type, int write);
-int osd_file_read(FakeFileHandle* file, void* buffer, int length);
-int osd_file_write(FakeFileHandle* file, const void* buffer, int length);
-int osd_file_seek(FakeFileHandle* file, int offset, int whence);
-void osd_file_close(FakeFileHandle* file);
-int osd_file_size(FakeFileHandle* file);
-uint32_t osd_file_crc(FakeFileHandle* file);
+// Kinds of FakeFileHandle.
+constexpr int FH_PLAIN = 0;   // a stream, read and written through `file`
+constexpr int FH_LOADED = 1;  // a file loaded whole into `data`
+constexpr int FH_ZIPPED = 2;  // a zip member inflated into `data`
 
-// Splits the ROM and sample paths at ";" into the path lists.
+// One open file.  Memory images (FH_LOADED, FH_ZIPPED) are read-only.
+struct FakeFileHandle {
+  FILE* file = nullptr;
+  std::vector<uint8_t> data;  // the memory image; its size is the image length
+  uint64_t offset = 0;        // read position in the memory image
+  int kind = FH_PLAIN;
+  uint32_t crc = 0;           // CRC-32 of the memory image where the search sets it
+  bool writing = false;       // the stream was opened for writing
+  std::string final_path;     // with temp_path: the file the temporary replaces on close
+  std::string temp_path;
+};
+
+// The directory settings come from directory_settings (msdos/config.h).  When
+// decompose_rom_sample_path has not been called by the time a ROM or sample
+// is searched, its rompath and samplepath are split then.  An empty directory
+// setting means the current directory.
+
+// Splits both paths at ";" into the path lists (empty pieces give no entry)
+// and, on the first call, creates the status cache (6 per ROM path entry + 6).
 void decompose_rom_sample_path(const char* rompath, const char* samplepath);
+const std::vector<std::string>& rompath_list();
+const std::vector<std::string>& samplepath_list();
+
+// Opens a file by type, set or game name and file name; null when nothing was
+// found or opened.  For HOSTFILE_STATE, filename holds the position: empty or
+// null for none, else one letter or digit, which goes into the name as
+// "game-P.sta"; reading falls back to "game.sta" when the positioned file is
+// absent.
+FakeFileHandle* osd_fopen(const char* game, const char* filename, int type, int write);
+int64_t osd_file_read(FakeFileHandle* file, void* buffer, int64_t length);
+int64_t osd_file_write(FakeFileHandle* file, const void* buffer, int64_t length);
+// Reads or writes 16-bit big-endian data: the bytes of every whole pair of
+// the requested length are exchanged.
+int64_t osd_file_read_swap(FakeFileHandle* file, void* buffer, int64_t length);
+int64_t osd_file_write_swap(FakeFileHandle* file, void* buffer, int64_t length);
+// Reads length bytes, storing byte i at buffer + i * step.
+int64_t osd_file_read_scatter(FakeFileHandle* file, void* buffer, int64_t length, int step);
+// Seeks are clamped into the file (a write stream may end beyond its size).
+int osd_file_seek(FakeFileHandle* file, int64_t offset, int whence);
+// Closes and frees the handle: 0, or -1 when written data did not reach the
+// file (the old file then stays as it was).
+int osd_file_close(FakeFileHandle* file);
+int64_t osd_file_size(FakeFileHandle* file);
+uint32_t osd_file_crc(FakeFileHandle* file);
+// Streams only; memory images give -1, -1, null, 1 and -1.
+int osd_file_getc(FakeFileHandle* file);
+int osd_file_ungetc(int c, FakeFileHandle* file);
+char* osd_file_gets(char* buffer, int size, FakeFileHandle* file);
+int osd_file_eof(FakeFileHandle* file);
+int64_t osd_file_tell(FakeFileHandle* file);
+
+// Finds a set: the 1-based index of the first path entry (from the current
+// search position) holding name, name.zip or name.zif; 0 when none.  A null
+// name continues the last search after its last answer.
+int osd_file_exists(const char* name, int type);
+// Length and CRC-32 of one ROM file without keeping its data; inside a zip a
+// non-zero *crc finds a member by CRC.  0 when found, -1 otherwise.
+int osd_rom_checksum(const char* game, const char* filename, uint64_t* length, uint32_t* crc);
+// The loader's progress line; 1 when left Ctrl and C are held (stop loading).
+int osd_rom_load_progress(const char* name, int current, int total);
+
+// Opens an existing regular file for binary reading without blocking on
+// FIFOs or devices; null when it is missing or not a regular file.
+FILE* osd_open_regular_file(const char* path, bool text = false);
+
+// Test hook: forgets the path lists, the status cache, the search state of
+// osd_file_exists and the cached zip archives.
+void fileio_reset();
+int stat_cache_entry_count();

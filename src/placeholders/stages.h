@@ -6,18 +6,15 @@
 
 #include <cstdint>
 
+#include "common.h"
 #include "driver.h"
+#include "inptport.h"  // input definitions, for code staged against this header
+#include "romload.h"
 
 struct GfxSet;
 struct GfxSetLayout;
-struct InputPort;
-struct InputPortDef;
 struct FakeFileHandle;
 struct HostBitmap;
-
-// ---- per-frame input-port work of the scheduler (placeholders/inport_frame.cpp)
-void inport_update_frame();
-void inport_vblank_end();
 
 // ---- high-score keeper (placeholders/hiscore.cpp)
 void hiscore_open(const char* game_name);
@@ -32,18 +29,6 @@ void state_save_write_file();
 int state_save_load_check(FakeFileHandle* file);
 void state_save_scatter();
 void state_save_buffer_free();
-
-// ---- ROM loader (placeholders/romload.cpp)
-int readroms();
-
-// ---- input codes and ports (placeholders/input.cpp)
-constexpr int CODE_NONE = 0x8000;
-int code_init();
-void code_table_free();
-int code_poll_any();
-int code_down(int code);
-InputPort* inport_array_build(const InputPortDef* definitions);
-void inport_array_free(InputPort* ports);
 
 // ---- cfg files (placeholders/cfg.cpp)
 int game_cfg_load();
@@ -65,11 +50,11 @@ extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 extern int shadow_priority_keep;
-
-// ---- common services (placeholders/common.cpp)
-HostBitmap* bitmap_create_depth(int width, int height, int depth);
-void bitmap_destroy(HostBitmap* bitmap);
-void visible_area_define(int min_x, int max_x, int min_y, int max_y);
+struct TileLayer;
+void tilelayer_set_flip(TileLayer* layer, int flags);
+// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
+void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
+extern uint32_t direct_rgb_masks[3];
 
 // ---- sound (placeholders/sound.cpp)
 int sndintrf_start();
@@ -93,6 +78,7 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
+int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 
 // ---- front end (placeholders/fronthlp.cpp)
 int frontend_run(int argc, char** argv);

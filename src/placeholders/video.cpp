@@ -32,3 +32,13 @@ int tilelayers_open() { return 0; }
 void tilelayers_close() {}
 void artwork_apply(HostBitmap*, HostBitmap*, int) {}
 void artwork_close() {}
+
+uint32_t direct_rgb_masks[3];
+
+void tilelayer_set_flip(TileLayer*, int) {}
+
+void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b) {
+  *r = uint8_t((pen & 0xf) * 17);
+  *g = uint8_t(((pen >> 4) & 0xf) * 17);
+  *b = uint8_t(((pen >> 8) & 0xf) * 17);
+}

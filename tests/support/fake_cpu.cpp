@@ -124,20 +124,19 @@ unsigned fake_dasm(char* buffer, unsigned pc) {
   return 1;
 }
 
-int fake_read_byte(uint32_t address) { return static_cast<int>(address & 0xff); }
-void fake_write_byte(uint32_t, int) {}
-void fake_set_op_base(uint32_t) {}
-
 }  // namespace
 
+// The bus constants and memory accessors are those of the type's own row, so
+// the memory system builds the type's tables for it.
 CpuInterface FakeCpu::row(int type) {
+  const CpuInterface& bus = cpuintrf[type >= 0 && type < CPU_COUNT ? type : CPU_DUMMY];
   return CpuInterface{
       type, fake_init, fake_reset, fake_shutdown, fake_execute, nullptr,
       fake_get_context, fake_set_context, nullptr, nullptr, fake_get_reg, fake_set_reg,
       fake_set_irq_line, fake_set_irq_ack_callback, fake_get_info, fake_dasm,
-      1, 0, &fake_icount, 1.0, -1, 8,
-      fake_read_byte, fake_write_byte, 0, fake_set_op_base,
-      0, 16, 0, 1, 1,
+      1, 0, &fake_icount, 1.0, -1, bus.databus_width,
+      bus.read_byte, bus.write_byte, 0, bus.set_op_base,
+      0, bus.address_bits, bus.endianess, bus.align_unit, bus.max_inst_len,
   };
 }
 
