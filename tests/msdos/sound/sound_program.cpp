@@ -1,9 +1,11 @@
-// The program on the synthetic game list with the machine's own sound output
-// and a display that only counts frames: each game runs two frames.
+// The program on the synthetic game list with the machine's own sound output,
+// the headless host's input devices and a display that only counts frames:
+// each game runs two frames.
 #include "driver.h"
 #include "msdos/main.h"
 #include "osdepend.h"
 #include "support/fake_cpu.h"
+#include "support/headless_host.h"
 #include "support/synthetic_games.h"
 
 namespace {
@@ -22,18 +24,17 @@ void frame_update(HostBitmap*, HostBitmap*, uint32_t) {
 }
 int frame_skipped() { return 0; }
 void dirty_rect(int, int, int, int) {}
-int input_init() { return 0; }
-void input_close() {}
 
 const HostDisplayOps counting_display = {display_open, display_close, set_display_area,
                                          frame_update, frame_skipped, dirty_rect};
-const HostInputOps quiet_input = {input_init, input_close};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   vorn_test::FakeCpu fake(CPU_Z80);
-  host_ops_override(&counting_display, nullptr, &quiet_input);
+  vorn_test::HeadlessHost host;
+  const HostInputOps* headless_input = host_input_override(nullptr);
+  host_ops_override(&counting_display, nullptr, headless_input);
   driver_set_game_list(vorn_test::synthetic_standard_list());
   return vorn_main(argc, argv);
 }
