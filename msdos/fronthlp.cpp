@@ -24,10 +24,10 @@
 #include "romload.h"
 #include "placeholders/stages.h"
 #include "unzip.h"
+#include "version.h"
 
 namespace {
 
-const char version_text[] = "R 1.09(Sep 18 2001)";
 
 enum ListCommand {
   LIST_NONE,
@@ -252,7 +252,7 @@ struct FrontEnd {
 };
 
 void print_help() {
-  printf("V.O.R.N. v%s - Vornotron\n\n", version_text);
+  printf("V.O.R.N. v%s - Vornotron\n\n", vorn_version_text);
   disclaimer_print();
   printf(
       "Usage:  VORN gamename [options]\n\n"
@@ -338,7 +338,7 @@ void FrontEnd::list_details() {
 }
 
 void FrontEnd::list_status() {
-  printf("This is the complete list of games supported by VORN %s.\n", version_text);
+  printf("This is the complete list of games supported by VORN %s.\n", vorn_version_text);
   if (!show_clones)
     printf(
         "Variants of the same game are not included, you can use the -listclones command\n"
