@@ -175,12 +175,13 @@ void screen_blit(HostBitmap* bitmap) {
       // screen cuts goes line by line.
       uint8_t* a0 = screen_write_line(0);
       const ptrdiff_t pitch = screen_virtual_height() > 1 ? screen_write_line(1) - a0 : 0;
-      const int whole = std::min(w.rows, (w.line_limit - gfx_yoffset - written) / Y + 1);
+      const int room = w.line_limit - gfx_yoffset;  // screen lines below the window's top
+      const int whole = room >= written ? std::min(w.rows, (room - written) / Y + 1) : 0;
       if (whole > 0) {
         line_loop<Bytes, X, Y, Scan>(w.columns, whole, w.source, w.source_pitch,
                                      a0 + gfx_yoffset * pitch + static_cast<ptrdiff_t>(w.x) * Bytes, pitch);
       }
-      write_rows<Bytes, X, Y, written>(w, std::max(whole, 0), w.rows, 0, w.columns);
+      write_rows<Bytes, X, Y, written>(w, whole, w.rows, 0, w.columns);
     } else {
       write_rows<Bytes, X, Y, written>(w, 0, w.rows, 0, w.columns);
     }
