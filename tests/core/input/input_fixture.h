@@ -31,7 +31,7 @@ inline InputPortDef def_codes(ControlCode first, ControlCode second) {
   return {static_cast<uint16_t>(first), static_cast<uint16_t>(second), IPT_CODE_EXTENSION, nullptr};
 }
 inline InputPortDef def_analog_ext(uint16_t min, uint16_t max, int sensitivity, int delta) {
-  return {min, max, ipt_extension(sensitivity, delta), nullptr};
+  return {min, max, ipt_extension(sensitivity, delta), IP_NAME_DEFAULT};
 }
 inline InputPortDef def_end() { return {0, 0, IPT_END, nullptr}; }
 
