@@ -58,5 +58,7 @@ class FakeInputLibrary {
 
   const FakeInputCalls& calls() const;
 };
+// Fakes nest: the one made last is in use until it goes away; the calls
+// above always act on that one.
 
 }  // namespace vorn_test
