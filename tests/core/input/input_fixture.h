@@ -35,16 +35,6 @@ inline InputPortDef def_analog_ext(uint16_t min, uint16_t max, int sensitivity, 
 }
 inline InputPortDef def_end() { return {0, 0, IPT_END, nullptr}; }
 
-inline ControlSequence make_seq(std::initializer_list<ControlCode> codes) {
-  ControlSequence s;
-  codeseq_clear(&s);
-  int i = 0;
-  for (ControlCode c : codes) s.code[i++] = c;
-  return s;
-}
-
-inline bool same(const ControlSequence& a, const ControlSequence& b) { return codeseq_compare(&a, &b) == 0; }
-
 constexpr int kFakeJoystickType = 0x4a4f5931;
 
 class InputTest : public testing::Test {

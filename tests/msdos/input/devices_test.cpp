@@ -376,14 +376,7 @@ class InputHotrodTest : public InputDevicesTest {
     ADD_FAILURE() << name;
     return default_input_table.back().seq;
   }
-  static ControlSequence seq(std::initializer_list<ControlCode> codes) {
-    ControlSequence s;
-    codeseq_clear(&s);
-    int i = 0;
-    for (ControlCode c : codes) s.code[i++] = c;
-    return s;
-  }
-  static bool same(const ControlSequence& a, const ControlSequence& b) { return codeseq_compare(&a, &b) == 0; }
+  static ControlSequence seq(std::initializer_list<ControlCode> codes) { return make_seq(codes); }
 };
 
 TEST_F(InputHotrodTest, OffLeavesTheTable) {
