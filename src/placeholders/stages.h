@@ -26,13 +26,10 @@ void hiscore_arm();
 void hiscore_poll();
 void hiscore_close();
 
-// ---- save-state files: layout, gather, scatter (placeholders/statefile.cpp)
-void state_save_save_begin(FakeFileHandle* file);
-void state_save_gather();
-void state_save_write_file();
-int state_save_load_check(FakeFileHandle* file);
-void state_save_scatter();
-void state_save_buffer_free();
+// ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
+// The 80-byte message buffer; a message is cut to 79 characters.
+extern char ui_message_text[80];
+void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- input codes and ports (placeholders/input.cpp)
 // A driver's input definition: mask, default value, type word (code in bits
