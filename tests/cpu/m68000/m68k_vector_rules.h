@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -282,7 +285,7 @@ namespace m68kvec {
 
 // Counts of one file.
 struct FileResult {
-  int cases = 0, passed = 0, failed = 0, address_errors = 0, cycles_agree = 0, compared = 0;
+  int cases = 0, passed = 0, exact = 0, failed = 0, address_errors = 0, cycles_agree = 0, compared = 0;
   std::vector<int> per_rule = std::vector<int>(rules().size(), 0);
   std::vector<std::string> failures;  // the first few
 };
@@ -308,6 +311,7 @@ inline FileResult run_file(FlatRam68k& ram, const std::string& dir, const std::s
     if (uint32_t(o.cycles) == c.cycles) ++r.cycles_agree;
     if (v.pass) {
       ++r.passed;
+      r.exact += v.rules_used.empty();
     } else {
       ++r.failed;
       if (r.failures.size() < 5) r.failures.push_back(c.name + ": " + v.detail);
@@ -329,6 +333,36 @@ inline std::vector<std::string> vector_files(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace m68kvec
+
+namespace m68kvec {
+
+// One line per file: passes (exact and under rules), skips, rules, cycles.
+inline void print_result(std::ostream& out, const std::string& file, const FileResult& r) {
+  out << file << ": " << r.passed << " of " << r.compared << " passed (" << r.exact << " exactly), "
+      << r.address_errors << " address-error cases skipped, cycles agree in " << r.cycles_agree << " of "
+      << r.compared;
+  const auto& rs = rules();
+  for (size_t i = 0; i < rs.size(); ++i)
+    if (r.per_rule[i] != 0) out << ", rule " << rs[i].id << ": " << r.per_rule[i];
+  out << "\n";
+  for (const std::string& f : r.failures) out << "  " << f << "\n";
+}
+
+// The files as test parameters; one empty name when the folder is missing.
+inline std::vector<std::string> vector_params(const std::string& dir) {
+  auto v = vector_files(dir);
+  if (v.empty()) v.push_back("");
+  return v;
+}
+
+inline std::string param_name(const ::testing::TestParamInfo<std::string>& p) {
+  std::string n = p.param.empty() ? "missing" : p.param;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
 }
 
 }  // namespace m68kvec

@@ -8,19 +8,7 @@
 #include "cpu/m68000/m68k_vector_rules.h"
 
 namespace {
-
 const std::string kDir = std::string(VORN_TESTDATA_DIR) + "/m68000/v1";
-
-void report(const std::string& file, const m68kvec::FileResult& r) {
-  std::cout << file << ": " << r.passed << " of " << r.compared << " passed, " << r.address_errors
-            << " address-error cases skipped, cycles agree in " << r.cycles_agree << " of " << r.compared;
-  const auto& rules = m68kvec::rules();
-  for (size_t i = 0; i < rules.size(); ++i)
-    if (r.per_rule[i] != 0) std::cout << ", rule " << rules[i].id << ": " << r.per_rule[i];
-  std::cout << "\n";
-  for (const std::string& f : r.failures) std::cout << "  " << f << "\n";
-}
-
 }  // namespace
 
 class m68000VectorSample : public ::testing::TestWithParam<std::string> {};
@@ -34,19 +22,10 @@ TEST_P(m68000VectorSample, FirstCasesMatch) {
   std::string error;
   const m68kvec::FileResult r = m68kvec::run_file(ram, kDir, GetParam(), 250, error);
   ASSERT_TRUE(error.empty()) << error;
-  report(GetParam(), r);
+  m68kvec::print_result(std::cout, GetParam(), r);
   EXPECT_EQ(r.failed, 0);
   EXPECT_GT(r.cases, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, m68000VectorSample, ::testing::ValuesIn([] {
-                           auto v = m68kvec::vector_files(kDir);
-                           if (v.empty()) v.push_back("");
-                           return v;
-                         }()),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           std::string n = p.param.empty() ? "missing" : p.param;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, m68000VectorSample, ::testing::ValuesIn(m68kvec::vector_params(kDir)),
+                         m68kvec::param_name);
