@@ -14,6 +14,12 @@ void host_ops_override(const HostDisplayOps* d, const HostAudioOps* a, const Hos
   input = i != nullptr ? i : &host_input_ops;
 }
 
+const HostInputOps* host_input_override(const HostInputOps* i) {
+  const HostInputOps* previous = input;
+  input = i != nullptr ? i : &host_input_ops;
+  return previous;
+}
+
 int osd_display_open(int width, int height, int depth, int fps, uint32_t attributes, int orientation) {
   return display->display_open(width, height, depth, fps, attributes, orientation);
 }
@@ -36,3 +42,17 @@ void osd_stream_stop() { audio->stream_stop(); }
 
 int osd_input_init() { return input->input_init(); }
 void osd_input_close() { input->input_close(); }
+const OsCodeInfo* osd_key_list() { return input->key_list(); }
+const OsCodeInfo* osd_joy_list() { return input->joy_list(); }
+int osd_key_code_pressed(int code) { return input->key_code_pressed(code); }
+int osd_joy_code_pressed(int code) { return input->joy_code_pressed(code); }
+int osd_key_read_char(int flush) { return input->key_read_char(flush); }
+void osd_trackball_read(int player, int* dx, int* dy) { input->trackball_read(player, dx, dy); }
+void osd_analog_joy_read(int player, int* x, int* y) { input->analog_joy_read(player, x, y); }
+void osd_input_poll() { input->input_poll(); }
+void osd_hotrod_defaults(DefaultInputEntry* entries) { input->hotrod_defaults(entries); }
+int osd_calib_needed() { return input->calib_needed(); }
+int osd_calib_begin() { return input->calib_begin(); }
+const char* osd_calib_next() { return input->calib_next(); }
+void osd_calib_step() { input->calib_step(); }
+void osd_calib_end() { input->calib_end(); }

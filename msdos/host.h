@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct HostBitmap;
+struct OsCodeInfo;
+struct DefaultInputEntry;
 
 struct HostDisplayOps {
   int (*display_open)(int width, int height, int depth, int fps, uint32_t attributes, int orientation);
@@ -28,6 +30,20 @@ struct HostAudioOps {
 struct HostInputOps {
   int (*input_init)();
   void (*input_close)();
+  const OsCodeInfo* (*key_list)();
+  const OsCodeInfo* (*joy_list)();
+  int (*key_code_pressed)(int code);
+  int (*joy_code_pressed)(int code);
+  int (*key_read_char)(int flush);
+  void (*trackball_read)(int player, int* dx, int* dy);
+  void (*analog_joy_read)(int player, int* x, int* y);
+  void (*input_poll)();
+  void (*hotrod_defaults)(DefaultInputEntry* entries);
+  int (*calib_needed)();
+  int (*calib_begin)();
+  const char* (*calib_next)();
+  void (*calib_step)();
+  void (*calib_end)();
 };
 
 // The machine's own devices, each defined by its subsystem.
@@ -37,3 +53,6 @@ extern const HostInputOps host_input_ops;
 
 // Replaces the devices in use (null: the machine's own).
 void host_ops_override(const HostDisplayOps* display, const HostAudioOps* audio, const HostInputOps* input);
+// Replaces the input devices only (null: the machine's own); returns the
+// table in use before.
+const HostInputOps* host_input_override(const HostInputOps* input);

@@ -15,6 +15,7 @@
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
+#include "fronthlp.h"
 #include "placeholders/stages.h"
 
 // ---- diagnostic log

@@ -16,6 +16,7 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "png.h"
+#include "romload.h"
 
 uint32_t coin_count[COIN_COUNTERS];
 uint32_t coin_last[COIN_COUNTERS];
@@ -195,6 +196,21 @@ void snapshot_write_png(FakeFileHandle* file, const HostBitmap* bitmap) {
   osd_release_bitmap(copy);
 }
 
+void snapshot_save_next(const HostBitmap* bitmap) {
+  const char* game = Machine->gamedrv->name;
+  char name[32];
+  std::snprintf(name, sizeof name, "%.8s", game);
+  while (osd_file_exists(name, HOSTFILE_SCREENSHOT)) {
+    std::snprintf(name, sizeof name, "%.4s%04d", game, snapshot_number);
+    snapshot_number++;
+  }
+  FakeFileHandle* f = osd_fopen(game, name, HOSTFILE_SCREENSHOT, 1);
+  if (!f)
+    return;
+  snapshot_write_png(f, bitmap);
+  osd_file_close(f);
+}
+
 // ---------------------------------------------------------------------------
 // Coins
 
@@ -309,6 +325,25 @@ void bitmap_destroy(HostBitmap* bitmap) { osd_release_bitmap(bitmap); }
 
 // ---------------------------------------------------------------------------
 // Printouts
+
+void rom_requirements_print(const RomModule* table, const char* game_name) {
+  if (!table)
+    return;
+  std::printf("This is the list of the ROMs required for driver \"%s\".\n"
+              "Name              Size       Checksum\n",
+              game_name);
+  for (const RomModule* region = table; region; region = romlist_region_advance(region)) {
+    for (const RomModule* file = romlist_file_start(region); file;
+         file = romlist_file_advance(file)) {
+      const int length = int(romlist_file_length(file));
+      const char* name = file->name ? file->name : "";
+      if (file->crc)
+        std::printf("%-12s  %7d bytes  %08x\n", name, length, unsigned(file->crc));
+      else
+        std::printf("%-12s  %7d bytes  NO GOOD DUMP KNOWN\n", name, length);
+    }
+  }
+}
 
 void disclaimer_print() {
   std::printf(

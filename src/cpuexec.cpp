@@ -9,6 +9,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "state.h"
+#include "inptport.h"
 #include "placeholders/stages.h"
 
 namespace {

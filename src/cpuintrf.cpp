@@ -481,7 +481,7 @@ const char* activecpu_dump_state() {
   int column = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(layout); *p != 0; p++) {
     if (*p == 0xff) {
-      put("\n");
+      put("%s", "\n");
       column = 0;
       continue;
     }
@@ -489,7 +489,7 @@ const char* activecpu_dump_state() {
     const int tlen = static_cast<int>(std::strlen(text));
     if (tlen == 0) continue;
     if (column + tlen + 1 > 79) {
-      put("\n");
+      put("%s", "\n");
       column = 0;
     }
     put("%s ", text);

@@ -9,6 +9,7 @@
 
 #include "cpuexec.h"
 #include "cpuintrf.h"
+#include "inptport.h"
 #include "memory.h"
 #include "msdos/main.h"
 #include "osdepend.h"

@@ -50,6 +50,22 @@ int osd_stream_start(int stereo);
 int osd_stream_update(const int16_t* samples);
 void osd_stream_stop();
 
-// Input devices.
+// Input devices: keyboard, joysticks, mice.
+struct OsCodeInfo;
+struct DefaultInputEntry;
 int osd_input_init();
 void osd_input_close();
+const OsCodeInfo* osd_key_list();
+const OsCodeInfo* osd_joy_list();
+int osd_key_code_pressed(int code);
+int osd_joy_code_pressed(int code);
+int osd_key_read_char(int flush);
+void osd_trackball_read(int player, int* dx, int* dy);
+void osd_analog_joy_read(int player, int* x, int* y);
+void osd_input_poll();
+void osd_hotrod_defaults(DefaultInputEntry* entries);
+int osd_calib_needed();
+int osd_calib_begin();
+const char* osd_calib_next();
+void osd_calib_step();
+void osd_calib_end();

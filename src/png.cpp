@@ -1,6 +1,7 @@
 // PNG reader and writer, pen compaction and the MNG recorder.
 
 #include "png.h"
+#include "version.h"
 
 #include <zlib.h>
 
@@ -633,8 +634,6 @@ int png_write_image_chunks(PngStream& out, const PngImage& p) {
 
 namespace {
 
-constexpr const char* kBuildVersion = "R 1.09(Sep 18 2001)";
-
 uint32_t bitmap_pixel(const HostBitmap* b, int x, int y) {
   const void* row = b->line[y];
   switch (b->depth) {
@@ -739,7 +738,7 @@ int png_write_bitmap_chunks(PngStream& out, const HostBitmap* bitmap) {
 
 int png_write_bitmap(PngStream& out, const HostBitmap* bitmap) {
   const GameRecord* game = Machine ? Machine->gamedrv : nullptr;
-  std::string software = std::string("VORN ") + kBuildVersion;
+  std::string software = std::string("VORN ") + vorn_version_text;
   std::string system = std::string(game && game->manufacturer ? game->manufacturer : "") + " " +
                        (game && game->description ? game->description : "");
   if (!png_add_text("Software", software.c_str()) || !png_add_text("System", system.c_str()))

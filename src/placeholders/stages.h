@@ -8,17 +8,13 @@
 
 #include "common.h"
 #include "driver.h"
+#include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
 
 struct GfxSet;
 struct GfxSetLayout;
-struct InputPort;
 struct FakeFileHandle;
 struct HostBitmap;
-
-// ---- per-frame input-port work of the scheduler (placeholders/inport_frame.cpp)
-void inport_update_frame();
-void inport_vblank_end();
 
 // ---- high-score keeper (placeholders/hiscore.cpp)
 void hiscore_open(const char* game_name);
@@ -30,24 +26,6 @@ void hiscore_close();
 // The 80-byte message buffer; a message is cut to 79 characters.
 extern char ui_message_text[80];
 void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// ---- input codes and ports (placeholders/input.cpp)
-// A driver's input definition: mask, default value, type word (code in bits
-// 0-7, player in bits 16-17, flags above), name (all ones = the type's
-// default name).
-struct InputPortDef {
-  uint16_t mask;
-  uint16_t default_value;
-  uint32_t type;
-  const char* name;
-};
-constexpr int CODE_NONE = 0x8000;
-int code_init();
-void code_table_free();
-int code_poll_any();
-int code_down(int code);
-InputPort* inport_array_build(const InputPortDef* definitions);
-void inport_array_free(InputPort* ports);
 
 // ---- cfg files (placeholders/cfg.cpp)
 int game_cfg_load();
@@ -98,6 +76,9 @@ void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
 int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
+void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 
-// ---- front end (placeholders/fronthlp.cpp)
-int frontend_run(int argc, char** argv);
+// ---- frame update (placeholders/display.cpp)
+void display_frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds);
+int display_frame_skipped();
+

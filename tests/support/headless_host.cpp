@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "input.h"
 #include "osdepend.h"
 #include "support/trace.h"
 
@@ -85,11 +86,25 @@ int input_init() {
   return 0;
 }
 void input_close() { trace_add("host input_close"); }
+// No keyboard, joystick or mouse: empty lists, nothing is ever down.
+const OsCodeInfo no_codes[1] = {{nullptr, 0, 0}};
+const OsCodeInfo* code_list() { return no_codes; }
+int nothing_pressed(int) { return 0; }
+int no_char(int) { return 0; }
+void no_motion(int, int* x, int* y) { *x = *y = 0; }
+void no_poll() {}
+void no_hotrod(DefaultInputEntry*) {}
+int calib_none() { return 0; }
+const char* calib_no_joystick() { return nullptr; }
+void calib_nothing() {}
 
 const HostDisplayOps headless_display = {display_open, display_close, set_display_area,
                                          frame_update, frame_skipped, dirty_rect};
 const HostAudioOps headless_audio = {library_init, sound_init, sound_close, stream_start, stream_update, stream_stop};
-const HostInputOps headless_input = {input_init, input_close};
+const HostInputOps headless_input = {input_init,   input_close,     code_list,         code_list,
+                                     nothing_pressed, nothing_pressed, no_char,         no_motion,
+                                     no_motion,    no_poll,         no_hotrod,         calib_none,
+                                     calib_none,   calib_no_joystick, calib_nothing,   calib_nothing};
 
 }  // namespace
 

@@ -1,0 +1,161 @@
+// Flat RAM behind the 68000 core's memory slots, in the core's word order
+// (one host word per bus word, the byte of address a at a ^ 1), for the
+// core's tests and benchmark.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "cpu/m68000/asmintf.h"
+#include "memory.h"
+
+
+class FlatRam68k {
+ public:
+  // size: a power of two; addresses are masked to it.
+  explicit FlatRam68k(uint32_t size) : bytes_(size), dirty_flag_(size / 2), mask_(size - 1) {}
+
+  // Makes this RAM the active memory: slots, opcode base and fetch window.
+  void install() {
+    active() = this;
+    op_fetch_base = bytes_.data();
+    arg_fetch_base = bytes_.data();
+    fetch_window_start = 0;
+    fetch_window_size = uint32_t(bytes_.size());
+    m68000_active_memory = slots();
+  }
+
+  // The slots of the active RAM, with a rebase that leaves the base alone.
+  static M68kMemoryAccess slots() {
+    M68kMemoryAccess m{};
+    m.read_byte = read_byte;
+    m.read_word = read_word;
+    m.read_long = read_long;
+    m.write_byte = write_byte;
+    m.write_word = write_word;
+    m.write_long = write_long;
+    m.rebase_pc = rebase_pc;
+    m.read_pcrel_byte = read_byte;
+    m.read_pcrel_word = read_word;
+    m.read_pcrel_long = read_long;
+    m.spare_read_word = read_word;
+    m.spare_read_long = read_long;
+    return m;
+  }
+
+  uint8_t peek8(uint32_t a) const { return bytes_[(a & mask_) ^ 1]; }
+  uint16_t peek16(uint32_t a) const {
+    uint16_t w;
+    std::memcpy(&w, &bytes_[a & mask_ & ~1u], 2);
+    return w;
+  }
+  uint32_t peek32(uint32_t a) const { return uint32_t(peek16(a)) << 16 | peek16(a + 2); }
+  void poke8(uint32_t a, uint8_t v) { bytes_[(a & mask_) ^ 1] = v; }
+  void poke16(uint32_t a, uint16_t v) { std::memcpy(&bytes_[a & mask_ & ~1u], &v, 2); }
+  void poke32(uint32_t a, uint32_t v) {
+    poke16(a, uint16_t(v >> 16));
+    poke16(a + 2, uint16_t(v));
+  }
+  // Loads a big-endian image (a 68000 program) at address a.
+  void load(uint32_t a, const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) poke8(a + uint32_t(i), data[i]);
+  }
+
+  // Word addresses written since the last clear_written().
+  const std::vector<uint32_t>& written() const { return written_; }
+  // Zeroes every word written or poked through mark() since the last call.
+  void clear_written() {
+    for (uint32_t a : written_) {
+      poke16(a, 0);
+      dirty_flag_[a >> 1] = 0;
+    }
+    written_.clear();
+  }
+  void mark(uint32_t a) {
+    a &= mask_ & ~1u;
+    if (!dirty_flag_[a >> 1]) {
+      dirty_flag_[a >> 1] = 1;
+      written_.push_back(a);
+    }
+  }
+  void set_tracking(bool on) { tracking_ = on; }
+
+  // Every call of the data slots, in order (when logging is on).
+  struct Access {
+    char kind;  // 'r' or 'w'
+    int size;   // 1, 2 or 4
+    uint32_t address;
+    uint32_t data;
+  };
+  std::vector<Access> log;
+  bool logging = false;
+
+ private:
+  static FlatRam68k*& active() {
+    static FlatRam68k* a = nullptr;
+    return a;
+  }
+  static void note(char kind, int size, uint32_t a, uint32_t d) {
+    FlatRam68k& r = *active();
+    if (r.logging) r.log.push_back({kind, size, a, d});
+  }
+  static int read_byte(uint32_t a) {
+    note('r', 1, a, 0);
+    return active()->peek8(a);
+  }
+  static int read_word(uint32_t a) {
+    note('r', 2, a, 0);
+    return active()->peek16(a);
+  }
+  static uint32_t read_long(uint32_t a) {
+    note('r', 4, a, 0);
+    return active()->peek32(a);
+  }
+  static void write_byte(uint32_t a, int d) {
+    FlatRam68k& r = *active();
+    note('w', 1, a, uint32_t(d) & 0xff);
+    if (r.tracking_) r.mark(a);
+    r.poke8(a, uint8_t(d));
+  }
+  static void write_word(uint32_t a, int d) {
+    FlatRam68k& r = *active();
+    note('w', 2, a, uint32_t(d) & 0xffff);
+    if (r.tracking_) r.mark(a);
+    r.poke16(a, uint16_t(d));
+  }
+  static void write_long(uint32_t a, uint32_t d) {
+    FlatRam68k& r = *active();
+    note('w', 4, a, d);
+    if (r.tracking_) {
+      r.mark(a);
+      r.mark(a + 2);
+    }
+    r.poke32(a, d);
+  }
+  static void rebase_pc(uint32_t) {}
+
+  std::vector<uint8_t> bytes_;
+  std::vector<uint8_t> dirty_flag_;
+  std::vector<uint32_t> written_;
+  uint32_t mask_;
+  bool tracking_ = false;
+};
+
+// Resets the core on the RAM (vectors at 0) and installs the RAM's slots in
+// the core and its record.
+inline void m68k_reset_on(FlatRam68k& ram) {
+  ram.install();
+  m68000_reset(nullptr);
+  ram.install();
+  M68000Context c;
+  m68000_get_context(&c);
+  c.memory_access = FlatRam68k::slots();
+  m68000_set_context(&c);
+}
+
+inline M68000Context m68k_context() {
+  M68000Context c;
+  m68000_get_context(&c);
+  return c;
+}

@@ -1,0 +1,62 @@
+// A scripted stand-in for the game-programming library's keyboard, joysticks
+// and mouse.  While it lives, the host input layer (msdos/input) reads it and
+// the core's input calls reach that layer, also under a HeadlessHost.
+//
+//   vorn_test::FakeInputLibrary lib;
+//   lib.add_joystick(1, 2, 4);        // before osd_input_init
+//   osd_input_init();
+//   lib.key(KEY_LEFT, true);          // the library's key numbers
+//   code_down(KEYCODE_LEFT);          // 1
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostInputOps;
+struct InputLibrary;
+
+namespace vorn_test {
+
+struct FakeInputCalls {
+  int keyboard_installs = 0;
+  int keyboard_removes = 0;
+  std::vector<int> joystick_installs;  // the types asked for
+  int joystick_removes = 0;
+  int joystick_polls = 0;
+  int joystick_saves = 0;
+  std::vector<int> calibrations;  // joystick numbers stepped
+  int mouse_installs = 0;
+  int buffer_clears = 0;
+};
+
+class FakeInputLibrary {
+ public:
+  FakeInputLibrary();
+  ~FakeInputLibrary();
+  FakeInputLibrary(const FakeInputLibrary&) = delete;
+  FakeInputLibrary& operator=(const FakeInputLibrary&) = delete;
+
+  // Keyboard, by the library's key numbers.
+  void key(int library_key, bool down);
+  void release_all();
+  void press_pause();  // one press of PAUSE (a press and its release)
+  void type_char(int c);
+
+  // Joysticks: appended in order; every stick gets `axes` axes.
+  void add_joystick(int sticks, int axes, int buttons);
+  void axis(int joystick, int stick, int axis, int pos, bool negative, bool positive);
+  void button(int joystick, int button, bool down);
+  void set_joystick_flags(int joystick, int flags);
+  // Calibration data in the configuration file: none, or for a driver type.
+  void calibration_data(bool present, int type);
+  void fail_joystick_install(bool fail);
+
+  // Mouse.
+  void fail_mouse(bool fail);
+  void mouse_buttons(int bits);
+  void mouse_move(int dx, int dy);  // mickeys handed out at the next read
+
+  const FakeInputCalls& calls() const;
+};
+
+}  // namespace vorn_test
