@@ -27,9 +27,12 @@ void hiscore_close();
 extern char ui_message_text[80];
 void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- cfg files (placeholders/cfg.cpp)
-int game_cfg_load();
-void game_cfg_save();
+// ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
+// The mixer block: 16 default levels, then 16 levels, one byte per channel;
+// bytes the file does not supply read as 255.  The writer writes 32 bytes.
+void sndmix_read_levels(FakeFileHandle* file);
+void sndmix_write_levels(FakeFileHandle* file);
+extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
 int palette_open();
