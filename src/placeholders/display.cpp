@@ -4,3 +4,6 @@
 
 void display_frame_update(HostBitmap*, HostBitmap*, uint32_t) {}
 int display_frame_skipped() { return 0; }
+
+// Throttle switch of the frame update, read by the audio flush.
+int throttle = 1;
