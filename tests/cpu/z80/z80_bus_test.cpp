@@ -1,0 +1,2 @@
+// The test machine's bus for this binary.
+#include "z80_bus_impl.h"
