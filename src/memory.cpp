@@ -169,26 +169,6 @@ uint8_t* subtable_of(MemorySpace* space, bool is_write, uint32_t block) {
 // ---------------------------------------------------------------------------
 // Zero-filled blocks and banks.
 
-const ZeroBlock* block_at(int cpu, uint32_t address) {
-  const uint8_t region = uint8_t(FIRST_CPU_REGION + cpu);
-  for (const ZeroBlock& b : zero_blocks) {
-    if (b.memory == nullptr) break;
-    if (b.region == region && b.start <= address && address <= b.end) return &b;
-  }
-  return nullptr;
-}
-
-// Start of the first block of the CPU beginning above address, or 0 when none.
-uint64_t next_block_after(int cpu, uint32_t address) {
-  const uint8_t region = uint8_t(FIRST_CPU_REGION + cpu);
-  uint64_t next = 0;
-  for (const ZeroBlock& b : zero_blocks) {
-    if (b.memory == nullptr) break;
-    if (b.region == region && b.start > address && (next == 0 || b.start < next)) next = b.start;
-  }
-  return next;
-}
-
 // A bank for sparse RAM at key start; 0 when all 24 are taken by others.
 int claim_sparse_bank(int cpu, uint32_t key) {
   for (int n = 1; n <= MEMORY_BANKS; n++) {
@@ -224,29 +204,18 @@ int claim_slot(HandlerSlot* slots, uintptr_t function, uint32_t start, int cpu) 
 // the region directly, a zero-filled block through a bank of its own.
 int assign_ram(MemorySpace* space, bool is_write, uint32_t start, uint32_t end) {
   const int cpu = space->cpu;
-  const CpuMemory& m = cpu_memory[cpu];
-  uint32_t p = start;
-  for (;;) {
-    const ZeroBlock* block = block_at(cpu, p);
-    uint32_t piece_end;
-    int handler;
-    if (block != nullptr) {
-      piece_end = std::min(end, block->end);
-      handler = claim_sparse_bank(cpu, p);
-      if (handler == 0) return 0;
-    } else if (m.ram_base != nullptr && p < m.ram_size) {
-      piece_end = std::min(end, m.ram_size - 1);
-      const uint64_t next = next_block_after(cpu, p);
-      if (next != 0 && next <= piece_end) piece_end = uint32_t(next - 1);
-      handler = HANDLER_RAM;
-    } else {
+  for (uint32_t p = start;;) {
+    const MemoryPiece piece = memory_piece(cpu, p, end);
+    if (piece.data == nullptr) {
       std::printf("cpu #%d: no memory for RAM at %08x-%08x\n", cpu, p, end);
       return 0;
     }
-    if (!memory_populate(space, is_write, p, piece_end, uint8_t(handler))) return 0;
-    if (handler != HANDLER_RAM) bank_base[handler] = block->memory + (p - block->start);
-    if (piece_end >= end) return 1;
-    p = piece_end + 1;
+    const int handler = piece.block != nullptr ? claim_sparse_bank(cpu, p) : HANDLER_RAM;
+    if (handler == 0) return 0;
+    if (!memory_populate(space, is_write, p, piece.end, uint8_t(handler))) return 0;
+    if (handler != HANDLER_RAM) bank_base[handler] = piece.data;
+    if (piece.end >= end) return 1;
+    p = piece.end + 1;
   }
 }
 
@@ -309,7 +278,7 @@ void claim_named_banks(const E* map) {
   if (map == nullptr) return;
   for (const E* e = map; !is_end(*e); e++) {
     if (is_marker(*e)) continue;
-    const uintptr_t h = e->handler.value;
+    const uintptr_t h = e->handler.value();
     if (h >= HANDLER_BANK1 && h <= HANDLER_BANK24) {
       bank_records[h].in_use = 1;
       bank_records[h].owner = BANK_OWNER_MAP;
@@ -511,10 +480,10 @@ int memory_allocate_blocks() {
     };
     if (maps.memory_read != nullptr)
       for (const MapEntry* e = maps.memory_read; !is_end(*e); e++)
-        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value, false);
+        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value(), false);
     if (maps.memory_write != nullptr)
       for (const MemoryWriteEntry* e = maps.memory_write; !is_end(*e); e++)
-        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value, e->base != nullptr);
+        if (!is_marker(*e)) consider(e->start, e->end, e->handler.value(), e->base != nullptr);
     uint64_t bound = region_size;
     for (;;) {
       bool found = false;
@@ -561,7 +530,7 @@ int memory_enter_maps() {
       for (int k = map_length(map) - 1; k >= 0; k--) {
         const MapEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_handler(space, false, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_handler(space, false, e.start, e.end, e.handler.value())) return 0;
       }
     }
     if (const MemoryWriteEntry* map = maps.memory_write) {
@@ -569,7 +538,7 @@ int memory_enter_maps() {
       for (int k = map_length(map) - 1; k >= 0; k--) {
         const MemoryWriteEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_handler(space, true, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_handler(space, true, e.start, e.end, e.handler.value())) return 0;
         if (e.base != nullptr) {
           uint8_t* p = memory_pointer_of(i, e.start);
           if (p == nullptr) {
@@ -597,7 +566,7 @@ int memory_enter_port_maps() {
       for (int k = map_length(map) - 1; k >= 1; k--) {
         const MapEntry& e = map[k];
         if (is_marker(e)) continue;
-        if (!memory_assign_port_handler(space, w == 1, e.start, e.end, e.handler.value)) return 0;
+        if (!memory_assign_port_handler(space, w == 1, e.start, e.end, e.handler.value())) return 0;
       }
     }
   }
@@ -660,6 +629,34 @@ void memory_set_context(int cpu) {
 }
 
 namespace memory_detail {
+
+const ZeroBlock* block_at(int cpu, uint32_t address) {
+  const uint8_t region = uint8_t(FIRST_CPU_REGION + cpu);
+  for (const ZeroBlock& b : zero_blocks) {
+    if (b.memory == nullptr) break;
+    if (b.region == region && b.start <= address && address <= b.end) return &b;
+  }
+  return nullptr;
+}
+
+uint64_t next_block_after(int cpu, uint32_t address) {
+  const uint8_t region = uint8_t(FIRST_CPU_REGION + cpu);
+  uint64_t next = 0;
+  for (const ZeroBlock& b : zero_blocks) {
+    if (b.memory == nullptr) break;
+    if (b.region == region && b.start > address && (next == 0 || b.start < next)) next = b.start;
+  }
+  return next;
+}
+
+MemoryPiece memory_piece(int cpu, uint32_t address, uint32_t end) {
+  if (const ZeroBlock* b = block_at(cpu, address)) return {b->memory + (address - b->start), b, std::min(end, b->end)};
+  const uint64_t next = next_block_after(cpu, address);
+  if (next != 0 && next - 1 < end) end = uint32_t(next - 1);
+  const CpuMemory& m = cpu_memory[cpu];
+  if (m.ram_base != nullptr && address < m.ram_size) return {m.ram_base + address, nullptr, std::min(end, m.ram_size - 1)};
+  return {nullptr, nullptr, end};
+}
 
 void reload_active_tables() {
   if (context_cpu < 0) return;

@@ -59,17 +59,43 @@ using FetchHook = uint32_t (*)(uint32_t pc);
 constexpr uint32_t FETCH_HOOK_DONE = 0xffffffff;
 
 // The handler word of a map entry: a handler number below 32, or a function.
-struct MapHandlerWord {
-  uintptr_t value = 0;
-  constexpr MapHandlerWord() = default;
-  constexpr MapHandlerWord(MapHandler number) : value(uintptr_t(number)) {}
-  constexpr explicit MapHandlerWord(uintptr_t raw) : value(raw) {}
-  MapHandlerWord(ReadHandler8 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler8 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(ReadHandler16 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler16 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(ReadHandler32 f) : value(reinterpret_cast<uintptr_t>(f)) {}
-  MapHandlerWord(WriteHandler32 f) : value(reinterpret_cast<uintptr_t>(f)) {}
+// Both forms are constant expressions, so maps are constant data.
+class MapHandlerWord {
+ public:
+  constexpr MapHandlerWord() : kind_(NUMBER), number_(0) {}
+  constexpr MapHandlerWord(MapHandler number) : kind_(NUMBER), number_(uintptr_t(number)) {}
+  constexpr explicit MapHandlerWord(uintptr_t raw) : kind_(NUMBER), number_(raw) {}
+  constexpr MapHandlerWord(ReadHandler8 f) : kind_(READ8), read8_(f) {}
+  constexpr MapHandlerWord(WriteHandler8 f) : kind_(WRITE8), write8_(f) {}
+  constexpr MapHandlerWord(ReadHandler16 f) : kind_(READ16), read16_(f) {}
+  constexpr MapHandlerWord(WriteHandler16 f) : kind_(WRITE16), write16_(f) {}
+  constexpr MapHandlerWord(ReadHandler32 f) : kind_(READ32), read32_(f) {}
+  constexpr MapHandlerWord(WriteHandler32 f) : kind_(WRITE32), write32_(f) {}
+
+  // The word as the tables see it: the number, or the function's address.
+  uintptr_t value() const {
+    switch (kind_) {
+      case READ8: return reinterpret_cast<uintptr_t>(read8_);
+      case WRITE8: return reinterpret_cast<uintptr_t>(write8_);
+      case READ16: return reinterpret_cast<uintptr_t>(read16_);
+      case WRITE16: return reinterpret_cast<uintptr_t>(write16_);
+      case READ32: return reinterpret_cast<uintptr_t>(read32_);
+      case WRITE32: return reinterpret_cast<uintptr_t>(write32_);
+      default: return number_;
+    }
+  }
+
+ private:
+  enum Kind : uint8_t { NUMBER, READ8, WRITE8, READ16, WRITE16, READ32, WRITE32 } kind_;
+  union {
+    uintptr_t number_;
+    ReadHandler8 read8_;
+    WriteHandler8 write8_;
+    ReadHandler16 read16_;
+    WriteHandler16 write16_;
+    ReadHandler32 read32_;
+    WriteHandler32 write32_;
+  };
 };
 
 // The handler argument of an installer of one width and direction.
@@ -220,8 +246,12 @@ extern uint8_t fetch_region_handler;  // handler byte of the area the bases poin
 extern uint8_t* bank_base[32];        // 1..24 banks, 25 the active CPU's RAM base
 
 // The fetch window: the masked PCs from fetch_window_start on, fetch_window_size
-// bytes, for which both bases address memory that exists.  Fetches outside it go
-// through the checked readers (stem_fetch_*), never past a host buffer.
+// bytes, for which both bases address memory that exists.  set_op_base and
+// memory_set_context set it with the bases.  A core reads opcodes and operands
+// at the bases only inside it; outside (the PC ran off the area, or set_op_base
+// met mapped I/O and kept the old bases) it reads through the checked readers
+// below (mem8_a16_fetch_op/arg, mem16_a24be_fetch_word ...), which give what a
+// RAM or bank area holds and 0 for anything served by a handler.
 extern uint32_t fetch_window_start;
 extern uint32_t fetch_window_size;
 
@@ -323,6 +353,18 @@ void apply_op_base(unsigned handler, int width_index);
 void update_fetch_window(unsigned handler, int width_index);
 // The 8-bit reader of bank n (1 to 24), to tell a plain bank slot from a re-pointed one.
 GenericHandler bank_reader(unsigned bank);
+// The zero-filled block of a CPU holding an address, or NULL; the start of the
+// CPU's next block above an address, 0 when none.
+const ZeroBlock* block_at(int cpu, uint32_t address);
+uint64_t next_block_after(int cpu, uint32_t address);
+// The stretch from address up to at most end that one buffer serves: a block,
+// the region, or none (data NULL, up to the next block).
+struct MemoryPiece {
+  uint8_t* data;
+  const ZeroBlock* block;
+  uint32_t end;
+};
+MemoryPiece memory_piece(int cpu, uint32_t address, uint32_t end);
 // Reload the active CPU's table pointers (after its tables moved).
 void reload_active_tables();
 // The fixed handlers, for tests and bank re-pointing.

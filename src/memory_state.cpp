@@ -69,7 +69,7 @@ int insert_map(SaveRange** list, const E* map, bool write, BankUse* banks, int c
     if (is_marker(e)) continue;
     bool has_base = false;
     if constexpr (std::is_same_v<E, MemoryWriteEntry>) has_base = e.base != nullptr;
-    const uint32_t kind = kind_of(e.handler.value, has_base, banks, cpu, e.start, e.end);
+    const uint32_t kind = kind_of(e.handler.value(), has_base, banks, cpu, e.start, e.end);
     if (!save_range_insert(list, e.start, e.end, write ? kind << 8 : kind)) return 0;
   }
   return 1;
@@ -150,29 +150,11 @@ void save_range_free(SaveRange** list) {
 // serves it changes (the region, one zero-filled block, another).
 void memory_register_range(int cpu, uint32_t start, uint32_t end) {
   const int width = cpunum_databus_width(cpu);
-  const CpuMemory& m = cpu_memory[cpu];
-  uint32_t p = start;
-  for (;;) {
-    uint8_t* data = memory_pointer_of(cpu, p);
-    uint32_t piece_end = end;
-    const uint8_t region = uint8_t(FIRST_CPU_REGION + cpu);
-    const ZeroBlock* in = nullptr;
-    uint64_t next_block = 0;
-    for (const ZeroBlock& b : zero_blocks) {
-      if (b.memory == nullptr) break;
-      if (b.region != region) continue;
-      if (in == nullptr && b.start <= p && p <= b.end) in = &b;
-      if (b.start > p && (next_block == 0 || b.start < next_block)) next_block = b.start;
-    }
-    if (in != nullptr) {
-      piece_end = std::min(end, in->end);
-    } else {
-      if (data != nullptr) piece_end = std::min(end, m.ram_size - 1);
-      if (next_block != 0 && next_block - 1 < piece_end) piece_end = uint32_t(next_block - 1);
-    }
-    if (data != nullptr) register_piece(cpu, p, piece_end, data, width);
-    if (piece_end >= end) return;
-    p = piece_end + 1;
+  for (uint32_t p = start;;) {
+    const memory_detail::MemoryPiece piece = memory_detail::memory_piece(cpu, p, end);
+    if (piece.data != nullptr) register_piece(cpu, p, piece.end, piece.data, width);
+    if (piece.end >= end) return;
+    p = piece.end + 1;
   }
 }
 

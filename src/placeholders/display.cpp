@@ -1,16 +1,10 @@
-// Stand-in for the display and the frame update until they land: nothing is
-// shown and no frame is skipped.
+// Stand-in for the frame update until it lands: nothing is shown and no
+// frame is skipped; only its last step, the input poll, is done.
 #include "osdepend.h"
+#include "placeholders/stages.h"
 
-namespace {
-int display_open(int, int, int, int, uint32_t, int) { return 0; }
-void display_close() {}
-void set_display_area(int, int, int, int) {}
-void frame_update(HostBitmap*, HostBitmap*, uint32_t) {}
-int frame_skipped() { return 0; }
-void dirty_rect(int, int, int, int) {}
-}  // namespace
+void display_frame_update(HostBitmap*, HostBitmap*, uint32_t) { osd_input_poll(); }
+int display_frame_skipped() { return 0; }
 
-extern const HostDisplayOps host_display_ops = {
-    display_open, display_close, set_display_area, frame_update, frame_skipped, dirty_rect,
-};
+// Throttle switch of the frame update, read by the audio flush.
+int throttle = 1;

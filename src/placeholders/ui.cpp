@@ -25,6 +25,7 @@ void ui_orientation_enter() {}
 void ui_orientation_leave() {}
 void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
+void ui_set_display_area(int, int, int, int) {}
 
 // No history database: no text for any game.
 int datafile_load_game_text(const GameRecord*, char*, int) { return 1; }

@@ -318,9 +318,14 @@ void m68000_build_jump_table() {
 }
 
 const char* m68000_form_name(uint32_t opcode) {
+  static const std::vector<m68k::Compiled> compiled = [] {
+    std::vector<m68k::Compiled> v;
+    for (const m68k::Pattern& p : m68k::patterns) v.push_back(m68k::compile(p));
+    return v;
+  }();
   opcode &= 0xffff;
-  for (const m68k::Pattern& p : m68k::patterns) {
-    if (m68k::claims(p, m68k::compile(p), opcode)) return p.name;
+  for (std::size_t i = 0; i < compiled.size(); ++i) {
+    if (m68k::claims(m68k::patterns[i], compiled[i], opcode)) return m68k::patterns[i].name;
   }
   return "";
 }

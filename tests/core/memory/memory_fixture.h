@@ -53,6 +53,26 @@ inline TestCpu m68000_cpu(uint32_t region_size = 0x100000) {
   return c;
 }
 
+inline TestCpu m68020_cpu(uint32_t region_size = 0x100000) {
+  TestCpu c;
+  c.type_word = CPU_68020;
+  c.bus = 32;
+  c.read_byte = mem32_a32be_read_byte;
+  c.write_byte = mem32_a32be_write_byte;
+  c.set_op_base = mem32_a32be_set_op_base;
+  c.region_size = region_size;
+  return c;
+}
+
+inline TestCpu with_maps(TestCpu c, const MapEntry* read, const MemoryWriteEntry* write = nullptr,
+                         const MapEntry* port_read = nullptr, const MapEntry* port_write = nullptr) {
+  c.memory_read = read;
+  c.memory_write = write;
+  c.port_read = port_read;
+  c.port_write = port_write;
+  return c;
+}
+
 // Sets up the CPUs and regions; memory_init runs in init().  Everything is torn
 // down again when it goes away.
 class TestMachine {

@@ -47,9 +47,7 @@ const MemoryWriteEntry kWrite16[] = {write_map_start(MAP_MEM_WRITE16),
 class M68kHandlers : public testing::Test {
  protected:
   void SetUp() override {
-    TestCpu c = m68000_cpu();
-    c.memory_read = kRead16;
-    c.memory_write = kWrite16;
+    TestCpu c = with_maps(m68000_cpu(), kRead16, kWrite16);
     machine_ = std::make_unique<TestMachine>(std::vector<TestCpu>{c});
     ASSERT_EQ(machine_->init(), 1);
     machine_->activate(0);
@@ -166,12 +164,7 @@ TEST(WideHandlers, ThirtyTwoBitLanesAndLogLines) {
   static const MapEntry read[] = {map_start(MAP_MEM_READ32), {0x10000, 0x100ff, spy_read32}, MAP_END};
   static const MemoryWriteEntry write[] = {write_map_start(MAP_MEM_WRITE32), {0x10000, 0x100ff, spy_write32},
                                            {0x0, 0xffff, HANDLER_ROM}, WRITE_MAP_END};
-  TestCpu c;
-  c.type_word = CPU_68020;
-  c.bus = 32;
-  c.read_byte = mem32_a32be_read_byte;
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(m68020_cpu(), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   m.activate(0);
@@ -216,9 +209,7 @@ TEST(WideHandlers, SixteenBitPortLogLines) {
 TEST(WideHandlers, RamWithRomWritesTheDataAndTheOpcodeCopy) {
   static const MapEntry read[] = {map_start(MAP_MEM_READ16), {0x0, 0xfffff, HANDLER_RAMROM}, MAP_END};
   static const MemoryWriteEntry write[] = {write_map_start(MAP_MEM_WRITE16), {0x0, 0xfffff, HANDLER_RAMROM}, WRITE_MAP_END};
-  TestCpu c = m68000_cpu(0x100000);
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(m68000_cpu(0x100000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   std::vector<uint8_t> opcodes(0x100000, 0);

@@ -35,9 +35,7 @@ const MemoryWriteEntry kWrite68k[] = {write_map_start(MAP_MEM_WRITE16),
                                       WRITE_MAP_END};
 
 TestCpu m68k() {
-  TestCpu c = m68000_cpu(0x100000);
-  c.memory_read = kRead68k;
-  c.memory_write = kWrite68k;
+  TestCpu c = with_maps(m68000_cpu(0x100000), kRead68k, kWrite68k);
   return c;
 }
 
@@ -52,9 +50,7 @@ const MemoryWriteEntry kWriteZ80[] = {write_map_start(MAP_MEM_WRITE8),
                                       WRITE_MAP_END};
 
 TestCpu z80() {
-  TestCpu c = z80_cpu(0x8001, 0x18000);
-  c.memory_read = kReadZ80;
-  c.memory_write = kWriteZ80;
+  TestCpu c = with_maps(z80_cpu(0x8001, 0x18000), kReadZ80, kWriteZ80);
   return c;
 }
 

@@ -68,12 +68,8 @@ const MemoryWriteEntry kCpsSoundWrite[] = {write_map_start(MAP_MEM_WRITE8),
                                            WRITE_MAP_END};
 
 TEST(MemoryMachines, Cps1LikeMainAndSoundCpus) {
-  TestCpu main = m68000_cpu(0x200000);
-  main.memory_read = kCps1Read;
-  main.memory_write = kCps1Write;
-  TestCpu sound = z80_cpu(0x8001, 0x18000);
-  sound.memory_read = kCpsSoundRead;
-  sound.memory_write = kCpsSoundWrite;
+  TestCpu main = with_maps(m68000_cpu(0x200000), kCps1Read, kCps1Write);
+  TestCpu sound = with_maps(z80_cpu(0x8001, 0x18000), kCpsSoundRead, kCpsSoundWrite);
   TestMachine m({main, sound});
   ASSERT_EQ(m.init(), 1);
   // Blocks for the four groups of function ranges (one with the buffer) and
@@ -137,12 +133,8 @@ const MemoryWriteEntry kCps2Write[] = {write_map_start(MAP_MEM_WRITE16),
                                        WRITE_MAP_END};
 
 TEST(MemoryMachines, Cps2LikeMainCpuFetchesFromItsOpcodeImage) {
-  TestCpu main = m68000_cpu(0x400000);
-  main.memory_read = kCps2Read;
-  main.memory_write = kCps2Write;
-  TestCpu sound = z80_cpu(CPU_Z80, 0x50000);
-  sound.memory_read = kCpsSoundRead;
-  sound.memory_write = kCpsSoundWrite;
+  TestCpu main = with_maps(m68000_cpu(0x400000), kCps2Read, kCps2Write);
+  TestCpu sound = with_maps(z80_cpu(CPU_Z80, 0x50000), kCpsSoundRead, kCpsSoundWrite);
   TestMachine m({main, sound});
   ASSERT_EQ(m.init(), 1);
   // 0x400000, 0x618000, 0x660000-0x664001, 0x708000, 0x804000, 0x900000, 0xff0000.
@@ -221,12 +213,8 @@ const MapEntry kNeoSoundPortRead[] = {map_start(MAP_PORT_READ8),
 const MapEntry kNeoSoundPortWrite[] = {map_start(MAP_PORT_WRITE8), {0x0004, 0x0007, ym_w}, {0x000c, 0x000c, ym_w}, MAP_END};
 
 TEST(MemoryMachines, NeoGeoLikeBanksAndSoundPorts) {
-  TestCpu main = m68000_cpu(0x100000);
-  main.memory_read = kNeoRead;
-  main.memory_write = kNeoWrite;
-  TestCpu sound = z80_cpu(0xc001, 0x20000);
-  sound.memory_read = kNeoSoundRead;
-  sound.memory_write = kNeoSoundWrite;
+  TestCpu main = with_maps(m68000_cpu(0x100000), kNeoRead, kNeoWrite);
+  TestCpu sound = with_maps(z80_cpu(0xc001, 0x20000), kNeoSoundRead, kNeoSoundWrite);
   sound.port_read = kNeoSoundPortRead;
   sound.port_write = kNeoSoundPortWrite;
   TestMachine m({main, sound});

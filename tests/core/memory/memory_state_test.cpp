@@ -93,9 +93,7 @@ TEST(MemoryStateRegistration, Cps1MainCpuRegistersItsRamAndBufferedHandlers) {
                                            {0x900000, 0x92ffff, HANDLER_RAM},
                                            {0xff0000, 0xffffff, HANDLER_RAM},
                                            WRITE_MAP_END};
-  TestCpu c = m68000_cpu(0x200000);
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(m68000_cpu(0x200000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   EXPECT_EQ(names("memory", 0), (std::vector<std::string>{"00800100-008001ff", "00900000-0092ffff", "00ff0000-00ffffff"}));
@@ -125,9 +123,7 @@ TEST(MemoryStateRegistration, SoundCpuRegistersWhatIsNotRomOrBankOnBothSides) {
                                            {0xf000, 0xf001, write8},
                                            {0xf004, 0xf004, write8},
                                            WRITE_MAP_END};
-  TestCpu c = z80_cpu(0x8001, 0x18000);
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(z80_cpu(0x8001, 0x18000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   // 0xf000-0xf001 is a function on both sides; everything else past the bank
@@ -173,9 +169,7 @@ TEST(MemoryStateRegistration, WriteOnlyFunctionsCountOnlyOnSmallSpaces) {
     EXPECT_EQ(names("memory", 0), std::vector<std::string>{"00001000-00003000"});
     EXPECT_EQ(entry("memory", 0, "00001000-00003000")->count, 0x1000);
   }
-  TestCpu big = m68000_cpu(0x10000);
-  big.memory_read = read;
-  big.memory_write = write16_map;
+  TestCpu big = with_maps(m68000_cpu(0x10000), read, write16_map);
   TestMachine m({big});
   ASSERT_EQ(m.init(), 1);
   EXPECT_EQ(names("memory", 0), std::vector<std::string>{});
@@ -183,8 +177,7 @@ TEST(MemoryStateRegistration, WriteOnlyFunctionsCountOnlyOnSmallSpaces) {
 
 TEST(MemoryStateRegistration, TheFirstEntryOfAMapIsNeverConsidered) {
   static const MapEntry read[] = {{0xff0000, 0xffffff, HANDLER_RAM}, {0xfe0000, 0xfeffff, HANDLER_RAM}, MAP_END};
-  TestCpu c = m68000_cpu(0x10000);
-  c.memory_read = read;
+  TestCpu c = with_maps(m68000_cpu(0x10000), read);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   EXPECT_EQ(names("memory", 0), std::vector<std::string>{"00fe0000-00feffff"});
@@ -200,9 +193,7 @@ TEST(MemoryStateRegistration, NamedBanksAndTheirLargestRange) {
   static const MemoryWriteEntry write[] = {write_map_start(MAP_MEM_WRITE16),
                                            {0x100000, 0x1001ff, HANDLER_BANK1},
                                            WRITE_MAP_END};
-  TestCpu c = m68000_cpu(0x100000);
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(m68000_cpu(0x100000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   struct {
@@ -226,9 +217,7 @@ TEST(MemoryStateRegistration, ARunCrossingIntoABlockIsRegisteredPieceByPiece) {
   static const MapEntry read[] = {map_start(MAP_MEM_READ16), {0x0f0000, 0x10ffff, HANDLER_RAM}, MAP_END};
   static const MemoryWriteEntry write[] = {write_map_start(MAP_MEM_WRITE16), {0x0f0000, 0x10ffff, HANDLER_RAM},
                                            WRITE_MAP_END};
-  TestCpu c = m68000_cpu(0x100000);
-  c.memory_read = read;
-  c.memory_write = write;
+  TestCpu c = with_maps(m68000_cpu(0x100000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
   EXPECT_EQ(names("memory", 0), (std::vector<std::string>{"000f0000-000fffff", "00100000-0010ffff"}));
@@ -238,8 +227,7 @@ TEST(MemoryStateRegistration, ARunCrossingIntoABlockIsRegisteredPieceByPiece) {
 
 void init_with_handler(int h) {
   const MapEntry read[] = {map_start(MAP_MEM_READ16), {0x1000, 0x1fff, MapHandlerWord(uintptr_t(h))}, MAP_END};
-  TestCpu c = m68000_cpu(0x10000);
-  c.memory_read = read;
+  TestCpu c = with_maps(m68000_cpu(0x10000), read);
   TestMachine m({c});
   m.init();
 }

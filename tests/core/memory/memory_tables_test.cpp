@@ -16,20 +16,7 @@ const MemoryWriteEntry kEmptyWrite16[] = {write_map_start(MAP_MEM_WRITE16), WRIT
 
 TestCpu m68k(uint32_t region = 0x100000, const MapEntry* read = kEmptyRead16,
              const MemoryWriteEntry* write = kEmptyWrite16) {
-  TestCpu c = m68000_cpu(region);
-  c.memory_read = read;
-  c.memory_write = write;
-  return c;
-}
-
-TestCpu m68020(uint32_t region = 0x100000) {
-  TestCpu c;
-  c.type_word = CPU_68020;
-  c.bus = 32;
-  c.read_byte = mem32_a32be_read_byte;
-  c.write_byte = mem32_a32be_write_byte;
-  c.set_op_base = mem32_a32be_set_op_base;
-  c.region_size = region;
+  TestCpu c = with_maps(m68000_cpu(region), read, write);
   return c;
 }
 
@@ -56,8 +43,8 @@ TEST(MemoryGeometry, TablesFollowTheBusLayoutOfEachCpuType) {
       {"z80 ports, 16-bit numbers", z80_cpu(0xc001), true, 12, 4, 0xffff},
       {"68000 memory", m68000_cpu(), false, 13, 10, 0xffffff},
       {"68000 ports", m68000_cpu(), true, 12, 3, 0xffff},
-      {"68020 memory", m68020(), false, 17, 13, 0xffffffff},
-      {"68020 ports", m68020(), true, 12, 2, 0xffff},
+      {"68020 memory", m68020_cpu(), false, 17, 13, 0xffffffff},
+      {"68020 ports", m68020_cpu(), true, 12, 2, 0xffff},
   };
   for (const GeometryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +163,7 @@ TEST_F(PopulateTest, SixtyFourthSubtableWarnsAndWorksTheNextOneFails) {
 }
 
 TEST(MemoryContext, EveryCpuStartsWithTheRomHandlerAsFetchRegion) {
-  TestMachine m({z80_cpu(), m68k(), m68020()});
+  TestMachine m({z80_cpu(), m68k(), m68020_cpu()});
   ASSERT_EQ(m.init(), 1);
   for (int cpu = 0; cpu < 3; cpu++) {
     fetch_region_handler = 0;
@@ -270,9 +257,7 @@ TEST(MemoryMapChecks, MapsWithoutOpeningMarker) {
   static const MapEntry read[] = {{0x1000, 0x10ff, HANDLER_NOP}, {0x2000, 0x20ff, HANDLER_RAM}, MAP_END};
   static const MapEntry ports[] = {{0x10, 0x10, HANDLER_NOP}, {0x20, 0x20, HANDLER_NOP}, MAP_END};
   static const MapEntry empty[] = {MAP_END};
-  TestCpu c = z80_cpu(0xc001);
-  c.memory_read = read;
-  c.memory_write = nullptr;
+  TestCpu c = with_maps(z80_cpu(0xc001), read, nullptr);
   c.port_read = ports;
   c.port_write = empty;
   TestMachine m({c});
@@ -300,6 +285,21 @@ TEST(MemoryMapChecks, AddressBitsEntryNarrowsTheMask) {
     ASSERT_EQ(m.init(), 1);
     EXPECT_EQ(cpu_memory[0].memory.address_mask, 0xffffffu);
   }
+}
+
+TEST(MemoryMapChecks, RangesBeyondTheSpaceAreCutToIt) {
+  static const MapEntry read[] = {map_start(MAP_MEM_READ8),
+                                  map_address_bits(0),  // no such width: ignored
+                                  {0x8000, 0x1ffff, HANDLER_NOP},
+                                  {0x20000, 0x2ffff, HANDLER_RAM},  // wholly outside: nothing
+                                  MAP_END};
+  TestCpu c = with_maps(z80_cpu(), read);
+  TestMachine m({c});
+  ASSERT_EQ(m.init(), 1);
+  EXPECT_EQ(cpu_memory[0].memory.address_mask, 0xffffu);
+  EXPECT_EQ(table_byte(cpu_memory[0].memory, false, 0xffff), unsigned(HANDLER_NOP));
+  EXPECT_EQ(table_byte(cpu_memory[0].memory, false, 0x7fff), unsigned(HANDLER_UNMAPPED));
+  EXPECT_EQ(cpu_memory[0].memory.read_subtable_count, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -444,9 +444,7 @@ TEST(MemoryBlocks, GapsSplitBlocksAndSmallCpusGetNoneForFunctions) {
                                     MAP_END};
   static const MapEntry read8[] = {map_start(MAP_MEM_READ8), {0x0000, 0x7fff, HANDLER_ROM}, {0xc000, 0xc0ff, h8_a}, MAP_END};
   static const MemoryWriteEntry write8[] = {write_map_start(MAP_MEM_WRITE8), {0x8000, 0x80ff, HANDLER_NOP}, WRITE_MAP_END};
-  TestCpu z = z80_cpu(0x8001, 0x8000);
-  z.memory_read = read8;
-  z.memory_write = write8;
+  TestCpu z = with_maps(z80_cpu(0x8001, 0x8000), read8, write8);
   TestMachine m({m68k(0x100000, read16), z});
   ASSERT_EQ(m.init(), 1);
   ASSERT_EQ(used_blocks(), 2);

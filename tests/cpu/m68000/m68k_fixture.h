@@ -50,11 +50,19 @@ inline Program assemble_source(const std::string& name) {
   return p;
 }
 
+// A fixture over one assembled source (edge_cases.s unless a subclass names
+// another).
 class Core : public ::testing::Test {
  protected:
-  static const Program& program() {
-    static const Program p = assemble_source("edge_cases");
-    return p;
+  virtual const char* source() const { return "edge_cases"; }
+  // Whether the source's own vector table stays (else every vector v points
+  // at vector_target(v)).
+  virtual bool own_vectors() const { return false; }
+  const Program& program() const {
+    static std::map<std::string, Program> cache;
+    auto it = cache.find(source());
+    if (it == cache.end()) it = cache.emplace(source(), assemble_source(source())).first;
+    return it->second;
   }
   static FlatRam68k& ram() {
     static FlatRam68k r(1u << 24);
@@ -67,7 +75,8 @@ class Core : public ::testing::Test {
     ram().clear_written();
     ram().load(0, program().image.data(), program().image.size());
     for (uint32_t i = 0; i < program().image.size(); i += 2) ram().mark(i);
-    for (uint32_t v = 2; v < 256; ++v) poke32(4 * v, vector_target(v));
+    if (!own_vectors())
+      for (uint32_t v = 2; v < 256; ++v) poke32(4 * v, vector_target(v));
     m68k_reset_on(ram());
     ram().log.clear();
     ram().logging = false;

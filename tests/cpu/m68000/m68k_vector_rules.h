@@ -9,6 +9,10 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <ostream>
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -282,7 +286,7 @@ namespace m68kvec {
 
 // Counts of one file.
 struct FileResult {
-  int cases = 0, passed = 0, failed = 0, address_errors = 0, cycles_agree = 0, compared = 0;
+  int cases = 0, passed = 0, exact = 0, failed = 0, address_errors = 0, cycles_agree = 0, compared = 0;
   std::vector<int> per_rule = std::vector<int>(rules().size(), 0);
   std::vector<std::string> failures;  // the first few
 };
@@ -308,6 +312,7 @@ inline FileResult run_file(FlatRam68k& ram, const std::string& dir, const std::s
     if (uint32_t(o.cycles) == c.cycles) ++r.cycles_agree;
     if (v.pass) {
       ++r.passed;
+      r.exact += v.rules_used.empty();
     } else {
       ++r.failed;
       if (r.failures.size() < 5) r.failures.push_back(c.name + ": " + v.detail);
@@ -329,6 +334,57 @@ inline std::vector<std::string> vector_files(const std::string& dir) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+}  // namespace m68kvec
+
+namespace m68kvec {
+
+// One line per file: passes (exact and under rules), skips, rules, cycles.
+inline void print_result(std::ostream& out, const std::string& file, const FileResult& r) {
+  out << file << ": " << r.passed << " of " << r.compared << " passed (" << r.exact << " exactly), "
+      << r.address_errors << " address-error cases skipped, cycles agree in " << r.cycles_agree << " of "
+      << r.compared;
+  const auto& rs = rules();
+  for (size_t i = 0; i < rs.size(); ++i)
+    if (r.per_rule[i] != 0) out << ", rule " << rs[i].id << ": " << r.per_rule[i];
+  out << "\n";
+  for (const std::string& f : r.failures) out << "  " << f << "\n";
+}
+
+// The files as test parameters; one empty name when the folder is missing.
+inline std::vector<std::string> vector_params(const std::string& dir) {
+  auto v = vector_files(dir);
+  if (v.empty()) v.push_back("");
+  return v;
+}
+
+inline const std::string& vector_dir() {
+  static const std::string dir = std::string(VORN_TESTDATA_DIR) + "/m68000/v1";
+  return dir;
+}
+
+// Runs up to limit cases of a file (0: all) on 16 MB of flat RAM and checks
+// that every compared case passed.
+inline void check_vector_file(const std::string& file, int limit) {
+  static FlatRam68k ram(1u << 24);
+  ram.poke32(0, 0x1000);
+  ram.poke32(4, 0x400);
+  m68k_reset_on(ram);
+  std::string error;
+  const FileResult r = run_file(ram, vector_dir(), file, limit, error);
+  ASSERT_TRUE(error.empty()) << error;
+  print_result(std::cout, file, r);
+  EXPECT_EQ(r.failed, 0);
+  if (limit == 0) EXPECT_EQ(r.cases, 2500);
+  else EXPECT_GT(r.cases, 0);
+}
+
+inline std::string param_name(const ::testing::TestParamInfo<std::string>& p) {
+  std::string n = p.param.empty() ? "missing" : p.param;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
 }
 
 }  // namespace m68kvec

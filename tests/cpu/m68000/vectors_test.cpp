@@ -3,50 +3,14 @@
 // error cases are skipped (this core's address-error frame differs by design).
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "cpu/m68000/m68k_vector_rules.h"
-
-namespace {
-
-const std::string kDir = std::string(VORN_TESTDATA_DIR) + "/m68000/v1";
-
-void report(const std::string& file, const m68kvec::FileResult& r) {
-  std::cout << file << ": " << r.passed << " of " << r.compared << " passed, " << r.address_errors
-            << " address-error cases skipped, cycles agree in " << r.cycles_agree << " of " << r.compared;
-  const auto& rules = m68kvec::rules();
-  for (size_t i = 0; i < rules.size(); ++i)
-    if (r.per_rule[i] != 0) std::cout << ", rule " << rules[i].id << ": " << r.per_rule[i];
-  std::cout << "\n";
-  for (const std::string& f : r.failures) std::cout << "  " << f << "\n";
-}
-
-}  // namespace
 
 class m68000VectorSample : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(m68000VectorSample, FirstCasesMatch) {
-  if (GetParam().empty()) GTEST_SKIP() << "no 68000 vectors in " << kDir;
-  static FlatRam68k ram(1u << 24);
-  ram.poke32(0, 0x1000);
-  ram.poke32(4, 0x400);
-  m68k_reset_on(ram);
-  std::string error;
-  const m68kvec::FileResult r = m68kvec::run_file(ram, kDir, GetParam(), 250, error);
-  ASSERT_TRUE(error.empty()) << error;
-  report(GetParam(), r);
-  EXPECT_EQ(r.failed, 0);
-  EXPECT_GT(r.cases, 0);
+  if (GetParam().empty()) GTEST_SKIP() << "no 68000 vectors in " << m68kvec::vector_dir();
+  m68kvec::check_vector_file(GetParam(), 250);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, m68000VectorSample, ::testing::ValuesIn([] {
-                           auto v = m68kvec::vector_files(kDir);
-                           if (v.empty()) v.push_back("");
-                           return v;
-                         }()),
-                         [](const ::testing::TestParamInfo<std::string>& p) {
-                           std::string n = p.param.empty() ? "missing" : p.param;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, m68000VectorSample,
+                         ::testing::ValuesIn(m68kvec::vector_params(m68kvec::vector_dir())), m68kvec::param_name);
