@@ -115,10 +115,16 @@ Z80_INLINE unsigned arg8(Run& s) {
 }
 
 Z80_INLINE unsigned arg16(Run& s) {
-  unsigned lo = fetch_arg(s, s.pc);
-  unsigned hi = fetch_arg(s, (s.pc + 1) & 0xffff);
+  unsigned v;
+  const uint32_t off = s.pc - fetch_window_start;
+  if (__builtin_expect(uint64_t{off} + 1 < fetch_window_size && s.pc != 0xffff, 1)) {
+    v = arg_fetch_base[s.pc] | arg_fetch_base[s.pc + 1] << 8;  // both bytes in the window
+  } else {
+    unsigned lo = fetch_arg(s, s.pc);
+    v = lo | fetch_arg(s, (s.pc + 1) & 0xffff) << 8;
+  }
   s.pc = (s.pc + 2) & 0xffff;
-  return lo | hi << 8;
+  return v;
 }
 
 // Data accesses.  An address in plain RAM (handler 25 in the first-level
@@ -126,14 +132,13 @@ Z80_INLINE unsigned arg16(Run& s) {
 // through the accessor, with the live context up to date.
 constexpr uint8_t kHandlerRam = HANDLER_RAM;
 
+// Addresses are 16-bit here (the accessor masks again on its own path).
 Z80_INLINE unsigned rd(Run& s, uint32_t a) {
-  a &= mem_address_mask;
   if (__builtin_expect(mem_read_table[a >> 4] == kHandlerRam, 1)) return bank_base[kHandlerRam][a];
   return outside(s, [a] { return static_cast<unsigned>(mem8_a16_read_byte(a)) & 0xff; });
 }
 
 Z80_INLINE void wr(Run& s, uint32_t a, unsigned v) {
-  a &= mem_address_mask;
   if (__builtin_expect(mem_write_table[a >> 4] == kHandlerRam, 1)) {
     bank_base[kHandlerRam][a] = static_cast<uint8_t>(v);
     return;
@@ -181,7 +186,7 @@ Z80_INLINE unsigned pop(Run& s) {
 // Op-base rule: after a non-sequential change of PC, re-point the fetch
 // bases when PC entered another memory area.
 Z80_INLINE void rebase(Run& s) {
-  if (mem_read_table[(s.pc & mem_address_mask) >> 4] != fetch_region_handler) {
+  if (mem_read_table[s.pc >> 4] != fetch_region_handler) {
     sync_out(s);
     mem8_a16_set_op_base(s.pc);
     sync_in(s);

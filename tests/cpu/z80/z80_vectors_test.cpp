@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -166,8 +167,11 @@ struct Tally {
 
 void set_pair(Z80Pair& p, long v) { p.d = static_cast<uint32_t>(v) & 0xffff; }
 
+// RAM is all zero between tests: only the bytes a test sets are cleared
+// after it.
 Outcome run_one(const Vector& v) {
-  bus_reset();
+  bus.log.clear();
+  bus.errorlog.clear();
   for (auto& [a, val] : v.initial.ram) bus.ram[a] = static_cast<uint8_t>(val);
   size_t next_read = 0;
   std::vector<VectorPort> reads;
@@ -217,14 +221,16 @@ Outcome run_one(const Vector& v) {
     o.differs[i] = ours[i] != expected[i];
   }
 
-  // Memory: the whole 64 KB against the initial image with the final bytes.
-  static uint8_t image[0x10000];
-  std::fill(std::begin(image), std::end(image), 0);
-  for (auto& [a, val] : v.initial.ram) image[a] = static_cast<uint8_t>(val);
-  for (auto& [a, val] : fin.ram) image[a] = static_cast<uint8_t>(val);
+  // Memory: the final bytes, and nothing written anywhere else.
   long bad = 0;
-  for (uint32_t a = 0; a < 0x10000; a++)
-    if (bus.ram[a] != image[a]) bad++;
+  for (auto& [a, val] : fin.ram) bad += bus.ram[a] != val;
+  for (auto& [a, val] : v.initial.ram) bus.ram[a] = 0;
+  for (auto& [a, val] : fin.ram) bus.ram[a] = 0;
+  static const uint8_t zeros[0x10000] = {};
+  if (std::memcmp(bus.ram, zeros, sizeof zeros) != 0) {
+    for (uint32_t a = 0; a < 0x10000; a++) bad += bus.ram[a] != 0;
+    std::memset(bus.ram, 0, 0x10000);
+  }
   o.ours[kRam] = bad;
   o.differs[kRam] = bad != 0;
 
@@ -255,6 +261,7 @@ void run_group(const char* title, bool (*want)(const Key&)) {
   fs::path dir = fs::path(VORN_TESTDATA_DIR) / "z80" / "v1";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no Z80 vectors at " << dir.string();
   ASSERT_TRUE(machine_ready());
+  bus_reset();
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(dir)) {
     std::string n = e.path().filename().string();

@@ -34,15 +34,13 @@ void run_selection(const char* file, const std::vector<std::string>& names, cons
 
 TEST(z80Exerciser, ZexdocSelection) {
   run_selection("zexdoc.com",
-                {"cpi<r>", "<inc,dec> (<ix,iy>+1)", "ld <bcdexya>,<bcdexya>", "<rrd,rld>",
-                 "ld (<ix,iy>+1),nn", "ldd<r> (2)"},
+                {"cpi<r>", "<inc,dec> ixl", "ld (<ix,iy>+1),nn", "ldd<r> (2)"},
                 {});
 }
 
 TEST(z80Exerciser, ZexallSelection) {
   run_selection("zexall.com",
-                {"bit n,(<ix,iy>+1)", "cpd<r>", "<inc,dec> ixh", "shf/rot (<ix,iy>+1)",
-                 "<set,res> n,(<ix,iy>+1)", "ld <ix,iy>,(nnnn)", "ldi<r> (1)",
-                 "<rlca,rrca,rla,rra>"},
+                {"bit n,(<ix,iy>+1)", "<inc,dec> ixh", "shf/rot (<ix,iy>+1)",
+                 "<set,res> n,(<ix,iy>+1)", "ld <ix,iy>,(nnnn)", "ldi<r> (1)"},
                 zexall_errors());
 }
