@@ -100,6 +100,7 @@ TEST_F(FileIoTest, RomsComeFromDirectoriesZipsAndZipNamedDirectories) {
   dir.write("p1/game/a.bin", a);
   ASSERT_TRUE(python_zip(dir / "p1/game.zip", {{"a.bin", b, true}, {"b.bin", b, true}}));
   dir.write("p2/other.zip/c.bin", a);
+  dir.write("p2/game/b.bin", a);  // a later path entry comes after p1's zip
   decompose_rom_sample_path("p1;p2", "");
 
   Handle ha = open("game", "a.bin", HOSTFILE_ROM);  // directory before zip
