@@ -53,12 +53,12 @@ void op_ei() {
   Run s;
   sync_in(s);
   z80.prev_pc = static_cast<int32_t>(s.pc);
-  s.r++;
+  z80.R++;
   while (fetch_op(s, s.pc) == 0xfb) {
     s.icount -= cyc(Z80_CYCLES_MAIN, 0xfb);
     z80.prev_pc = static_cast<int32_t>(s.pc);
     s.pc = (s.pc + 1) & 0xffff;
-    s.r++;
+    z80.R++;
   }
   unsigned op = fetch_op(s, s.pc);
   s.pc = (s.pc + 1) & 0xffff;
@@ -117,11 +117,15 @@ Z80_INLINE int index_step(Run& s) {
   if constexpr (OP == 0xcb) {
     return 0x100 | xycb_fetch<X>(s);
   } else if constexpr (has_index_form(OP)) {
-    s.r++;
+    z80.R++;
     main_op<OP, X>(s);
     return 0;
   } else {
-    log_ill_index(fetch_op(s, (s.pc - 1) & 0xffff), fetch_op(s, s.pc));
+    unsigned op = fetch_op(s, (s.pc - 1) & 0xffff), next = fetch_op(s, s.pc);
+    outside(s, [op, next] {
+      log_ill_index(op, next);
+      return 0;
+    });
     return 1;
   }
 }
@@ -146,10 +150,10 @@ __attribute__((optimize("no-gcse", "no-tree-slp-vectorize"))) int z80_execute(in
 
 #define Z80_NEXT                              \
   z80.prev_pc = static_cast<int32_t>(s.pc);   \
-  s.r++;                                      \
+  z80.R++;                                      \
   op = fetch_op(s, s.pc);                     \
   s.pc = (s.pc + 1) & 0xffff;                 \
-  s.icount -= s.cmain[op];                    \
+  s.icount -= cyc(Z80_CYCLES_MAIN, op);       \
   goto* dispatch[op];
 #define Z80_CONTINUE              \
   if (s.icount <= 0) goto done;   \
@@ -204,15 +208,21 @@ ed_table:
 // inside the run, the step ends on the next prefix byte, which the loop
 // fetches again as an opcode (its R step is counted there).
 index_walk:
-  s.r++;
+  z80.R++;
   op = fetch_op(s, s.pc);
   s.pc = (s.pc + 1) & 0xffff;
   s.icount -= cyc(Z80_CYCLES_INDEXED, op);
   if (op == 0xdd || op == 0xfd) {
-    log_ill_index(op, fetch_op(s, s.pc));
+    {
+      unsigned prefix = op, next = fetch_op(s, s.pc);
+      outside(s, [prefix, next] {
+        log_ill_index(prefix, next);
+        return 0;
+      });
+    }
     if (s.icount <= 0) {
       s.pc = (s.pc - 1) & 0xffff;
-      s.r--;
+      z80.R--;
       goto done;
     }
     x = op == 0xdd ? 1 : 2;

@@ -19,62 +19,41 @@ static_assert(std::endian::native == std::endian::little, "Z80Pair assumes a lit
 
 namespace z80core {
 
-// The working state of a run: PC, the cycle counter, R and the main
-// registers live in host registers while the loop runs.  They are written
+// The working state of a run: PC, the cycle counter and the main registers
+// live in host registers while the loop runs (R is stepped in the context).  They are written
 // to the live context before any call that may look at it (memory and port
 // handlers, the op-base setter, daisy devices, the handler tables) and read
 // back after it, since such a call may cut the slice, step R or change the
-// registers.  The memory state of the active CPU is read back as well: it
-// changes only inside such calls.
+// registers.  The fetch bases, tables and cycle tables are read where they
+// are used: they change only inside such calls.
+// IX and IY stay in the live context: they are used less, and host
+// registers are few.
 struct Run {
   uint32_t pc;
   int icount;
-  uint32_t r;
-  uint32_t af, bc, de, hl, ix, iy, sp;
-  uint32_t mask;         // mem_address_mask
-  uint32_t wstart;       // fetch_window_start
-  uint32_t wsize;        // fetch_window_size
-  const uint8_t* ob;     // op_fetch_base
-  const uint8_t* ab;     // arg_fetch_base
-  const uint8_t* rtab;   // mem_read_table
-  const uint8_t* wtab;   // mem_write_table
-  uint8_t* ram;          // bank_base[HANDLER_RAM]
-  const uint8_t* cmain;  // z80_cycle_tables[Z80_CYCLES_MAIN]
+  uint32_t a, f;  // A and F apart: most instructions set one or both whole
+  uint32_t bc, de, hl, sp;
 };
 
 Z80_INLINE void sync_out(const Run& s) {
   z80.PC.d = s.pc;
   z80_cycles_left = s.icount;
-  z80.R = static_cast<uint8_t>(s.r);
-  z80.AF.d = s.af;
+  z80.AF.d = s.a << 8 | s.f;
   z80.BC.d = s.bc;
   z80.DE.d = s.de;
   z80.HL.d = s.hl;
-  z80.IX.d = s.ix;
-  z80.IY.d = s.iy;
   z80.SP.d = s.sp;
 }
 
 Z80_INLINE void sync_in(Run& s) {
   s.pc = z80.PC.d;
   s.icount = z80_cycles_left;
-  s.r = z80.R;
-  s.af = z80.AF.d;
+  s.a = z80.AF.d >> 8;
+  s.f = z80.AF.d & 0xff;
   s.bc = z80.BC.d;
   s.de = z80.DE.d;
   s.hl = z80.HL.d;
-  s.ix = z80.IX.d;
-  s.iy = z80.IY.d;
   s.sp = z80.SP.d;
-  s.mask = mem_address_mask;
-  s.wstart = fetch_window_start;
-  s.wsize = fetch_window_size;
-  s.ob = op_fetch_base;
-  s.ab = arg_fetch_base;
-  s.rtab = mem_read_table;
-  s.wtab = mem_write_table;
-  s.ram = bank_base[HANDLER_RAM];
-  s.cmain = z80_cycle_tables[Z80_CYCLES_MAIN];
 }
 
 using RunOp = void (*)(Run&);
@@ -103,16 +82,30 @@ Z80_INLINE int cyc(int table, unsigned op) { return z80_cycle_tables[table][op];
 
 // Opcode and operand bytes: straight from the bases inside the fetch window,
 // through the memory system's checked reader outside it.
-Z80_INLINE unsigned fetch_op(const Run& s, uint32_t a) {
-  a &= s.mask;
-  if (__builtin_expect(a - s.wstart < s.wsize, 1)) return s.ob[a];
-  return static_cast<unsigned>(Mem8A16::fetch_checked(a, 1)) & 0xff;
+// Every call out of the core is bracketed like this, so that no value of
+// the run lives across a call and all of them can stay in host registers.
+template <class F>
+Z80_INLINE auto outside(Run& s, F f) {
+  sync_out(s);
+  auto v = f();
+  sync_in(s);
+  return v;
 }
 
-Z80_INLINE unsigned fetch_arg(const Run& s, uint32_t a) {
-  a &= s.mask;
-  if (__builtin_expect(a - s.wstart < s.wsize, 1)) return s.ab[a];
-  return static_cast<unsigned>(Mem8A16::fetch_checked(a, 1)) & 0xff;
+// Addresses here are 16-bit already, and a Z80's memory space is 16 bits
+// wide (mem_address_mask 0xffff).
+Z80_INLINE unsigned fetch_op(Run& s, uint32_t a) {
+  if (__builtin_expect(a - fetch_window_start < fetch_window_size, 1)) return op_fetch_base[a];
+  return outside(s, [a] {
+    return static_cast<unsigned>(Mem8A16::fetch_checked(a & mem_address_mask, 1)) & 0xff;
+  });
+}
+
+Z80_INLINE unsigned fetch_arg(Run& s, uint32_t a) {
+  if (__builtin_expect(a - fetch_window_start < fetch_window_size, 1)) return arg_fetch_base[a];
+  return outside(s, [a] {
+    return static_cast<unsigned>(Mem8A16::fetch_checked(a & mem_address_mask, 1)) & 0xff;
+  });
 }
 
 Z80_INLINE unsigned arg8(Run& s) {
@@ -134,18 +127,15 @@ Z80_INLINE unsigned arg16(Run& s) {
 constexpr uint8_t kHandlerRam = HANDLER_RAM;
 
 Z80_INLINE unsigned rd(Run& s, uint32_t a) {
-  a &= s.mask;
-  if (__builtin_expect(s.rtab[a >> 4] == kHandlerRam, 1)) return s.ram[a];
-  sync_out(s);
-  unsigned v = static_cast<unsigned>(mem8_a16_read_byte(a)) & 0xff;
-  sync_in(s);
-  return v;
+  a &= mem_address_mask;
+  if (__builtin_expect(mem_read_table[a >> 4] == kHandlerRam, 1)) return bank_base[kHandlerRam][a];
+  return outside(s, [a] { return static_cast<unsigned>(mem8_a16_read_byte(a)) & 0xff; });
 }
 
 Z80_INLINE void wr(Run& s, uint32_t a, unsigned v) {
-  a &= s.mask;
-  if (__builtin_expect(s.wtab[a >> 4] == kHandlerRam, 1)) {
-    s.ram[a] = static_cast<uint8_t>(v);
+  a &= mem_address_mask;
+  if (__builtin_expect(mem_write_table[a >> 4] == kHandlerRam, 1)) {
+    bank_base[kHandlerRam][a] = static_cast<uint8_t>(v);
     return;
   }
   sync_out(s);
@@ -164,10 +154,7 @@ Z80_INLINE void wr16(Run& s, uint32_t a, unsigned v) {
 }
 
 Z80_INLINE unsigned port_in(Run& s, uint32_t port) {
-  sync_out(s);
-  unsigned v = static_cast<unsigned>(port8_a16_read_byte(port)) & 0xff;
-  sync_in(s);
-  return v;
+  return outside(s, [port] { return static_cast<unsigned>(port8_a16_read_byte(port)) & 0xff; });
 }
 
 Z80_INLINE void port_out(Run& s, uint32_t port, unsigned v) {
@@ -194,7 +181,7 @@ Z80_INLINE unsigned pop(Run& s) {
 // Op-base rule: after a non-sequential change of PC, re-point the fetch
 // bases when PC entered another memory area.
 Z80_INLINE void rebase(Run& s) {
-  if (s.rtab[(s.pc & s.mask) >> 4] != fetch_region_handler) {
+  if (mem_read_table[(s.pc & mem_address_mask) >> 4] != fetch_region_handler) {
     sync_out(s);
     mem8_a16_set_op_base(s.pc);
     sync_in(s);
@@ -205,7 +192,7 @@ Z80_INLINE void rebase(Run& s) {
 Z80_INLINE void consume(Run& s, int cycles) {
   if (cycles > 0) {
     int n = (cycles + 3) / 4;
-    s.r += static_cast<unsigned>(n);
+    z80.R = static_cast<uint8_t>(z80.R + static_cast<unsigned>(n));
     s.icount -= 4 * n;
   }
 }
@@ -215,17 +202,25 @@ Z80_INLINE void consume(Run& s, int cycles) {
 constexpr unsigned FS = 0x80, FZ = 0x40, F5 = 0x20, FH = 0x10, F3 = 0x08, FP = 0x04, FN = 0x02,
                    FC = 0x01;
 
-Z80_INLINE unsigned A(const Run& s) { return s.af >> 8; }
-Z80_INLINE unsigned F(const Run& s) { return s.af & 0xff; }
-Z80_INLINE void set_A(Run& s, unsigned v) { s.af = (s.af & 0xff) | v << 8; }
-Z80_INLINE void set_F(Run& s, unsigned f) { s.af = (s.af & 0xff00) | f; }
-Z80_INLINE void set_AF(Run& s, unsigned a, unsigned f) { s.af = a << 8 | f; }
+Z80_INLINE unsigned A(const Run& s) { return s.a; }
+Z80_INLINE unsigned F(const Run& s) { return s.f; }
+Z80_INLINE void set_A(Run& s, unsigned v) { s.a = v; }
+Z80_INLINE void set_F(Run& s, unsigned f) { s.f = f; }
+Z80_INLINE void set_AF(Run& s, unsigned a, unsigned f) {
+  s.a = a;
+  s.f = f;
+}
+Z80_INLINE unsigned get_AF(const Run& s) { return s.a << 8 | s.f; }
+Z80_INLINE void put_AF(Run& s, unsigned v) {
+  s.a = v >> 8;
+  s.f = v & 0xff;
+}
 
 template <int X>
 Z80_INLINE uint32_t& HLX(Run& s) {
   if constexpr (X == 0) return s.hl;
-  else if constexpr (X == 1) return s.ix;
-  else return s.iy;
+  else if constexpr (X == 1) return z80.IX.d;
+  else return z80.IY.d;
 }
 
 // rp: BC DE HL SP; rp2: BC DE HL AF (HL replaced by the index register).
@@ -237,39 +232,50 @@ Z80_INLINE uint32_t& rp(Run& s) {
   else return s.sp;
 }
 
+// rp2 values (PUSH/POP); AF is put together from A and F.
 template <int P, int X>
-Z80_INLINE uint32_t& rp2(Run& s) {
-  if constexpr (P == 3) return s.af;
+Z80_INLINE unsigned get_rp2(Run& s) {
+  if constexpr (P == 3) return get_AF(s);
   else return rp<P, X>(s);
+}
+
+template <int P, int X>
+Z80_INLINE void set_rp2(Run& s, unsigned v) {
+  if constexpr (P == 3) put_AF(s, v);
+  else rp<P, X>(s) = v;
 }
 
 // 8-bit registers by code: B C D E H L - A (H and L replaced by the index halves).
 template <int R, int X>
 Z80_INLINE uint32_t& pair_of(Run& s) {
-  static_assert(R != 6);
+  static_assert(R != 6 && R != 7);
   if constexpr (R == 0 || R == 1) return s.bc;
   else if constexpr (R == 2 || R == 3) return s.de;
-  else if constexpr (R == 4 || R == 5) return HLX<X>(s);
-  else return s.af;
+  else return HLX<X>(s);
 }
 
 template <int R, int X>
 Z80_INLINE unsigned get_r(Run& s) {
-  if constexpr (R == 7 || (R & 1) == 0) return pair_of<R, X>(s) >> 8;
+  if constexpr (R == 7) return s.a;
+  else if constexpr ((R & 1) == 0) return pair_of<R, X>(s) >> 8;
   else return pair_of<R, X>(s) & 0xff;
 }
 
 template <int R, int X>
 Z80_INLINE void set_r(Run& s, unsigned v) {
-  uint32_t& p = pair_of<R, X>(s);
-  if constexpr (R == 7 || (R & 1) == 0) p = (p & 0xff) | v << 8;
-  else p = (p & 0xff00) | v;
+  if constexpr (R == 7) {
+    s.a = v;
+  } else {
+    uint32_t& p = pair_of<R, X>(s);
+    if constexpr ((R & 1) == 0) p = (p & 0xff) | v << 8;
+    else p = (p & 0xff00) | v;
+  }
 }
 
 template <int CC>
 Z80_INLINE bool cond(const Run& s) {
   constexpr unsigned mask[4] = {FZ, FC, FP, FS};
-  bool set = (s.af & mask[CC >> 1]) != 0;
+  bool set = (s.f & mask[CC >> 1]) != 0;
   return (CC & 1) ? set : !set;
 }
 
@@ -280,13 +286,13 @@ template <int OP>
 Z80_INLINE void alu(Run& s, unsigned v) {
   unsigned a = A(s);
   if constexpr (OP == 0 || OP == 1) {
-    unsigned c = OP == 1 ? (s.af & FC) : 0;
+    unsigned c = OP == 1 ? (s.f & FC) : 0;
     unsigned r = a + v + c;
     unsigned f = z80_flags_sz[r & 0xff] | ((a ^ v ^ r) & FH) | (((a ^ r) & (v ^ r) & 0x80) >> 5) |
                  (r >> 8);
     set_AF(s, r & 0xff, f);
   } else if constexpr (OP == 2 || OP == 3 || OP == 7) {
-    unsigned c = OP == 3 ? (s.af & FC) : 0;
+    unsigned c = OP == 3 ? (s.f & FC) : 0;
     unsigned r = a - v - c;
     unsigned f = ((a ^ v ^ r) & FH) | (((a ^ v) & (a ^ r) & 0x80) >> 5) | FN | ((r >> 8) & 1);
     if constexpr (OP == 7) {
@@ -308,19 +314,19 @@ Z80_INLINE void alu(Run& s, unsigned v) {
 
 Z80_INLINE unsigned inc8(Run& s, unsigned v) {
   unsigned r = (v + 1) & 0xff;
-  set_F(s, (s.af & FC) | z80_flags_inc[r]);
+  set_F(s, (s.f & FC) | z80_flags_inc[r]);
   return r;
 }
 
 Z80_INLINE unsigned dec8(Run& s, unsigned v) {
   unsigned r = (v - 1) & 0xff;
-  set_F(s, (s.af & FC) | z80_flags_dec[r]);
+  set_F(s, (s.f & FC) | z80_flags_dec[r]);
   return r;
 }
 
 Z80_INLINE void add16(Run& s, uint32_t& dst, unsigned v) {
   unsigned a = dst, r = a + v;
-  unsigned f = (s.af & (FS | FZ | FP)) | ((r >> 8) & (F5 | F3)) | (((a ^ v ^ r) >> 8) & FH) |
+  unsigned f = (s.f & (FS | FZ | FP)) | ((r >> 8) & (F5 | F3)) | (((a ^ v ^ r) >> 8) & FH) |
                ((r >> 16) & FC);
   dst = r & 0xffff;
   set_F(s, f);
@@ -338,10 +344,10 @@ Z80_INLINE unsigned rot(const Run& s, unsigned v, unsigned& carry) {
     return (v >> 1) | (v & 1) << 7;
   } else if constexpr (Y == 2) {
     carry = v >> 7;
-    return ((v << 1) | (s.af & FC)) & 0xff;
+    return ((v << 1) | (s.f & FC)) & 0xff;
   } else if constexpr (Y == 3) {
     carry = v & 1;
-    return (v >> 1) | (s.af & FC) << 7;
+    return (v >> 1) | (s.f & FC) << 7;
   } else if constexpr (Y == 4) {
     carry = v >> 7;
     return (v << 1) & 0xff;
@@ -366,7 +372,7 @@ Z80_INLINE void jump_shortcut(Run& s, uint32_t a, int t) {
   if (s.pc == a) {
     if (s.icount > 0 && t > 0) {
       int q = s.icount / t;
-      s.r += static_cast<unsigned>(q);
+      z80.R = static_cast<uint8_t>(z80.R + static_cast<unsigned>(q));
       s.icount -= q * t;
     }
     return;
@@ -385,7 +391,7 @@ Z80_INLINE void jump_shortcut(Run& s, uint32_t a, int t) {
   int left = s.icount - first, pass = t + first;
   if (left > 0 && pass > 0) {
     int q = left / pass;
-    s.r += 2 * static_cast<unsigned>(q);
+    z80.R = static_cast<uint8_t>(z80.R + 2 * static_cast<unsigned>(q));
     s.icount -= q * pass;
   }
 }
@@ -419,7 +425,7 @@ Z80_INLINE void dec_shortcut(Run& s) {
   unsigned n = static_cast<unsigned>((s.icount - 1) / k);
   if (n > rr) n = rr;
   rr -= n;
-  s.r += 4 * n;
+  z80.R = static_cast<uint8_t>(z80.R + 4 * n);
   s.icount -= static_cast<int>(n) * k;
 }
 
@@ -467,7 +473,7 @@ Z80_INLINE uint32_t ea_m(Run& s) {
 // CB and ED: one more opcode byte, its table's cycles, then the handler.
 // Returns that byte.
 Z80_INLINE unsigned prefix_fetch(Run& s, int table) {
-  s.r++;
+  z80.R++;
   unsigned op = fetch_op(s, s.pc);
   s.pc = (s.pc + 1) & 0xffff;
   s.icount -= cyc(table, op);
@@ -491,8 +497,8 @@ Z80_INLINE void main_op(Run& s) {
       if constexpr (y == 0) {
         // NOP
       } else if constexpr (y == 1) {
-        uint32_t t = s.af;
-        s.af = z80.AF2.d;
+        uint32_t t = get_AF(s);
+        put_AF(s, z80.AF2.d);
         z80.AF2.d = t;
       } else if constexpr (y == 2) {  // DJNZ
         unsigned b = ((s.bc >> 8) - 1) & 0xff;
@@ -510,7 +516,7 @@ Z80_INLINE void main_op(Run& s) {
         int e = static_cast<int8_t>(arg8(s));
         s.pc = (s.pc + static_cast<uint32_t>(e)) & 0xffff;
         rebase(s);
-        jump_shortcut(s, a, s.cmain[OP]);
+        jump_shortcut(s, a, cyc(Z80_CYCLES_MAIN, OP));
       } else {  // JR cc,e
         if (cond<y - 4>(s)) {
           int e = static_cast<int8_t>(arg8(s));
@@ -581,7 +587,7 @@ Z80_INLINE void main_op(Run& s) {
         a = (a >> 1) | (f & FC) << 7;
         set_AF(s, a, (f & (FS | FZ | FP)) | (a & (F5 | F3)) | c);
       } else if constexpr (y == 4) {  // DAA
-        s.af = z80_daa_table[a | (f & FC) << 8 | (f & FH) << 5 | (f & FN) << 9];
+        put_AF(s, z80_daa_table[a | (f & FC) << 8 | (f & FH) << 5 | (f & FN) << 9]);
       } else if constexpr (y == 5) {  // CPL
         a ^= 0xff;
         set_AF(s, a, (f & (FS | FZ | FP | FC)) | FH | FN | (a & (F5 | F3)));
@@ -621,7 +627,7 @@ Z80_INLINE void main_op(Run& s) {
       }
     } else if constexpr (z == 1) {
       if constexpr (q == 0) {
-        rp2<p, X>(s) = pop(s);
+        set_rp2<p, X>(s, pop(s));
       } else if constexpr (p == 0) {  // RET
         s.pc = pop(s);
         rebase(s);
@@ -653,7 +659,7 @@ Z80_INLINE void main_op(Run& s) {
         uint32_t a = (s.pc - 1) & 0xffff;
         s.pc = arg16(s);
         rebase(s);
-        jump_shortcut(s, a, s.cmain[OP]);
+        jump_shortcut(s, a, cyc(Z80_CYCLES_MAIN, OP));
       } else if constexpr (y == 1) {
         call_run_op(s, cb_ops[prefix_fetch(s, Z80_CYCLES_CB)]);
       } else if constexpr (y == 2) {  // OUT (n),A
@@ -693,7 +699,7 @@ Z80_INLINE void main_op(Run& s) {
       }
     } else if constexpr (z == 5) {
       if constexpr (q == 0) {
-        push(s, rp2<p, X>(s));
+        push(s, get_rp2<p, X>(s));
       } else if constexpr (p == 0) {  // CALL nn
         uint32_t a = arg16(s);
         z80_ea = a;
@@ -736,7 +742,7 @@ Z80_INLINE void cb_op(Run& s) {
     r = rot<y>(s, v, c);
     set_F(s, z80_flags_szp[r] | c);
   } else if constexpr (x == 1) {
-    set_F(s, (s.af & FC) | FH | z80_flags_sz_bit[v & (1u << y)]);
+    set_F(s, (s.f & FC) | FH | z80_flags_sz_bit[v & (1u << y)]);
     return;
   } else if constexpr (x == 2) {
     r = v & ~(1u << y);
@@ -756,7 +762,7 @@ Z80_INLINE void xycb_op(Run& s) {
   unsigned v = rd(s, a);
   if constexpr (x == 1) {
     // Bits 5 and 3 come from the high byte of the address.
-    set_F(s, (s.af & FC) | FH | (z80_flags_sz_bit[v & (1u << y)] & ~(F5 | F3)) |
+    set_F(s, (s.f & FC) | FH | (z80_flags_sz_bit[v & (1u << y)] & ~(F5 | F3)) |
                  ((a >> 8) & (F5 | F3)));
     return;
   }
@@ -777,7 +783,7 @@ Z80_INLINE void xycb_op(Run& s) {
 // DD CB d op / FD CB d op: forms the address and returns op.
 template <int X>
 Z80_INLINE unsigned xycb_fetch(Run& s) {
-  s.r++;
+  z80.R++;
   int d = static_cast<int8_t>(fetch_arg(s, s.pc));
   unsigned op = fetch_arg(s, (s.pc + 1) & 0xffff);
   s.pc = (s.pc + 2) & 0xffff;
@@ -810,7 +816,7 @@ Z80_INLINE void block_op(Run& s) {
     unsigned n = rd(s, s.hl);
     wr(s, s.de, n);
     unsigned t = A(s) + n;
-    unsigned f = (s.af & (FS | FZ | FC)) | (t & F3) | ((t << 4) & F5);
+    unsigned f = (s.f & (FS | FZ | FC)) | (t & F3) | ((t << 4) & F5);
     s.hl = (s.hl + step) & 0xffff;
     s.de = (s.de + step) & 0xffff;
     s.bc = (s.bc - 1) & 0xffff;
@@ -821,7 +827,7 @@ Z80_INLINE void block_op(Run& s) {
     s.hl = (s.hl + step) & 0xffff;
     s.bc = (s.bc - 1) & 0xffff;
     unsigned h = (a ^ n ^ r) & FH;
-    unsigned f = (s.af & FC) | (z80_flags_sz[r] & (FS | FZ)) | h | FN;
+    unsigned f = (s.f & FC) | (z80_flags_sz[r] & (FS | FZ)) | h | FN;
     unsigned r2 = (r - (h >> 4)) & 0xff;
     f |= (r2 & F3) | ((r2 << 4) & F5);
     if (s.bc) f |= FP;
@@ -857,12 +863,12 @@ Z80_INLINE void ed_op(Run& s) {
     if constexpr (z == 0) {  // IN r,(C)
       unsigned v = port_in(s, s.bc);
       if constexpr (y != 6) set_r<y, 0>(s, v);
-      set_F(s, (s.af & FC) | z80_flags_szp[v]);
+      set_F(s, (s.f & FC) | z80_flags_szp[v]);
     } else if constexpr (z == 1) {  // OUT (C),r
       if constexpr (y == 6) port_out(s, s.bc, 0);
       else port_out(s, s.bc, get_r<y, 0>(s));
     } else if constexpr (z == 2) {  // SBC HL,rr / ADC HL,rr
-      unsigned hl = s.hl, v = rp<p, 0>(s), c = s.af & FC, r, f;
+      unsigned hl = s.hl, v = rp<p, 0>(s), c = s.f & FC, r, f;
       if constexpr (q == 0) {
         r = hl - v - c;
         f = FN | ((((hl ^ v) & (hl ^ r)) >> 13) & FP);
@@ -915,11 +921,11 @@ Z80_INLINE void ed_op(Run& s) {
     } else if constexpr (y == 0) {  // LD I,A
       z80.I = static_cast<uint8_t>(A(s));
     } else if constexpr (y == 1) {  // LD R,A
-      s.r = A(s);
+      z80.R = static_cast<uint8_t>(A(s));
       z80.R2 = static_cast<uint8_t>(A(s) & 0x80);
     } else if constexpr (y == 2 || y == 3) {  // LD A,I / LD A,R
-      unsigned v = y == 2 ? z80.I : ((s.r & 0x7f) | (z80.R2 & 0x80));
-      set_AF(s, v, (s.af & FC) | z80_flags_sz[v] | (z80.IFF2 ? FP : 0));
+      unsigned v = y == 2 ? z80.I : ((z80.R & 0x7f) | (z80.R2 & 0x80));
+      set_AF(s, v, (s.f & FC) | z80_flags_sz[v] | (z80.IFF2 ? FP : 0));
     } else {  // RRD / RLD
       uint32_t a = s.hl;
       unsigned m = rd(s, a), acc = A(s);
@@ -930,12 +936,16 @@ Z80_INLINE void ed_op(Run& s) {
         wr(s, a, ((m << 4) | (acc & 0x0f)) & 0xff);
         acc = (acc & 0xf0) | (m >> 4);
       }
-      set_AF(s, acc, (s.af & FC) | z80_flags_szp[acc]);
+      set_AF(s, acc, (s.f & FC) | z80_flags_szp[acc]);
     }
   } else if constexpr (x == 2 && z <= 3 && y >= 4) {
     block_op<OP>(s);
   } else {
-    log_ill_ed(fetch_op(s, (s.pc - 1) & 0xffff));
+    unsigned op = fetch_op(s, (s.pc - 1) & 0xffff);
+    outside(s, [op] {
+      log_ill_ed(op);
+      return 0;
+    });
   }
 }
 

@@ -38,7 +38,7 @@ void index_op(Run& s) {
   if constexpr (OP == 0xcb) {
     xycb_ops[xycb_fetch<X>(s)](s);
   } else if constexpr (has_index_form(OP)) {
-    s.r++;
+    z80.R++;
     main_op<OP, X>(s);
   } else {
     log_ill_index(fetch_op(s, (s.pc - 1) & 0xffff), fetch_op(s, s.pc));
@@ -94,7 +94,7 @@ void log_ill_ed(unsigned op) { errorlog_printf("Z80 #%d ill. opcode $ed $%02x\n"
 
 void index_prefix(Run& s, int x) {
   for (;;) {
-    s.r++;
+    z80.R++;
     unsigned op = fetch_op(s, s.pc);
     s.pc = (s.pc + 1) & 0xffff;
     s.icount -= cyc(Z80_CYCLES_INDEXED, op);
@@ -108,7 +108,7 @@ void index_prefix(Run& s, int x) {
     log_ill_index(op, fetch_op(s, s.pc));
     if (s.icount <= 0) {
       s.pc = (s.pc - 1) & 0xffff;
-      s.r--;
+      z80.R--;
       return;
     }
     x = op == 0xdd ? 1 : 2;

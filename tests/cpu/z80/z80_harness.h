@@ -86,9 +86,6 @@ class Machine {
     game_.machine = &desc_;
     game_.parent = &empty_game_record;
     desc_.fps = 60.0f;
-    ::Machine->gamedrv = &game_;
-    ::Machine->drv = &desc_;
-    cpuintrf_check_ids();
     CpuConfig& c = desc_.cpus[0];
     c.cpu_type = CPU_Z80 | CPU_FLAG_PORT16;
     c.clock = 4000000;
@@ -96,6 +93,16 @@ class Machine {
     c.memory_write = memory_write_map;
     c.port_read = port_read_map;
     c.port_write = port_write_map;
+  }
+  ~Machine() { release(); }
+
+  bool build() {
+    if (built_) return ok_;
+    saved_drv_ = ::Machine->drv;
+    saved_game_ = ::Machine->gamedrv;
+    ::Machine->gamedrv = &game_;
+    ::Machine->drv = &desc_;
+    cpuintrf_check_ids();
     mem_region_alloc(FIRST_CPU_REGION, 0x10000, 0);
     bus.ram = mem_region_base(FIRST_CPU_REGION);
     cpunum_setup(0, CPU_Z80);
@@ -105,22 +112,47 @@ class Machine {
     // through the op-base setter (and a fetch hook, when one is set).
     bank_base[HANDLER_BANK1] = bus.ram;
     errorlog_set_hook(capture_log);
+    built_ = true;
+    return ok_;
   }
-  bool ok() const { return ok_; }
+
+  // Takes everything down again (for a test that starts a whole game run).
+  void release() {
+    if (!built_) return;
+    errorlog_set_hook(nullptr);
+    cpu_pop_active();
+    memory_shutdown();
+    cpunum_shutdown(0);
+    cpu_count = 0;
+    mem_region_free_all();
+    state_save_registry_clear();
+    bus.ram = nullptr;
+    ::Machine->drv = saved_drv_;
+    ::Machine->gamedrv = saved_game_;
+    built_ = ok_ = false;
+  }
 
  private:
   MachineDesc desc_;
   GameRecord game_;
+  const MachineDesc* saved_drv_ = nullptr;
+  const GameRecord* saved_game_ = nullptr;
+  bool built_ = false;
   bool ok_ = false;
 };
 
+inline Machine& the_machine() {
+  static Machine m;
+  return m;
+}
+
 }  // namespace detail
 
-// The process's machine, built at first use.
-inline bool machine_ready() {
-  static detail::Machine m;
-  return m.ok();
-}
+// The process's machine, built at first use (and again after a release).
+inline bool machine_ready() { return detail::the_machine().build(); }
+
+// Takes the machine down, for a test that needs the emulation core to itself.
+inline void machine_release() { detail::the_machine().release(); }
 
 // Clears RAM, logs and scripts; no fetch hook; all memory plain RAM again.
 inline void bus_reset() {
