@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cpu/z80/z80_core.h"
+#include "state.h"
 
 using namespace z80core;
 
@@ -254,7 +255,35 @@ done:
 
 // ---- the CPU_Z80 row ----------------------------------------------------------
 
-void z80_init() {}
+namespace {
+
+void postload() { clamp_chain(); }
+
+}  // namespace
+
+void z80_init() {
+  const char* m = "z80";
+  const int cpu = active_cpu;
+  Z80Pair* pairs[] = {&z80.AF, &z80.BC, &z80.DE, &z80.HL, &z80.IX, &z80.IY,
+                      &z80.PC, &z80.SP, &z80.AF2, &z80.BC2, &z80.DE2, &z80.HL2};
+  const char* pair_names[] = {"AF", "BC", "DE", "HL", "IX", "IY", "PC", "SP", "AF2", "BC2", "DE2", "HL2"};
+  for (int i = 0; i < 12; i++) state_save_add_u16(m, cpu, pair_names[i], &pairs[i]->w[0], 1);
+  state_save_add_u8(m, cpu, "R", &z80.R, 1);
+  state_save_add_u8(m, cpu, "R2", &z80.R2, 1);
+  state_save_add_u8(m, cpu, "IFF1", &z80.IFF1, 1);
+  state_save_add_u8(m, cpu, "IFF2", &z80.IFF2, 1);
+  state_save_add_u8(m, cpu, "HALT", &z80.HALT, 1);
+  state_save_add_u8(m, cpu, "IM", &z80.IM, 1);
+  state_save_add_u8(m, cpu, "I", &z80.I, 1);
+  state_save_add_u8(m, cpu, "irq_max", &z80.irq_max, 1);
+  state_save_add_s8(m, cpu, "request_irq", &z80.request_irq, 1);
+  state_save_add_s8(m, cpu, "service_irq", &z80.service_irq, 1);
+  state_save_add_u8(m, cpu, "int_state", z80.int_state, 4);
+  state_save_add_u8(m, cpu, "nmi_state", &z80.nmi_state, 1);
+  state_save_add_u8(m, cpu, "irq_state", &z80.irq_state, 1);
+  // Keeps a loaded chain state inside the devices this machine installed.
+  state_save_postload_add(postload);
+}
 
 void z80_reset(void* param) {
   z80 = Z80Context{};
@@ -289,10 +318,7 @@ unsigned z80_get_context(void* dst) {
 }
 
 void z80_set_context(void* src) {
-  if (src) {
-    std::memcpy(&z80, src, sizeof z80);
-    clamp_chain();
-  }
+  if (src) std::memcpy(&z80, src, sizeof z80);
   rebase_live();
 }
 
@@ -465,6 +491,26 @@ const char* z80_get_info(void* context, int code) {
 }
 
 unsigned z80_dasm(char* buffer, unsigned pc) {
-  std::snprintf(buffer, 4, "$%02X", op_fetch_base[pc & mem_address_mask]);
+  std::snprintf(buffer, 4, "$%02X", static_cast<unsigned>(Mem8A16::fetch_op_byte(pc)) & 0xff);
   return 1;
 }
+
+extern const CpuInterface z80_cpu_interface = {
+    CPU_Z80, z80_init, z80_reset, z80_shutdown, z80_execute, z80_consume_cycles, z80_get_context,
+    z80_set_context, z80_get_cycle_table, z80_set_cycle_tbl, z80_get_reg, z80_set_reg,
+    z80_set_irq_line, z80_set_irq_ack_callback, z80_get_info, z80_dasm,
+    1,                       // irq_line_count
+    Z80_DEFAULT_IRQ_VECTOR,  // RST 38h when taken in IM 0
+    &z80_cycles_left,        // icount
+    1.0,                     // overclock
+    Z80_DEFAULT_IRQ_LINE,    // the generic interrupt delivers the stored vector byte
+    8,                       // databus_width
+    mem8_a16_read_byte, mem8_a16_write_byte,
+    0,  // pc_byte_base
+    mem8_a16_set_op_base,
+    0,   // address_shift
+    16,  // address_bits
+    0,   // little-endian
+    1,   // align_unit
+    4,   // max_inst_len
+};

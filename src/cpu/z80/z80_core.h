@@ -10,13 +10,12 @@
 
 #include "cpu/z80/z80.h"
 #include "memory.h"
+#include "osdepend.h"
 
 #define Z80_INLINE inline __attribute__((always_inline))
 
 static_assert(std::endian::native == std::endian::little, "Z80Pair assumes a little-endian host");
 
-void errorlog_printf(const char* format, ...);
-extern uint8_t* mem_write_table;
 
 namespace z80core {
 
@@ -33,11 +32,13 @@ struct Run {
   uint32_t r;
   uint32_t af, bc, de, hl, ix, iy, sp;
   uint32_t mask;         // mem_address_mask
+  uint32_t wstart;       // fetch_window_start
+  uint32_t wsize;        // fetch_window_size
   const uint8_t* ob;     // op_fetch_base
   const uint8_t* ab;     // arg_fetch_base
   const uint8_t* rtab;   // mem_read_table
   const uint8_t* wtab;   // mem_write_table
-  uint8_t* ram;          // bank_base[25]
+  uint8_t* ram;          // bank_base[HANDLER_RAM]
   const uint8_t* cmain;  // z80_cycle_tables[Z80_CYCLES_MAIN]
 };
 
@@ -66,11 +67,13 @@ Z80_INLINE void sync_in(Run& s) {
   s.iy = z80.IY.d;
   s.sp = z80.SP.d;
   s.mask = mem_address_mask;
+  s.wstart = fetch_window_start;
+  s.wsize = fetch_window_size;
   s.ob = op_fetch_base;
   s.ab = arg_fetch_base;
   s.rtab = mem_read_table;
   s.wtab = mem_write_table;
-  s.ram = bank_base[25];
+  s.ram = bank_base[HANDLER_RAM];
   s.cmain = z80_cycle_tables[Z80_CYCLES_MAIN];
 }
 
@@ -98,8 +101,19 @@ void log_ill_ed(unsigned op);
 
 Z80_INLINE int cyc(int table, unsigned op) { return z80_cycle_tables[table][op]; }
 
-Z80_INLINE unsigned fetch_op(const Run& s, uint32_t a) { return s.ob[a & s.mask]; }
-Z80_INLINE unsigned fetch_arg(const Run& s, uint32_t a) { return s.ab[a & s.mask]; }
+// Opcode and operand bytes: straight from the bases inside the fetch window,
+// through the memory system's checked reader outside it.
+Z80_INLINE unsigned fetch_op(const Run& s, uint32_t a) {
+  a &= s.mask;
+  if (__builtin_expect(a - s.wstart < s.wsize, 1)) return s.ob[a];
+  return static_cast<unsigned>(Mem8A16::fetch_checked(a, 1)) & 0xff;
+}
+
+Z80_INLINE unsigned fetch_arg(const Run& s, uint32_t a) {
+  a &= s.mask;
+  if (__builtin_expect(a - s.wstart < s.wsize, 1)) return s.ab[a];
+  return static_cast<unsigned>(Mem8A16::fetch_checked(a, 1)) & 0xff;
+}
 
 Z80_INLINE unsigned arg8(Run& s) {
   unsigned v = fetch_arg(s, s.pc);
@@ -117,7 +131,7 @@ Z80_INLINE unsigned arg16(Run& s) {
 // Data accesses.  An address in plain RAM (handler 25 in the first-level
 // table) is served here as the accessor would serve it; anything else goes
 // through the accessor, with the live context up to date.
-constexpr uint8_t kHandlerRam = 25;
+constexpr uint8_t kHandlerRam = HANDLER_RAM;
 
 Z80_INLINE unsigned rd(Run& s, uint32_t a) {
   a &= s.mask;

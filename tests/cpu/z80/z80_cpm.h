@@ -32,6 +32,8 @@ namespace cpm {
 inline std::string* out;
 inline bool done;
 
+// Jumps into 0x0000-0x000f reach the op-base setter (a bank of their own);
+// the hook answers there and leaves the fetch state on the RAM.
 inline uint32_t bdos_hook(uint32_t pc) {
   if (pc == 0x0005) {
     unsigned c = z80.BC.d & 0xff;
@@ -45,12 +47,14 @@ inline uint32_t bdos_hook(uint32_t pc) {
     uint32_t sp = z80.SP.d;
     z80.PC.d = bus.ram[sp] | bus.ram[(sp + 1) & 0xffff] << 8;
     z80.SP.d = (sp + 2) & 0xffff;
-    return 0xffffffffu;
+    memory_set_fetch_window(0, 0x10000);
+    return FETCH_HOOK_DONE;
   }
   if (pc == 0x0000) {
     done = true;
     z80_cycles_left = 0;
-    return 0xffffffffu;
+    memory_set_fetch_window(0, 0x10000);
+    return FETCH_HOOK_DONE;
   }
   return pc;
 }
@@ -106,10 +110,9 @@ inline CpmResult run_cpm(const std::vector<uint8_t>& com, const std::vector<uint
     }
     bus.ram[a] = bus.ram[a + 1] = 0;
   }
-  bus_trap_low_block(true);
-  bus.fetch_hook = cpm::bdos_hook;
+  memory_set_fetch_hook(0, cpm::bdos_hook);
   cpu_reset();
-  z80.PC.d = 0x100;
+  cpu_set_pc(0x100);
   CpmResult r;
   cpm::out = &r.output;
   cpm::done = false;
@@ -117,8 +120,7 @@ inline CpmResult run_cpm(const std::vector<uint8_t>& com, const std::vector<uint
   while (!cpm::done && r.tstates < max_tstates) r.tstates += static_cast<unsigned>(z80_execute(10000000));
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   r.finished = cpm::done;
-  bus.fetch_hook = nullptr;
-  bus_trap_low_block(false);
+  memory_set_fetch_hook(0, nullptr);
   return r;
 }
 
@@ -131,9 +133,10 @@ inline std::string zex_expected(const ZexTable& t, const std::vector<uint32_t>& 
     size_t i = 0;
     while (i < t.entries.size() && t.entries[i] != e) i++;
     const std::string& name = t.names.at(i);
+    std::string bare = name.substr(0, name.find_last_not_of('.') + 1);
     std::string tail = "  OK\n\r";
     for (auto& [n, text] : errors)
-      if (n == name) tail = text;
+      if (n == bare) tail = text;
     s += name + tail;
   }
   return s + "Tests complete";

@@ -178,7 +178,7 @@ Outcome run_one(const Vector& v) {
   };
   cpu_reset();
   const VectorState& in = v.initial;
-  set_pair(z80.PC, in.get("pc"));
+  cpu_set_pc(static_cast<uint32_t>(in.get("pc")));
   set_pair(z80.SP, in.get("sp"));
   z80.AF.d = static_cast<uint32_t>(in.get("a") << 8 | in.get("f"));
   z80.BC.d = static_cast<uint32_t>(in.get("b") << 8 | in.get("c"));
@@ -254,6 +254,7 @@ std::string describe(const Vector& v, const Outcome& o) {
 void run_group(const char* title, bool (*want)(const Key&)) {
   fs::path dir = fs::path(VORN_TESTDATA_DIR) / "z80" / "v1";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no Z80 vectors at " << dir.string();
+  ASSERT_TRUE(machine_ready());
   std::vector<fs::path> files;
   for (auto& e : fs::directory_iterator(dir)) {
     std::string n = e.path().filename().string();
@@ -326,24 +327,24 @@ void run_group(const char* title, bool (*want)(const Key&)) {
 
 }  // namespace
 
-TEST(Z80Vectors, Unprefixed) {
+TEST(z80Vectors, Unprefixed) {
   run_group("unprefixed", [](const Key& k) { return k.bytes.size() == 1; });
 }
-TEST(Z80Vectors, CB) {
+TEST(z80Vectors, CB) {
   run_group("CB", [](const Key& k) { return k.first() == 0xcb; });
 }
-TEST(Z80Vectors, ED) {
+TEST(z80Vectors, ED) {
   run_group("ED", [](const Key& k) { return k.first() == 0xed; });
 }
-TEST(Z80Vectors, DD) {
+TEST(z80Vectors, DD) {
   run_group("DD", [](const Key& k) { return k.first() == 0xdd && k.bytes.size() == 2; });
 }
-TEST(Z80Vectors, FD) {
+TEST(z80Vectors, FD) {
   run_group("FD", [](const Key& k) { return k.first() == 0xfd && k.bytes.size() == 2; });
 }
-TEST(Z80Vectors, DDCB) {
+TEST(z80Vectors, DDCB) {
   run_group("DD CB", [](const Key& k) { return k.first() == 0xdd && k.bytes.size() == 3; });
 }
-TEST(Z80Vectors, FDCB) {
+TEST(z80Vectors, FDCB) {
   run_group("FD CB", [](const Key& k) { return k.first() == 0xfd && k.bytes.size() == 3; });
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "z80_bus_impl.h"
 #include "z80_cpm.h"
 #include "z80_zex_expect.h"
 
@@ -28,6 +27,6 @@ void run_full(const char* file, const ZexErrors& errors) {
 
 }  // namespace
 
-TEST(Z80Exerciser, ZexdocFull) { run_full("zexdoc.com", {}); }
+TEST(z80Exerciser, ZexdocFull) { run_full("zexdoc.com", {}); }
 
-TEST(Z80Exerciser, ZexallFull) { run_full("zexall.com", zexall_errors()); }
+TEST(z80Exerciser, ZexallFull) { run_full("zexall.com", zexall_errors()); }
