@@ -681,7 +681,9 @@ void cpu_generate_interrupt(int cpu, int code) {
   }
   int vector = 0;
   int line = cputype_map_irq(cpu, code, &vector);
-  post_line_change(cpu, line & 0x7f, IRQ_STATE_HOLD, true, vector);
+  // A line outside 0..127 is checked as it is: masked into the change word it
+  // could become another line (-1 would be the NMI).
+  post_line_change(cpu, line, IRQ_STATE_HOLD, true, vector);
 }
 
 // ---- interrupt generators -------------------------------------------------

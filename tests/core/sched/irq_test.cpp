@@ -251,6 +251,26 @@ TEST_F(sched_Lines, LineOutOfTheCpusRangeIsDroppedWithALogLine) {
   current_fake = &fake;
 }
 
+TEST_F(sched_Lines, IrqCodesOutsideTheLineFieldAreDroppedNotFoldedIntoIt) {
+  // On the 68000 rows the generic generator gives -1 and codes map to the
+  // line of that number: -1 and 130 are no lines, not the NMI and line 2.
+  vorn_test::FakeCpu fake68(CPU_68000);
+  install_eight_line_row();
+  desc.cpus[1].cpu_type = CPU_68000;
+  desc.cpus[1].vblank_interrupt = interrupt;
+  desc.cpus[1].vblank_interrupts_per_frame = 1;
+  current_fake = &fake68;
+  start();
+  at_time(kQuarter, [] { cpu_generate_interrupt(1, 130); });
+  run_frames(2);
+  int applied = 0;
+  for (const auto& e : fake68.events()) applied += e.kind == FakeCpuEvent::SET_IRQ_LINE && e.cpu == 1;
+  EXPECT_EQ(applied, 0);
+  EXPECT_EQ(log.count("cpu_set_irq_line cpu #1, line -1 out of range\n"), 2) << log.text();
+  EXPECT_EQ(log.count("cpu_set_irq_line cpu #1, line 130 out of range\n"), 1);
+  current_fake = &fake;
+}
+
 TEST_F(sched_Lines, UnknownStatesAreRefused) {
   start();
   at_time(kQuarter, [] {
