@@ -20,10 +20,13 @@ void BM_Mix68k(benchmark::State& state) {
   }
   static FlatRam68k ram(1u << 20);
   ram.load(0, program.data(), program.size());
-  m68k_reset_on(ram);
+  m68k_reset_on(ram, true);
   constexpr int kSlice = 1000000;
   int64_t cycles = 0;
   for (auto _ : state) cycles += m68000_execute(kSlice);
+  // The mix counts its rounds in D7 and never leaves its code.
+  const M68000Context c = m68k_context();
+  if (c.D[7] == 0 || c.PC < 0x400 || c.PC >= program.size()) state.SkipWithError("the program went astray");
   state.counters["cycles_per_second"] = benchmark::Counter(double(cycles), benchmark::Counter::kIsRate);
   state.counters["emulated_cycles"] = double(cycles);
 }

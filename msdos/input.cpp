@@ -126,6 +126,14 @@ constexpr std::array<OsCodeInfo, kKeyListSize + 1> build_key_list() {
 }
 constexpr std::array<OsCodeInfo, kKeyListSize + 1> key_list = build_key_list();
 
+constexpr int mouse_codes[6] = {HOST_MOUSE1_B1, HOST_MOUSE1_B2, HOST_MOUSE1_B3,
+                                HOST_MOUSE2_B1, HOST_MOUSE2_B2, HOST_MOUSE2_B3};
+
+int joystick_count() {
+  const int n = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
+  return n < MAX_JOYSTICKS ? n : MAX_JOYSTICKS;
+}
+
 OsCodeInfo joy_list[HOST_JOY_LIST_SIZE];
 char joy_names[HOST_JOY_LIST_SIZE][HOST_JOY_NAME_SIZE];
 
@@ -152,15 +160,13 @@ void build_joy_list() {
     joy_list[n] = OsCodeInfo{joy_names[n], code, standard};
     return joy_names[n++];
   };
-  const int mouse_codes[6] = {HOST_MOUSE1_B1, HOST_MOUSE1_B2, HOST_MOUSE1_B3,
-                              HOST_MOUSE2_B1, HOST_MOUSE2_B2, HOST_MOUSE2_B3};
   for (int i = 0; i < 6; i++)
     std::snprintf(add(mouse_codes[i], static_cast<int32_t>(CODE_NO_STANDARD)), HOST_JOY_NAME_SIZE, "MOUSE%d B%d",
                   i / 3 + 1, i % 3 + 1);
 
   const int last = HOST_JOY_LIST_SIZE - 1;
-  const int joysticks = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
-  for (int k = 1; k <= joysticks && k <= 7 && k <= MAX_JOYSTICKS; k++) {
+  const int joysticks = joystick_count();
+  for (int k = 1; k <= joysticks && k <= 7; k++) {
     const JOYSTICK_INFO& j = lib->joy[k - 1];
     for (int s = 1; s <= j.num_sticks && s <= MAX_JOYSTICK_STICKS; s++) {
       const JOYSTICK_STICK_INFO& stick = j.stick[s - 1];
@@ -275,8 +281,6 @@ int key_code_pressed(int code) {
 
 int joy_code_pressed(int code) {
   if (code < 0) return 0;
-  const int mouse_codes[6] = {HOST_MOUSE1_B1, HOST_MOUSE1_B2, HOST_MOUSE1_B3,
-                              HOST_MOUSE2_B1, HOST_MOUSE2_B2, HOST_MOUSE2_B3};
   for (int i = 0; i < 6; i++) {
     if (code != mouse_codes[i]) continue;
     if (i >= 3) return 0;  // the second mouse has no buttons down: there is none
@@ -286,8 +290,7 @@ int joy_code_pressed(int code) {
   const int stick = (code >> 3) & 31;
   const int index = (code >> 8) & 63;
   const int dir = (code >> 14) & 3;
-  const int joysticks = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
-  if (k == 0 || k > joysticks || k > MAX_JOYSTICKS) return 0;
+  if (k == 0 || k > joystick_count()) return 0;
   const JOYSTICK_INFO& j = lib->joy[k - 1];
   if (stick != 0) {
     if (stick > j.num_sticks || stick > MAX_JOYSTICK_STICKS) return 0;
@@ -328,8 +331,7 @@ void trackball_read(int player, int* dx, int* dy) {
 
 void analog_joy_read(int player, int* x, int* y) {
   *x = *y = 0;
-  const int joysticks = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
-  if (host_settings.joystick == 0 || player < 0 || player >= joysticks || player >= MAX_JOYSTICKS) return;
+  if (host_settings.joystick == 0 || player < 0 || player >= joystick_count()) return;
   const JOYSTICK_INFO& j = lib->joy[player];
   if (j.num_sticks < 1) return;
   const JOYSTICK_STICK_INFO& s = j.stick[0];
@@ -429,15 +431,13 @@ int calib_begin() {
 }
 
 const char* calib_next() {
-  const int joysticks = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
-  for (; calib_joystick < joysticks && calib_joystick < MAX_JOYSTICKS; calib_joystick++)
+  for (; calib_joystick < joystick_count(); calib_joystick++)
     if (lib->joy[calib_joystick].flags & JOYFLAG_CALIBRATE) return lib->calibrate_joystick_name(calib_joystick);
   return nullptr;
 }
 
 void calib_step() {
-  const int joysticks = lib->num_joysticks != nullptr ? *lib->num_joysticks : 0;
-  if (calib_joystick < joysticks) lib->calibrate_joystick(calib_joystick);
+  if (calib_joystick < joystick_count()) lib->calibrate_joystick(calib_joystick);
 }
 
 void calib_end() { lib->save_joystick_data(); }

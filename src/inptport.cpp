@@ -294,10 +294,18 @@ InputPort* inport_array_build(const InputPortDef* defs) {
 
 void inport_array_free(InputPort* ports) { delete[] ports; }
 
+namespace {
+// Whether an entry is the first of one of the machine's arrays (nothing
+// stands before it).
+bool array_start(const InputPort* entry) {
+  return entry == Machine->input_ports || entry == Machine->input_ports_default;
+}
+bool is_extension(const InputPort* entry) { return type_code(entry->type) == IPT_EXTENSION && !array_start(entry); }
+}  // namespace
+
 const ControlSequence* inport_effective_seq(const InputPort* entry) {
-  const MachineRuntime* m = Machine;
-  while (entry->seq.code[0] == CODE_PREVIOUS && entry != m->input_ports && entry != m->input_ports_default) entry--;
-  const bool extension = type_code(entry->type) == IPT_EXTENSION;
+  while (entry->seq.code[0] == CODE_PREVIOUS && !array_start(entry)) entry--;
+  const bool extension = is_extension(entry);
   const uint32_t type = extension ? entry[-1].type : entry->type;
   if ((type & IPF_UNUSED) || ((type & IPF_CHEAT) && !run_options.cheat)) return &empty_seq;
   if (entry->seq.code[0] != CODE_DEFAULT) return &entry->seq;
@@ -309,7 +317,7 @@ const ControlSequence* inport_effective_seq(const InputPort* entry) {
 
 const char* inport_display_name(const InputPort* entry) {
   if (entry->name != IP_NAME_DEFAULT) return entry->name;
-  const bool extension = type_code(entry->type) == IPT_EXTENSION;
+  const bool extension = is_extension(entry);
   const uint32_t type = extension ? entry[-1].type : entry->type;
   const uint32_t key = type & (IPT_TYPE_MASK | IPF_PLAYER_MASK);
   for (int r = 0; default_input_table[r].type != IPT_END; r++)

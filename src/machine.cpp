@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "cfgfile.h"
 #include "cpuexec.h"
 #include "cpuintrf.h"
 #include "inptport.h"

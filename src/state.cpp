@@ -1,11 +1,18 @@
 #include "state.h"
 
+#include <zlib.h>
+
+#include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
+#include "machine.h"
 #include "osdepend.h"
+#include "placeholders/stages.h"
 
 namespace {
 
@@ -111,3 +118,236 @@ void state_save_reset_hook() {}
 void state_save_swap16(uint8_t* data, int count) { swap_bytes(data, count, 2); }
 void state_save_swap32(uint8_t* data, int count) { swap_bytes(data, count, 4); }
 void state_save_swap64(uint8_t* data, int count) { swap_bytes(data, count, 8); }
+
+// ---- state files ----------------------------------------------------------
+
+namespace {
+
+constexpr char kStateMagic[8] = {'V', 'O', 'R', 'N', 'S', 'A', 'V', 'E'};
+constexpr bool kHostBigEndian = std::endian::native == std::endian::big;
+
+// Calls f(entry) for every entry in file order.
+template <class F>
+void for_each_entry(F&& f) {
+  for (auto& [module, m] : registry.modules)
+    for (auto& list : m.instances)
+      for (auto& [name, e] : list) f(e);
+}
+
+int64_t entry_bytes(const StateSaveEntry& e) {
+  return static_cast<int64_t>(state_save_element_size(e.type)) * (e.count > 0 ? e.count : 0);
+}
+
+// Gives every entry its file offset from the header on; the total length,
+// or -1 when it does not fit the offsets of the format.
+int64_t layout_entries() {
+  int64_t offset = STATE_FILE_HEADER_SIZE;
+  bool fits = true;
+  for_each_entry([&](StateSaveEntry& e) {
+    if (!fits) return;
+    e.offset = static_cast<int>(offset);
+    offset += entry_bytes(e);
+    if (offset > INT32_MAX) fits = false;
+  });
+  return fits ? offset : -1;
+}
+
+void put_le32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get_le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+int state_sample_rate() { return Machine != nullptr ? Machine->sample_rate : 0; }
+
+void free_buffer() {
+  std::vector<uint8_t>().swap(registry.buffer);
+  registry.file = nullptr;
+}
+
+void run_functions(const std::vector<StateSaveFunc>& list, int tag) {
+  for (const StateSaveFunc& f : list)
+    if (f.tag == tag) f.func();
+}
+
+}  // namespace
+
+uint32_t state_save_signature() {
+  std::vector<uint8_t> bytes;
+  auto put_text = [&](const std::string& s) {
+    bytes.insert(bytes.end(), s.begin(), s.end());
+    bytes.push_back(0);
+  };
+  for (auto& [module, m] : registry.modules) {
+    put_text(module);
+    for (int i = 0; i < STATE_SAVE_INSTANCES; i++) {
+      bytes.push_back(static_cast<uint8_t>(i));
+      for (auto& [name, e] : m.instances[i]) {
+        put_text(name);
+        bytes.push_back(static_cast<uint8_t>(e.type));
+        uint8_t count[4];
+        put_le32(count, static_cast<uint32_t>(e.count));
+        bytes.insert(bytes.end(), count, count + 4);
+      }
+    }
+  }
+  return static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+void state_save_save_begin(FakeFileHandle* file) {
+  free_buffer();
+  if (file == nullptr) return;
+  const int64_t size = layout_entries();
+  if (size < 0) {
+    errorlog_printf("state_save_save_begin: the items do not fit a state file\n");
+    return;
+  }
+  try {
+    registry.buffer.assign(static_cast<size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    errorlog_printf("malloc failed in state_save_save_begin\n");
+    return;
+  }
+  registry.file = file;
+}
+
+void state_save_gather() {
+  if (registry.file == nullptr) return;
+  const int tag = registry.tag;
+  run_functions(registry.presave, tag);
+  uint8_t* buffer = registry.buffer.data();
+  for_each_entry([&](const StateSaveEntry& e) {
+    if (e.tag != tag) return;
+    const void* data = e.data_pointer();
+    if (data == nullptr) return;
+    if (e.type == SS_INT)
+      put_le32(buffer + e.offset, static_cast<uint32_t>(*static_cast<const int*>(data)));
+    else
+      std::memcpy(buffer + e.offset, data, static_cast<size_t>(entry_bytes(e)));
+  });
+}
+
+void state_save_write_file() {
+  if (registry.file == nullptr) {
+    free_buffer();
+    return;
+  }
+  uint8_t* head = registry.buffer.data();
+  std::memcpy(head, kStateMagic, sizeof kStateMagic);
+  head[8] = STATE_FILE_VERSION;
+  head[9] = static_cast<uint8_t>((state_sample_rate() == 0 ? STATE_FLAG_SOUND_OFF : 0) |
+                                 (kHostBigEndian ? STATE_FLAG_SWAP : 0));
+  std::memset(head + 10, 0, 10);
+  if (Machine != nullptr && Machine->gamedrv != nullptr)
+    std::strncpy(reinterpret_cast<char*>(head + 10), Machine->gamedrv->name, 9);
+  put_le32(head + 20, state_save_signature());
+  if (osd_file_write(registry.file, head, static_cast<int64_t>(registry.buffer.size())) !=
+      static_cast<int64_t>(registry.buffer.size()))
+    errorlog_printf("state_save_write_file: write failed\n");
+  free_buffer();
+}
+
+int state_save_load_check(FakeFileHandle* file) {
+  free_buffer();
+  if (file == nullptr) return 1;
+  const uint32_t signature = state_save_signature();
+  const int64_t size = osd_file_size(file);
+  if (size < 0 || size > INT32_MAX) {
+    ui_post_message("Error: This is not a vorn save file");
+    return 1;
+  }
+  try {
+    registry.buffer.assign(static_cast<size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    errorlog_printf("malloc failed in state_save_load_check\n");
+    return 1;
+  }
+  osd_file_seek(file, 0, SEEK_SET);
+  if (osd_file_read(file, registry.buffer.data(), size) != size) {
+    errorlog_printf("state_save_load_check: read failed\n");
+    free_buffer();
+    return 1;
+  }
+  const uint8_t* head = registry.buffer.data();
+
+  auto refuse = [](const char* text) {
+    ui_post_message("%s", text);
+    free_buffer();
+    return 1;
+  };
+  char text[80];
+  if (size < 8 || std::memcmp(head, kStateMagic, sizeof kStateMagic) != 0)
+    return refuse("Error: This is not a vorn save file");
+  if (size > 8 && head[8] != STATE_FILE_VERSION) {
+    std::snprintf(text, sizeof text, "Error: Wrong version in save file (%d, 1 expected)", head[8]);
+    return refuse(text);
+  }
+  if (size < STATE_FILE_HEADER_SIZE) {
+    std::snprintf(text, sizeof text, "Error: Save file is truncated (%d bytes, %d expected)",
+                  static_cast<int>(size), STATE_FILE_HEADER_SIZE);
+    return refuse(text);
+  }
+  const uint32_t stored = get_le32(head + 20);
+  if (stored != signature) {
+    std::snprintf(text, sizeof text, "Error: Incompatible save file (signature %08x, expected %08x)", stored,
+                  signature);
+    return refuse(text);
+  }
+  const int64_t needed = layout_entries();
+  if (needed < 0 || size < needed) {
+    std::snprintf(text, sizeof text, "Error: Save file is truncated (%d bytes, %lld expected)",
+                  static_cast<int>(size), static_cast<long long>(needed));
+    return refuse(text);
+  }
+
+  const bool sound_off = (head[9] & STATE_FLAG_SOUND_OFF) != 0;
+  const int sample_rate = state_sample_rate();
+  if (sound_off && sample_rate != 0)
+    ui_post_message("Warning: Game was saved with sound off, but sound is on.  Result may be interesting.");
+  else if (!sound_off && sample_rate == 0)
+    ui_post_message("Warning: Game was saved with sound on, but sound is off.  Result may be interesting.");
+  registry.file = file;
+  return 0;
+}
+
+void state_save_scatter() {
+  if (registry.file == nullptr) return;
+  const int tag = registry.tag;
+  const uint8_t* buffer = registry.buffer.data();
+  const size_t size = registry.buffer.size();
+  // The flag marks big-endian data; int items are little-endian either way.
+  const bool swap = ((buffer[9] & STATE_FLAG_SWAP) != 0) != kHostBigEndian;
+  for_each_entry([&](const StateSaveEntry& e) {
+    if (e.tag != tag) return;
+    const int64_t bytes = entry_bytes(e);
+    if (e.offset < STATE_FILE_HEADER_SIZE || e.offset + bytes > static_cast<int64_t>(size)) return;
+    void* data = e.data_pointer();
+    if (data == nullptr) return;
+    if (e.type == SS_INT) {
+      *static_cast<int*>(data) = static_cast<int>(get_le32(buffer + e.offset));
+      return;
+    }
+    std::memcpy(data, buffer + e.offset, static_cast<size_t>(bytes));
+    if (!swap) return;
+    uint8_t* p = static_cast<uint8_t*>(data);
+    switch (e.type) {
+      case SS_INT16:
+      case SS_UINT16:
+        state_save_swap16(p, e.count);
+        break;
+      case SS_INT32:
+      case SS_UINT32:
+        state_save_swap32(p, e.count);
+        break;
+      case SS_DOUBLE:
+        state_save_swap64(p, e.count);
+        break;
+      default:
+        break;
+    }
+  });
+  run_functions(registry.postload, tag);
+}
+
+void state_save_buffer_free() { free_buffer(); }

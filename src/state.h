@@ -2,6 +2,11 @@
 // (module, instance 0-24, name) and their pre-save and post-load functions
 // while the machine starts.  Laying the items out in a file, gathering and
 // scattering them work on the registry below.
+//
+// A state file is a 24-byte StateFileHeader followed by the data of every
+// item in registry order (modules by name, instances 0-24, entries by name),
+// each element in the writer's byte order; int items are always 4 bytes
+// little-endian.
 #pragma once
 
 #include <cstdint>
@@ -97,3 +102,40 @@ void state_save_reset_hook();
 void state_save_swap16(uint8_t* data, int count);
 void state_save_swap32(uint8_t* data, int count);
 void state_save_swap64(uint8_t* data, int count);
+
+// ---- state files ----------------------------------------------------------
+
+// The head of a state file, byte for byte as it stands in the file.
+struct StateFileHeader {
+  char magic[8];       // "VORNSAVE"
+  uint8_t version;     // STATE_FILE_VERSION
+  uint8_t flags;       // STATE_FLAG_*
+  char name[10];       // the game's short name, zero-filled
+  uint8_t signature[4];  // CRC-32 of the registry, little-endian
+};
+static_assert(sizeof(StateFileHeader) == 24);
+
+constexpr int STATE_FILE_HEADER_SIZE = 24;
+constexpr uint8_t STATE_FILE_VERSION = 1;
+constexpr uint8_t STATE_FLAG_SOUND_OFF = 0x01;  // saved with a sample rate of 0
+constexpr uint8_t STATE_FLAG_SWAP = 0x02;       // data in the other byte order
+
+// CRC-32 over the module names, instance numbers, entry names, types and
+// counts of the registry as it stands.
+uint32_t state_save_signature();
+
+// Save: lays the items out and allocates the buffer for the file (nothing
+// is saved without a file); gather copies the items of the current tag in
+// after running its pre-save functions; write puts the header in front,
+// writes the buffer and frees it.
+void state_save_save_begin(FakeFileHandle* file);
+void state_save_gather();
+void state_save_write_file();
+
+// Load: reads the whole file and checks it against the registry; 0 when it
+// may be loaded, 1 when it was refused (with an on-screen message).  Scatter
+// copies the items of the current tag out and runs its post-load functions;
+// buffer_free ends the load.
+int state_save_load_check(FakeFileHandle* file);
+void state_save_scatter();
+void state_save_buffer_free();

@@ -465,38 +465,26 @@ Mach64Clock mach64_clock_calc(int frequency) {
   const int f = std::clamp(frequency, std::min(m.min_frequency, m.max_frequency), m.max_frequency);
   float q = static_cast<float>(static_cast<double>(f) * m.ref_divider / (2.0 * m.ref_frequency));
   errorlog_printf("15.75KHz: Q:%d\n", static_cast<int>(q));
-  Mach64Clock c{};
-  int factor = 1;
+  // Post divider and external divider by the range of Q; the product of
+  // both dividers is the factor.
+  struct Range {
+    float above;
+    int post, external, factor;
+  };
+  static constexpr Range ranges[] = {
+      {127.5f, 0, 0, 1}, {85.0f, 1, 0, 2}, {63.75f, 0, 1, 3}, {42.5f, 2, 0, 4},
+      {31.875f, 2, 1, 6}, {21.25f, 3, 0, 8}, {0.0f, 3, 1, 12},
+  };
   if (q > 255) {
     errorlog_printf("15.75KHz: Q too big\n");
     q = 255;
-    c.post_divider = 0;
-    factor = 1;
-  } else if (q > 127.5f) {
-    c.post_divider = 0;
-    factor = 1;
-  } else if (q > 85) {
-    c.post_divider = 1;
-    factor = 2;
-  } else if (q > 63.75f) {
-    c.post_divider = 0;
-    c.external_divider = 1;
-    factor = 3;
-  } else if (q > 42.5f) {
-    c.post_divider = 2;
-    factor = 4;
-  } else if (q > 31.875f) {
-    c.post_divider = 2;
-    c.external_divider = 1;
-    factor = 6;
-  } else if (q > 21.25f) {
-    c.post_divider = 3;
-    factor = 8;
-  } else {
-    c.post_divider = 3;
-    c.external_divider = 1;
-    factor = 12;
   }
+  const Range* r = ranges;
+  while (r + 1 < std::end(ranges) && !(q > r->above)) r++;
+  Mach64Clock c{};
+  c.post_divider = r->post;
+  c.external_divider = r->external;
+  const int factor = r->factor;
   c.n = static_cast<int>(q * factor + 0.5);
   c.frequency = c.n * 2 * m.ref_frequency / (factor * m.ref_divider);
   errorlog_printf("15.75KHz: MACH64 N val:%d\n", c.n);

@@ -76,8 +76,10 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
 template <int Bytes, int X, int Y, bool Scan>
 void line_loop(int pixels, int lines, const uint8_t* s, ptrdiff_t source_pitch, uint8_t* d, ptrdiff_t pitch) {
   constexpr int written = Scan ? Y - 1 : Y;
+  const size_t line_bytes = static_cast<size_t>(pixels) * X * Bytes;
   for (int r = 0; r < lines; r++, s += source_pitch, d += Y * pitch) {
-    for (int k = 0; k < written; k++) convert_line<Bytes, X>(d + k * pitch, s, pixels);
+    convert_line<Bytes, X>(d, s, pixels);
+    for (int k = 1; k < written; k++) std::memcpy(d + k * pitch, d, line_bytes);
   }
 }
 
@@ -122,13 +124,22 @@ bool clip_window(const HostBitmap* bitmap, int bytes, int x_scale, int y_scale, 
 // each line through the screen's line addressing.
 template <int Bytes, int X, int Y, int Written>
 void write_rows(const Window& w, int first, int end, int c, int count) {
+  const ptrdiff_t x_bytes = static_cast<ptrdiff_t>(w.x + c * X) * Bytes;
+  const size_t line_bytes = static_cast<size_t>(count) * X * Bytes;
   for (int r = first; r < end; r++) {
     const uint8_t* s = w.source + r * w.source_pitch + static_cast<ptrdiff_t>(c) * Bytes;
+    // The first line is converted, the others of the block copied from it.
+    const uint8_t* converted = nullptr;
     for (int k = 0; k < Written; k++) {
       const int line = gfx_yoffset + r * Y + k;
       if (line >= w.line_limit) return;
-      uint8_t* d = screen_write_line(line) + static_cast<ptrdiff_t>(w.x + c * X) * Bytes;
-      convert_line<Bytes, X>(d, s, count);
+      uint8_t* d = screen_write_line(line) + x_bytes;
+      if (converted == nullptr) {
+        convert_line<Bytes, X>(d, s, count);
+        converted = d;
+      } else {
+        std::memcpy(d, converted, line_bytes);
+      }
     }
   }
 }
@@ -164,12 +175,13 @@ void screen_blit(HostBitmap* bitmap) {
       // screen cuts goes line by line.
       uint8_t* a0 = screen_write_line(0);
       const ptrdiff_t pitch = screen_virtual_height() > 1 ? screen_write_line(1) - a0 : 0;
-      const int whole = std::min(w.rows, (w.line_limit - gfx_yoffset - written) / Y + 1);
+      const int room = w.line_limit - gfx_yoffset;  // screen lines below the window's top
+      const int whole = room >= written ? std::min(w.rows, (room - written) / Y + 1) : 0;
       if (whole > 0) {
         line_loop<Bytes, X, Y, Scan>(w.columns, whole, w.source, w.source_pitch,
                                      a0 + gfx_yoffset * pitch + static_cast<ptrdiff_t>(w.x) * Bytes, pitch);
       }
-      write_rows<Bytes, X, Y, written>(w, std::max(whole, 0), w.rows, 0, w.columns);
+      write_rows<Bytes, X, Y, written>(w, whole, w.rows, 0, w.columns);
     } else {
       write_rows<Bytes, X, Y, written>(w, 0, w.rows, 0, w.columns);
     }

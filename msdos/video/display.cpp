@@ -9,6 +9,7 @@
 #include "placeholders/stages.h"
 #include "platform/screen.h"
 #include "msdos/video/arcade.h"
+#include "msdos/video/blit.h"
 #include "msdos/video/tables.h"
 
 int gfx_width, gfx_height;
@@ -268,6 +269,7 @@ int display_set_mode(int, int, int depth) {
     o.waitvsync = 0;
   }
   display_active = 1;
+  draw_page_x = 0;  // the first full frame goes to the left page
   video_refresh_rate = video_fps;
   if (o.vsync && !measure_refresh()) return 0;
   display_just_opened = 1;
@@ -291,6 +293,7 @@ void display_place(int min_x, int max_x, int min_y, int max_y, bool no_scaling) 
   } else {
     xmultiply = std::max(sw / gfx_width, 1);
     ymultiply = 1;
+    // Every mode is a VESA mode; an undecided vesa (-1) counts as one.
     if (vesa && !vector_game) {
       if (o.stretch && !vertical && !(a & VIDEO_DUAL_MONITOR)) {
         while ((xmultiply + 1) * vw <= sw) xmultiply++;

@@ -22,17 +22,17 @@ void hiscore_arm();
 void hiscore_poll();
 void hiscore_close();
 
-// ---- save-state files: layout, gather, scatter (placeholders/statefile.cpp)
-void state_save_save_begin(FakeFileHandle* file);
-void state_save_gather();
-void state_save_write_file();
-int state_save_load_check(FakeFileHandle* file);
-void state_save_scatter();
-void state_save_buffer_free();
+// ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
+// The 80-byte message buffer; a message is cut to 79 characters.
+extern char ui_message_text[80];
+void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- cfg files (placeholders/cfg.cpp)
-int game_cfg_load();
-void game_cfg_save();
+// ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
+// The mixer block: 16 default levels, then 16 levels, one byte per channel;
+// bytes the file does not supply read as 255.  The writer writes 32 bytes.
+void sndmix_read_levels(FakeFileHandle* file);
+void sndmix_write_levels(FakeFileHandle* file);
+extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
 int palette_open();

@@ -27,6 +27,11 @@ struct State {
   volatile int mouse_b = 0;
   int mickey_x = 0, mickey_y = 0;
   FakeInputCalls calls;
+  InputLibrary library{};
+  // What was in use before this fake (fakes nest).
+  State* outer = nullptr;
+  const InputLibrary* previous_library = nullptr;
+  const HostInputOps* previous_ops = nullptr;
 };
 State* state;
 
@@ -117,10 +122,6 @@ InputLibrary fake_library() {
                       get_mouse_mickeys};
 }
 
-InputLibrary library;
-const InputLibrary* previous_library;
-const HostInputOps* previous_ops;
-
 const char* const axis_names[] = {"X", "Y", "Z"};
 const char* const button_names[] = {"B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",  "B8",  "B9",  "B10", "B11",
                                     "B12", "B13", "B14", "B15", "B16", "B17", "B18", "B19", "B20", "B21", "B22",
@@ -130,17 +131,20 @@ const char* const stick_names[] = {"Stick", "Stick 2", "Stick 3", "Stick 4", "St
 }  // namespace
 
 FakeInputLibrary::FakeInputLibrary() {
+  State* outer = state;
   state = new State;
-  library = fake_library();
-  previous_library = input_library_override(&library);
-  previous_ops = host_input_override(&host_input_ops);
+  state->outer = outer;
+  state->library = fake_library();
+  state->previous_library = input_library_override(&state->library);
+  state->previous_ops = host_input_override(&host_input_ops);
 }
 
 FakeInputLibrary::~FakeInputLibrary() {
-  host_input_override(previous_ops);
-  input_library_override(previous_library);
+  host_input_override(state->previous_ops);
+  input_library_override(state->previous_library);
+  State* outer = state->outer;
   delete state;
-  state = nullptr;
+  state = outer;
 }
 
 void FakeInputLibrary::key(int library_key, bool down) {

@@ -9,13 +9,27 @@
 //   code_down(KEYCODE_LEFT);          // 1
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "input.h"
 
 struct HostInputOps;
 struct InputLibrary;
 
 namespace vorn_test {
+
+// A sequence of the given codes, CODE_NONE behind them.
+inline ControlSequence make_seq(std::initializer_list<ControlCode> codes) {
+  ControlSequence s;
+  codeseq_clear(&s);
+  int i = 0;
+  for (ControlCode c : codes)
+    if (i < SEQ_MAX) s.code[i++] = c;
+  return s;
+}
+inline bool same(const ControlSequence& a, const ControlSequence& b) { return codeseq_compare(&a, &b) == 0; }
 
 struct FakeInputCalls {
   int keyboard_installs = 0;
@@ -58,5 +72,7 @@ class FakeInputLibrary {
 
   const FakeInputCalls& calls() const;
 };
+// Fakes nest: the one made last is in use until it goes away; the calls
+// above always act on that one.
 
 }  // namespace vorn_test

@@ -162,7 +162,8 @@ uint32_t fetch_outside(uint32_t pc) { return uint32_t(mem16_a24be_fetch_word(pc)
 
 void rebase(uint32_t pc) {
   ctx.PC = pc;
-  m68000_active_memory.rebase_pc(pc);
+  if (m68000_active_memory.rebase_pc == m68000_rebase_pc) m68000_rebase_pc(pc);
+  else m68000_active_memory.rebase_pc(pc);
   load_fetch_base();
 }
 
@@ -214,9 +215,10 @@ void set_sr(uint32_t v) {
   set_ccr_bits(v & 0x1f);
 }
 
-uint32_t privilege_violation(uint32_t opcode_pc, int own_cycles) {
+uint32_t privilege_violation(uint32_t opcode_pc, int own_cycles, bool check) {
   charge(own_cycles);
-  return irq_check(exception(8, opcode_pc));
+  const uint32_t pc = exception(8, opcode_pc);
+  return check ? irq_check(pc) : pc;
 }
 
 bool cond_rt(uint32_t cc) {

@@ -279,7 +279,9 @@ uint32_t exception(uint32_t vector, uint32_t stacked_pc);
 uint32_t irq_check(uint32_t pc);
 void rebase(uint32_t pc);
 void set_sr(uint32_t v);  // the whole SR, with the stack switch; no interrupt check
-uint32_t privilege_violation(uint32_t opcode_pc, int own_cycles);
+// A privileged form in user mode: its own count, vector 8 with the opcode's
+// address, then the interrupt check when the form would have run one.
+uint32_t privilege_violation(uint32_t opcode_pc, int own_cycles, bool check);
 
 // A taken jump to target; an odd target raises the address error.
 inline uint32_t jump(uint32_t target) {

@@ -183,7 +183,7 @@ template <int M> uint32_t op_move_to_ccr(uint32_t op, uint32_t pc) {
 
 template <int M> uint32_t op_move_to_sr(uint32_t op, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 12 + ea_time(M, 2));
+  if (!supervisor()) return privilege_violation(pc, 12 + ea_time(M, 2), true);
   pc += 2;
   set_sr(read_ea<M, 2>(op & 7, pc));
   charge(12 + ea_time(M, 2));
@@ -226,7 +226,7 @@ template <int OP> uint32_t op_logic_ccr(uint32_t, uint32_t pc) {
 
 template <int OP> uint32_t op_logic_sr(uint32_t, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 20);
+  if (!supervisor()) return privilege_violation(pc, 20, true);
   set_sr(logic<OP>(sr_word(), fetch16(pc + 2)) & 0xffff);
   charge(20);
   return irq_check(pc + 4);
@@ -272,7 +272,7 @@ uint32_t op_nop(uint32_t, uint32_t pc) {
 
 uint32_t op_stop(uint32_t, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 4);
+  if (!supervisor()) return privilege_violation(pc, 4, true);
   set_sr(fetch16(pc + 2));
   pc += 4;
   const uint32_t level = ctx.INT_LEVEL & 7;
@@ -288,7 +288,7 @@ uint32_t op_stop(uint32_t, uint32_t pc) {
 
 uint32_t op_reset(uint32_t, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 132);
+  if (!supervisor()) return privilege_violation(pc, 132, false);
   uint32_t next = pc + 2;
   if (ctx.reset_hook != nullptr) {
     const uint32_t next_word = fetch16(next);
@@ -306,7 +306,7 @@ uint32_t op_reset(uint32_t, uint32_t pc) {
 
 uint32_t op_rte(uint32_t, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 20);
+  if (!supervisor()) return privilege_violation(pc, 20, true);
   const uint32_t sp = ctx.A[7];
   const uint32_t sr = rd<2>(sp, pc + 2);
   const uint32_t target = rd<4>(sp + 2, pc + 2);
@@ -351,7 +351,7 @@ uint32_t op_rtr(uint32_t, uint32_t pc) {
 
 uint32_t op_move_to_usp(uint32_t op, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 4);
+  if (!supervisor()) return privilege_violation(pc, 4, false);
   ctx.USP = ctx.A[op & 7];
   charge(4);
   return pc + 2;
@@ -359,7 +359,7 @@ uint32_t op_move_to_usp(uint32_t op, uint32_t pc) {
 
 uint32_t op_move_from_usp(uint32_t op, uint32_t pc) {
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 4);
+  if (!supervisor()) return privilege_violation(pc, 4, false);
   ctx.A[op & 7] = ctx.USP;
   charge(4);
   return pc + 2;
@@ -369,7 +369,7 @@ uint32_t op_move_from_usp(uint32_t op, uint32_t pc) {
 uint32_t op_movec(uint32_t op, uint32_t pc) {
   if (!ctx.m68010_mode) return op_illegal(op, pc);
   ctx.PPC = pc;
-  if (!supervisor()) return privilege_violation(pc, 4);
+  if (!supervisor()) return privilege_violation(pc, 4, false);
   const uint32_t ext = fetch16(pc + 2);
   const uint32_t g = (ext >> 12) & 7;
   uint32_t& greg = (ext & 0x8000) ? ctx.A[g] : ctx.D[g];

@@ -216,35 +216,21 @@ uint32_t op_moveq(uint32_t op, uint32_t pc) {
   return pc + 2;
 }
 
-uint32_t op_exg_dd(uint32_t op, uint32_t pc) {
+// EXG: Dx,Dy, Ax,Ay or Dx,Ay (x from bits 9-11, y from bits 0-2).
+template <bool XA, bool YA> uint32_t op_exg(uint32_t op, uint32_t pc) {
   ctx.PPC = pc;
-  const uint32_t x = (op >> 9) & 7, y = op & 7;
-  const uint32_t t = ctx.D[x];
-  ctx.D[x] = ctx.D[y];
-  ctx.D[y] = t;
+  uint32_t& x = XA ? ctx.A[(op >> 9) & 7] : ctx.D[(op >> 9) & 7];
+  uint32_t& y = YA ? ctx.A[op & 7] : ctx.D[op & 7];
+  const uint32_t t = x;
+  x = y;
+  y = t;
   charge(6);
   return pc + 2;
 }
 
-uint32_t op_exg_aa(uint32_t op, uint32_t pc) {
-  ctx.PPC = pc;
-  const uint32_t x = (op >> 9) & 7, y = op & 7;
-  const uint32_t t = ctx.A[x];
-  ctx.A[x] = ctx.A[y];
-  ctx.A[y] = t;
-  charge(6);
-  return pc + 2;
-}
-
-uint32_t op_exg_da(uint32_t op, uint32_t pc) {
-  ctx.PPC = pc;
-  const uint32_t x = (op >> 9) & 7, y = op & 7;
-  const uint32_t t = ctx.D[x];
-  ctx.D[x] = ctx.A[y];
-  ctx.A[y] = t;
-  charge(6);
-  return pc + 2;
-}
+uint32_t op_exg_dd(uint32_t op, uint32_t pc) { return op_exg<false, false>(op, pc); }
+uint32_t op_exg_aa(uint32_t op, uint32_t pc) { return op_exg<true, true>(op, pc); }
+uint32_t op_exg_da(uint32_t op, uint32_t pc) { return op_exg<false, true>(op, pc); }
 
 uint32_t op_swap(uint32_t op, uint32_t pc) {
   ctx.PPC = pc;

@@ -31,19 +31,9 @@ inline InputPortDef def_codes(ControlCode first, ControlCode second) {
   return {static_cast<uint16_t>(first), static_cast<uint16_t>(second), IPT_CODE_EXTENSION, nullptr};
 }
 inline InputPortDef def_analog_ext(uint16_t min, uint16_t max, int sensitivity, int delta) {
-  return {min, max, ipt_extension(sensitivity, delta), nullptr};
+  return {min, max, ipt_extension(sensitivity, delta), IP_NAME_DEFAULT};
 }
 inline InputPortDef def_end() { return {0, 0, IPT_END, nullptr}; }
-
-inline ControlSequence make_seq(std::initializer_list<ControlCode> codes) {
-  ControlSequence s;
-  codeseq_clear(&s);
-  int i = 0;
-  for (ControlCode c : codes) s.code[i++] = c;
-  return s;
-}
-
-inline bool same(const ControlSequence& a, const ControlSequence& b) { return codeseq_compare(&a, &b) == 0; }
 
 constexpr int kFakeJoystickType = 0x4a4f5931;
 

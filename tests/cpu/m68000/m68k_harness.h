@@ -17,14 +17,17 @@ class FlatRam68k {
   explicit FlatRam68k(uint32_t size) : bytes_(size), dirty_flag_(size / 2), mask_(size - 1) {}
 
   // Makes this RAM the active memory: slots, opcode base and fetch window.
-  void install() {
+  // Plain slots neither log nor track writes (for the benchmark).
+  void install(bool plain = false) {
     active() = this;
+    plain_ = plain;
     op_fetch_base = bytes_.data();
     arg_fetch_base = bytes_.data();
     fetch_window_start = 0;
     fetch_window_size = uint32_t(bytes_.size());
-    m68000_active_memory = slots();
+    m68000_active_memory = plain ? plain_slots() : slots();
   }
+  bool plain() const { return plain_; }
 
   // The slots of the active RAM, with a rebase that leaves the base alone.
   static M68kMemoryAccess slots() {
@@ -41,6 +44,17 @@ class FlatRam68k {
     m.read_pcrel_long = read_long;
     m.spare_read_word = read_word;
     m.spare_read_long = read_long;
+    return m;
+  }
+
+  static M68kMemoryAccess plain_slots() {
+    M68kMemoryAccess m = slots();
+    m.read_byte = m.read_pcrel_byte = [](uint32_t a) -> int { return active()->peek8(a); };
+    m.read_word = m.read_pcrel_word = m.spare_read_word = [](uint32_t a) -> int { return active()->peek16(a); };
+    m.read_long = m.read_pcrel_long = m.spare_read_long = [](uint32_t a) { return active()->peek32(a); };
+    m.write_byte = [](uint32_t a, int d) { active()->poke8(a, uint8_t(d)); };
+    m.write_word = [](uint32_t a, int d) { active()->poke16(a, uint16_t(d)); };
+    m.write_long = [](uint32_t a, uint32_t d) { active()->poke32(a, d); };
     return m;
   }
 
@@ -140,17 +154,18 @@ class FlatRam68k {
   std::vector<uint32_t> written_;
   uint32_t mask_;
   bool tracking_ = false;
+  bool plain_ = false;
 };
 
 // Resets the core on the RAM (vectors at 0) and installs the RAM's slots in
 // the core and its record.
-inline void m68k_reset_on(FlatRam68k& ram) {
-  ram.install();
+inline void m68k_reset_on(FlatRam68k& ram, bool plain = false) {
+  ram.install(plain);
   m68000_reset(nullptr);
-  ram.install();
+  ram.install(plain);
   M68000Context c;
   m68000_get_context(&c);
-  c.memory_access = FlatRam68k::slots();
+  c.memory_access = m68000_active_memory;
   m68000_set_context(&c);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -356,6 +357,27 @@ inline std::vector<std::string> vector_params(const std::string& dir) {
   auto v = vector_files(dir);
   if (v.empty()) v.push_back("");
   return v;
+}
+
+inline const std::string& vector_dir() {
+  static const std::string dir = std::string(VORN_TESTDATA_DIR) + "/m68000/v1";
+  return dir;
+}
+
+// Runs up to limit cases of a file (0: all) on 16 MB of flat RAM and checks
+// that every compared case passed.
+inline void check_vector_file(const std::string& file, int limit) {
+  static FlatRam68k ram(1u << 24);
+  ram.poke32(0, 0x1000);
+  ram.poke32(4, 0x400);
+  m68k_reset_on(ram);
+  std::string error;
+  const FileResult r = run_file(ram, vector_dir(), file, limit, error);
+  ASSERT_TRUE(error.empty()) << error;
+  print_result(std::cout, file, r);
+  EXPECT_EQ(r.failed, 0);
+  if (limit == 0) EXPECT_EQ(r.cases, 2500);
+  else EXPECT_GT(r.cases, 0);
 }
 
 inline std::string param_name(const ::testing::TestParamInfo<std::string>& p) {

@@ -2,7 +2,7 @@
 | vblank interrupt on level 2.  The main code calls a subroutine that runs
 | most instruction groups and leaves its results at 0xFF0000, then waits in
 | STOP for three vblanks (counted by the interrupt handler) and writes a
-| done marker.
+| done marker.  Part of the work runs from a copy in work RAM.
         .text
         .org 0
         .long   0x00fffff0              | supervisor stack at the top of work RAM
@@ -126,9 +126,21 @@ j0:     move.w  #0x0000,0x2a(%a5)
 j1:     move.w  #0x1111,0x2a(%a5)
         bra.s   8f
 j2:     move.w  #0x2222,0x2a(%a5)
-8:      unlk    %a6
+8:      | code copied into work RAM and called there: the opcode base follows
+        lea     ram_code(%pc),%a0
+        lea     0xff1000,%a1
+        moveq   #(ram_code_end - ram_code) / 2 - 1,%d0
+9:      move.w  (%a0)+,(%a1)+
+        dbra    %d0,9b
+        jsr     0xff1000
+        unlk    %a6
         movem.l (%sp)+,%d0-%d7/%a0-%a4
         rts
+
+ram_code:
+        move.w  #0x4444,0x2c(%a5)
+        rts
+ram_code_end:
 
 msg:    .asciz  "VORN 68000"
         .even

@@ -88,6 +88,7 @@ TEST(m68000Machine, AssembledProgramRunsThroughTheSchedulerAndMemorySystem) {
   EXPECT_EQ(be32(m, 0x24), 0xcafeu);               // a local of the LINK frame
   EXPECT_EQ(m[0x28], 0x3d);                        // NOT, OR, AND, EOR, NEG of 0x0F
   EXPECT_EQ(m[0x2a] << 8 | m[0x2b], 0x2222);       // jump table entry 2
+  EXPECT_EQ(m[0x2c] << 8 | m[0x2d], 0x4444);       // the routine run from work RAM
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[0x30])), "VORN 68000");
   EXPECT_EQ(m[0x108] << 8 | m[0x109], 0x7777);     // TRAP #0 handler
   EXPECT_EQ(be32(m, 0x104), 0x600dc0deu);          // three vblanks were counted

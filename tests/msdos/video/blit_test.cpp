@@ -166,6 +166,7 @@ TEST_F(Blit, EverySlotMatchesTheReference) {
           {"inside", 16 + 76 * x + 24, 8 + 40 * y + 8, 100, 60, 76, 40, 3, 5, 16, 8},
           {"cut at the right and bottom", 8 + 60 * x - 1, 2 + 34 * y - 1, 62, 40, 60, 34, 4, 6, 8, 2},
           {"window into the bitmap margins", 8 + 40 * x, 40 * y, 30, 24, 40, 40, -8, -8, 8, 0},
+          {"one screen line below the window's top", 8 + 16 * x, 3, 16, 16, 16, 4, 0, 0, 8, 2},
       };
       for (Path path : paths) {
         const bool dirty = path == Path::kDirty;
