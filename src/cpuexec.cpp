@@ -707,7 +707,10 @@ int nmi_interrupt() {
   return IRQ_RESULT_NONE;
 }
 
-int ignore_interrupt() { return IRQ_RESULT_NONE; }
+int ignore_interrupt() {
+  if (active_cpu < 0) errorlog_printf("ignore_interrupt() called with no active cpu!\n");
+  return IRQ_RESULT_NONE;
+}
 
 int m68_irq1() { return m68_irq(1); }
 int m68_irq2() { return m68_irq(2); }

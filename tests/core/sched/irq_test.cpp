@@ -306,7 +306,8 @@ TEST_F(sched_Lines, GeneratorsWithoutActiveCpuLog) {
   };
   const Gen gens[] = {{"interrupt() called with no active cpu!\n", interrupt},
                       {"nmi_interrupt() called with no active cpu!\n", nmi_interrupt},
-                      {"m68_irq() called with no active cpu!\n", m68_irq5}};
+                      {"m68_irq() called with no active cpu!\n", m68_irq5},
+                      {"ignore_interrupt() called with no active cpu!\n", ignore_interrupt}};
   for (const Gen& g : gens) {
     EXPECT_EQ(g.gen(), IRQ_RESULT_NONE);
     EXPECT_TRUE(log.contains(g.message)) << g.message;
