@@ -38,6 +38,15 @@ class sched_Lines : public SchedFixture {
     row.default_irq_vector = -1;
     cpuintrf_replace_row(CPU_68000, row);
   }
+  // CPU n becomes such a 68000 on the core fake68, with one vblank
+  // interrupt a frame from gen.
+  void use_68000(vorn_test::FakeCpu& fake68, int n, int (*gen)()) {
+    install_eight_line_row();
+    desc.cpus[n].cpu_type = CPU_68000;
+    desc.cpus[n].vblank_interrupt = gen;
+    desc.cpus[n].vblank_interrupts_per_frame = 1;
+    current_fake = &fake68;
+  }
 };
 
 TEST_F(sched_Lines, AssertStaysHighThroughAcknowledgesUntilCleared) {
@@ -98,11 +107,7 @@ TEST_F(sched_Lines, VectorsAndTheDriversAcknowledgeHook) {
 
 TEST_F(sched_Lines, M68kLevelIrqIsAHeldAutovector) {
   vorn_test::FakeCpu fake68(CPU_68000);
-  install_eight_line_row();
-  desc.cpus[0].cpu_type = CPU_68000;
-  desc.cpus[0].vblank_interrupt = m68_irq2;
-  desc.cpus[0].vblank_interrupts_per_frame = 1;
-  current_fake = &fake68;
+  use_68000(fake68, 0, m68_irq2);
   start();
   run_frames(2);
   auto acks = fake68.events();
@@ -255,11 +260,7 @@ TEST_F(sched_Lines, IrqCodesOutsideTheLineFieldAreDroppedNotFoldedIntoIt) {
   // On the 68000 rows the generic generator gives -1 and codes map to the
   // line of that number: -1 and 130 are no lines, not the NMI and line 2.
   vorn_test::FakeCpu fake68(CPU_68000);
-  install_eight_line_row();
-  desc.cpus[1].cpu_type = CPU_68000;
-  desc.cpus[1].vblank_interrupt = interrupt;
-  desc.cpus[1].vblank_interrupts_per_frame = 1;
-  current_fake = &fake68;
+  use_68000(fake68, 1, interrupt);
   start();
   at_time(kQuarter, [] { cpu_generate_interrupt(1, 130); });
   run_frames(2);
