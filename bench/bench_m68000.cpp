@@ -33,7 +33,8 @@ void BM_Mix68k(benchmark::State& state) {
 
 }  // namespace
 
-// 1,000 slices of a million cycles: a run of 10^9 emulated cycles.
-BENCHMARK(BM_Mix68k)->Iterations(1000)->Unit(benchmark::kMillisecond);
+// 1,000 slices of a million cycles: a run of 10^9 emulated cycles, rated per
+// wall-clock second.
+BENCHMARK(BM_Mix68k)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -644,8 +644,9 @@ int FrontEnd::identify_files() {
   return 0;
 }
 
+// Longer than three characters and ending in ".zip", so ".zip" alone counts.
 bool ends_with_zip(const std::string& path) {
-  return path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".zip") == 0;
+  return path.size() > 3 && strcasecmp(path.c_str() + path.size() - 4, ".zip") == 0;
 }
 
 // Files above this length are no ROMs.

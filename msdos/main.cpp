@@ -193,6 +193,15 @@ int game_from_playback_header(const uint8_t* bytes, size_t n, bool* has_header) 
   return -1;
 }
 
+int game_from_playback_file(FakeFileHandle* file) {
+  uint8_t header[32] = {};
+  const int64_t n = osd_file_read(file, header, sizeof header);
+  bool has_header = false;
+  const int game = game_from_playback_header(header, n > 0 ? static_cast<size_t>(n) : 0, &has_header);
+  if (!has_header) osd_file_seek(file, 0, SEEK_SET);
+  return game;
+}
+
 GameArgument split_game_argument(const std::string& argument) {
   GameArgument out;
   const size_t sep = argument.find_last_of("\\/");
@@ -220,8 +229,7 @@ int choose_game_by_name(const std::string& bare_name, bool* fuzzy) {
     if (score < best) {
       best = score;
       chosen = i;
-    } else if (score == best && game->parent != nullptr && (game->parent->flags & GAME_FLAG_NOT_A_GAME) == 0 &&
-               (game->flags & GAME_FLAG_NOT_WORKING) == 0) {
+    } else if (score == best && game_has_real_parent(game) && (game->flags & GAME_FLAG_NOT_WORKING) == 0) {
       chosen = i;
     }
   }
@@ -285,10 +293,7 @@ int vorn_main(int argc, char** argv) {
   if (playback_name != nullptr) {
     run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
     if (run_options.playback_file != nullptr) {
-      uint8_t header[32] = {};
-      const int n = osd_file_read(run_options.playback_file, header, sizeof header);
-      bool has_header = false;
-      game = game_from_playback_header(header, n > 0 ? static_cast<size_t>(n) : 0, &has_header);
+      game = game_from_playback_file(run_options.playback_file);
       if (game >= 0) {
         std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
                     game_list[game]->description);
@@ -296,8 +301,6 @@ int vorn_main(int argc, char** argv) {
         osd_blocking_wait_enter();
         std::getchar();
         osd_blocking_wait_leave();
-      } else if (!has_header) {
-        osd_file_seek(run_options.playback_file, 0, SEEK_SET);
       }
     }
   }

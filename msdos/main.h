@@ -17,6 +17,12 @@ int fuzzy_name_score(const char* typed, const char* description);
 // ASCII letter or digit).
 int game_from_playback_header(const uint8_t* bytes, size_t n, bool* has_header);
 
+// Reads the header of an open input recording and gives the game it names,
+// or -1.  A file without header is put back to its start; one whose header
+// names no game stays behind the bytes read.
+struct FakeFileHandle;
+int game_from_playback_file(FakeFileHandle* file);
+
 // The game argument split into its directory part and its bare name.
 struct GameArgument {
   std::string directory;

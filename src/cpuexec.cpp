@@ -681,7 +681,9 @@ void cpu_generate_interrupt(int cpu, int code) {
   }
   int vector = 0;
   int line = cputype_map_irq(cpu, code, &vector);
-  post_line_change(cpu, line & 0x7f, IRQ_STATE_HOLD, true, vector);
+  // A line outside 0..127 is checked as it is: masked into the change word it
+  // could become another line (-1 would be the NMI).
+  post_line_change(cpu, line, IRQ_STATE_HOLD, true, vector);
 }
 
 // ---- interrupt generators -------------------------------------------------
@@ -705,7 +707,10 @@ int nmi_interrupt() {
   return IRQ_RESULT_NONE;
 }
 
-int ignore_interrupt() { return IRQ_RESULT_NONE; }
+int ignore_interrupt() {
+  if (active_cpu < 0) errorlog_printf("ignore_interrupt() called with no active cpu!\n");
+  return IRQ_RESULT_NONE;
+}
 
 int m68_irq1() { return m68_irq(1); }
 int m68_irq2() { return m68_irq(2); }

@@ -9,7 +9,9 @@
 #include "msdos/bitmap.h"
 #include "msdos/config.h"
 #include "msdos/fileio.h"
+#include "msdos/frame.h"
 #include "msdos/host.h"
+#include "msdos/sound.h"
 #include "msdos/ticker.h"
 
 // Diagnostic log: printf-style text into "error.log" when "-log" was given.

@@ -252,42 +252,35 @@ int state_save_load_check(FakeFileHandle* file) {
   free_buffer();
   if (file == nullptr) return 1;
   const uint32_t signature = state_save_signature();
-  const int64_t size = osd_file_size(file);
-  if (size < 0 || size > INT32_MAX) {
-    ui_post_message("Error: This is not a vorn save file");
-    return 1;
-  }
-  try {
-    registry.buffer.assign(static_cast<size_t>(size), 0);
-  } catch (const std::bad_alloc&) {
-    errorlog_printf("malloc failed in state_save_load_check\n");
-    return 1;
-  }
-  osd_file_seek(file, 0, SEEK_SET);
-  if (osd_file_read(file, registry.buffer.data(), size) != size) {
-    errorlog_printf("state_save_load_check: read failed\n");
-    free_buffer();
-    return 1;
-  }
-  const uint8_t* head = registry.buffer.data();
+  int64_t size = osd_file_size(file);
+  if (size < 0) size = 0;
 
-  auto refuse = [](const char* text) {
-    ui_post_message("%s", text);
-    free_buffer();
+  // The header first; the data only once the header fits the registry, and
+  // only as much of it as the items take.
+  uint8_t head[STATE_FILE_HEADER_SIZE] = {};
+  const int64_t head_size = size < STATE_FILE_HEADER_SIZE ? size : STATE_FILE_HEADER_SIZE;
+  osd_file_seek(file, 0, SEEK_SET);
+  if (osd_file_read(file, head, head_size) != head_size) {
+    errorlog_printf("state_save_load_check: read failed\n");
+    return 1;
+  }
+  char text[128];  // the message buffer keeps 79 characters of it
+  auto refuse = [&](const char* message) {
+    ui_post_message("%s", message);
     return 1;
   };
-  char text[80];
+  auto truncated = [&](long long expected) {
+    std::snprintf(text, sizeof text, "Error: Save file is truncated (%lld bytes, %lld expected)",
+                  static_cast<long long>(size), expected);
+    return refuse(text);
+  };
   if (size < 8 || std::memcmp(head, kStateMagic, sizeof kStateMagic) != 0)
     return refuse("Error: This is not a vorn save file");
   if (size > 8 && head[8] != STATE_FILE_VERSION) {
     std::snprintf(text, sizeof text, "Error: Wrong version in save file (%d, 1 expected)", head[8]);
     return refuse(text);
   }
-  if (size < STATE_FILE_HEADER_SIZE) {
-    std::snprintf(text, sizeof text, "Error: Save file is truncated (%d bytes, %d expected)",
-                  static_cast<int>(size), STATE_FILE_HEADER_SIZE);
-    return refuse(text);
-  }
+  if (size < STATE_FILE_HEADER_SIZE) return truncated(STATE_FILE_HEADER_SIZE);
   const uint32_t stored = get_le32(head + 20);
   if (stored != signature) {
     std::snprintf(text, sizeof text, "Error: Incompatible save file (signature %08x, expected %08x)", stored,
@@ -295,10 +288,24 @@ int state_save_load_check(FakeFileHandle* file) {
     return refuse(text);
   }
   const int64_t needed = layout_entries();
-  if (needed < 0 || size < needed) {
-    std::snprintf(text, sizeof text, "Error: Save file is truncated (%d bytes, %lld expected)",
-                  static_cast<int>(size), static_cast<long long>(needed));
-    return refuse(text);
+  if (needed < 0) {
+    errorlog_printf("state_save_load_check: the items do not fit a state file\n");
+    return 1;
+  }
+  if (size < needed) return truncated(needed);
+
+  try {
+    registry.buffer.assign(static_cast<size_t>(needed), 0);
+  } catch (const std::bad_alloc&) {
+    errorlog_printf("malloc failed in state_save_load_check\n");
+    return 1;
+  }
+  std::memcpy(registry.buffer.data(), head, STATE_FILE_HEADER_SIZE);
+  const int64_t data_size = needed - STATE_FILE_HEADER_SIZE;
+  if (osd_file_read(file, registry.buffer.data() + STATE_FILE_HEADER_SIZE, data_size) != data_size) {
+    errorlog_printf("state_save_load_check: read failed\n");
+    free_buffer();
+    return 1;
   }
 
   const bool sound_off = (head[9] & STATE_FLAG_SOUND_OFF) != 0;

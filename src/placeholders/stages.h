@@ -80,8 +80,6 @@ void cheat_engine_stop();
 extern int cheat_used_flag;
 int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
+void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 
-// ---- frame update (placeholders/display.cpp)
-void display_frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds);
-int display_frame_skipped();
 

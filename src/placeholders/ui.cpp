@@ -26,6 +26,7 @@ void ui_orientation_leave() {}
 void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
 void ui_set_display_area(int, int, int, int) {}
+void ui_print_at(HostBitmap*, const char*, int, int) {}
 
 // No history database: no text for any game.
 int datafile_load_game_text(const GameRecord*, char*, int) { return 1; }

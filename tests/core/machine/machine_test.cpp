@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cpuintrf.h"
 #include "machine.h"
+#include "memory.h"
 #include "osdepend.h"
 #include "region.h"
 #include "state.h"
@@ -275,19 +277,110 @@ TEST_F(MachineRunTest, DisposableRegionsKeepTheirLengthButLoseTheirMemory) {
   EXPECT_EQ(disposable_size_seen, 0x400u);
 }
 
-TEST_F(MachineRunTest, NvramIsLoadedEvenWithoutAFile) {
+TEST_F(MachineRunTest, NvramIsLoadedEvenWithoutAFileButSavedOnlyIntoOne) {
   game.with_nvram();
-  ASSERT_EQ(run(), 0);
-  const auto loads = trace_matching("game nvram load");
-  ASSERT_EQ(loads.size(), 1u);
-  EXPECT_EQ(loads[0], "game nvram load (no file)");
-  // A save, when the file could be created, comes after the last frame.
-  const auto& t = trace();
-  for (size_t i = 0; i < t.size(); i++) {
-    if (t[i] == "game nvram save") {
-      EXPECT_EQ(t[i - 1], "game frame_end");
+  dir.write("blocker", "a file where the NVRAM directory would be");
+  const DirectorySettings saved = directory_settings;
+  const struct {
+    const char* nvram_dir;
+    bool saved;
+  } cases[] = {{"NVRAM", true}, {"blocker/NVRAM", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nvram_dir);
+    trace().clear();
+    directory_settings.nvram_dir = c.nvram_dir;
+    ASSERT_EQ(run(), 0);
+    const auto loads = trace_matching("game nvram load");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], "game nvram load (no file)");
+    // The save, when the file could be created, comes after the last frame.
+    const auto& t = trace();
+    const auto save = std::find(t.begin(), t.end(), "game nvram save");
+    ASSERT_EQ(save != t.end(), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(*(save - 1), "game frame_end");
     }
   }
+  // Once saved, the next run loads the file.
+  directory_settings.nvram_dir = "NVRAM";
+  trace().clear();
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(trace_matching("game nvram load"), (std::vector<std::string>{"game nvram load"}));
+  directory_settings = saved;
+}
+
+// Sprite-RAM buffers of a machine that buffers its sprite RAM, sized by the
+// driver's init.
+size_t sprite_sizes[2];
+struct SpriteView {
+  bool first, second, views_alias, registered_first, registered_second;
+  int count_first;
+} sprite_view;
+
+TEST_F(MachineRunTest, SpriteBuffersFollowTheSizesTheInitSets) {
+  game.machine.video_attributes = VIDEO_BUFFERS_SPRITERAM;
+  game.game.driver_init = [] {
+    spriteram_size = sprite_sizes[0];
+    spriteram_2_size = sprite_sizes[1];
+  };
+  game.machine.on_frame_end = [] {
+    const auto& modules = state_save_registry().modules;
+    const auto video = modules.find("generic_video");
+    const bool has_module = video != modules.end();
+    sprite_view.first = buffered_spriteram != nullptr;
+    sprite_view.second = buffered_spriteram_2 != nullptr;
+    sprite_view.views_alias = static_cast<void*>(buffered_spriteram16) == buffered_spriteram &&
+                              static_cast<void*>(buffered_spriteram32) == buffered_spriteram &&
+                              static_cast<void*>(buffered_spriteram16_2) == buffered_spriteram_2 &&
+                              static_cast<void*>(buffered_spriteram32_2) == buffered_spriteram_2;
+    sprite_view.registered_first = has_module && video->second.instances[0].count("buffered_spriteram") == 1;
+    sprite_view.registered_second = has_module && video->second.instances[0].count("buffered_spriteram_2") == 1;
+    sprite_view.count_first = sprite_view.registered_first ? video->second.instances[0].at("buffered_spriteram").count : 0;
+  };
+  const struct {
+    size_t first, second;
+    bool logged;
+  } cases[] = {{0x800, 0, false}, {0x800, 0x100, false}, {0, 0, true}, {0, 0x100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sizes " << c.first << ", " << c.second);
+    sprite_sizes[0] = c.first;
+    sprite_sizes[1] = c.second;
+    sprite_view = {};
+    LogCapture log;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(log.count("vh_open():  Video buffers spriteram but spriteram_size is 0\n"), c.logged ? 1 : 0);
+    EXPECT_EQ(sprite_view.first, c.first != 0);
+    EXPECT_EQ(sprite_view.registered_first, c.first != 0);
+    EXPECT_EQ(sprite_view.count_first, static_cast<int>(c.first));
+    // The second buffer only comes with the first.
+    EXPECT_EQ(sprite_view.second, c.first != 0 && c.second != 0);
+    EXPECT_EQ(sprite_view.registered_second, c.first != 0 && c.second != 0);
+    EXPECT_TRUE(sprite_view.views_alias);
+    EXPECT_EQ(buffered_spriteram, nullptr);  // freed with the video
+    EXPECT_EQ(buffered_spriteram16_2, nullptr);
+  }
+}
+
+TEST_F(MachineRunTest, MemorySystemFailureUndoesTheMachineStart) {
+  // An 8-bit CPU with a 16-bit memory read map: the memory system refuses it
+  // after the CPUs (and their state items) were set up.
+  static const MapEntry wide_map[] = {map_start(MAP_MEM_READ16), {0x100, 0x1ff, HANDLER_NOP}, MAP_END};
+  game.machine.cpus[0].memory_read = wide_map;
+  LogCapture log;
+  EXPECT_EQ(run(), 1);
+  EXPECT_TRUE(log.contains("memory_init failed\n"));
+  EXPECT_EQ(out, "cpu #0 uses wrong data width memory handlers! (width = 8, memory = 50000002)\n"
+                 "Unable to initialize machine emulation\n");
+  EXPECT_TRUE(trace_matching("game").empty());
+  EXPECT_TRUE(state_save_registry().modules.empty());
+  for (const RegionSlot& slot : Machine->memory_region) EXPECT_EQ(slot.base, nullptr);
+  EXPECT_EQ(cpu_count, 0);
+  EXPECT_EQ(fake.count(FakeCpuEvent::SHUTDOWN), 1);
+
+  // The next machine in the process starts clean.
+  game.machine.cpus[0].memory_read = nullptr;
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(MachineRunTest, CheatsAreSwitchedOffForGamesWithoutRoms) {

@@ -269,6 +269,28 @@ TEST(MemoryMapChecks, MapsWithoutOpeningMarker) {
   for (uint32_t a = 0; a < 0x10000; a += 0x10) ASSERT_EQ(table_byte(cpu_memory[0].ports, true, a), unsigned(HANDLER_UNMAPPED));
 }
 
+TEST(MemoryMapChecks, EmptyMapsEnterNothing) {
+  static const MapEntry empty[] = {MAP_END};
+  static const MemoryWriteEntry empty_write[] = {WRITE_MAP_END};
+  const TestCpu cpus[] = {with_maps(z80_cpu(0xc001), empty, empty_write, empty, empty),
+                          with_maps(m68000_cpu(), empty, empty_write, empty, empty)};
+  for (const TestCpu& c : cpus) {
+    SCOPED_TRACE(c.bus);
+    TestMachine m({c});
+    ASSERT_EQ(m.init(), 1);
+    for (const MemorySpace* s : {&cpu_memory[0].memory, &cpu_memory[0].ports}) {
+      for (uint32_t i = 0; i < (1u << s->level1_bits); i++) {
+        ASSERT_EQ(s->read_table[i], HANDLER_UNMAPPED) << i;
+        ASSERT_EQ(s->write_table[i], HANDLER_UNMAPPED) << i;
+      }
+      EXPECT_EQ(s->read_subtable_count + s->write_subtable_count, 0);
+      EXPECT_EQ(s->read_handlers[HANDLER_DYNAMIC].handler, nullptr);
+      EXPECT_EQ(s->write_handlers[HANDLER_DYNAMIC].handler, nullptr);
+    }
+    EXPECT_EQ(zero_blocks[0].memory, nullptr);
+  }
+}
+
 TEST(MemoryMapChecks, AddressBitsEntryNarrowsTheMask) {
   static const MapEntry read[] = {map_start(MAP_MEM_READ16), map_address_bits(20), {0x0, 0xfffff, HANDLER_RAM}, MAP_END};
   static const MapEntry wide[] = {map_start(MAP_MEM_READ16), map_address_bits(32), MAP_END};

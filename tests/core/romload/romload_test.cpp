@@ -1,6 +1,7 @@
 // The ROM loader on synthetic games: every load form into its region, the
 // post-processing, the report lines and the table errors, with sets as loose
 // files and as zip archives written by Python's zipfile and Info-ZIP zip.
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,9 +10,11 @@
 #include <optional>
 
 #include "driver.h"
+#include "input.h"
 #include "machine.h"
 #include "osdepend.h"
 #include "romload.h"
+#include "support/input_fake.h"
 #include "support/romsets.h"
 #include "unzip.h"
 
@@ -332,6 +335,77 @@ TEST_F(RomLoadTest, KeyWaitEndsWhenInputEnds) {
   EXPECT_EQ(load({ROM_REGION(0x20, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x20, 0)}), 0);
   EXPECT_EQ(key_wait_calls, 4);
   EXPECT_NE(out.find("Press any key to continue\n"), std::string::npos);
+}
+
+// The keyboard behind the report's key wait and the progress hook.
+class RomLoadKeysTest : public RomLoadTest {
+ protected:
+  void SetUp() override {
+    RomLoadTest::SetUp();
+    ASSERT_EQ(code_init(), 0);
+    osd_input_init();
+  }
+  void TearDown() override {
+    lib.release_all();
+    osd_input_close();
+    code_table_free();
+    RomLoadTest::TearDown();
+  }
+  vorn_test::FakeInputLibrary lib;
+};
+
+vorn_test::FakeInputLibrary* scripted;
+int polls;
+std::vector<std::pair<int, int>> presses;  // (poll, library key) pressed before that poll
+int scripted_keyboard() {
+  ++polls;
+  for (const auto& [poll, key] : presses)
+    if (poll == polls) scripted->key(key, true);
+  return polls <= 10;
+}
+
+TEST_F(RomLoadKeysTest, LeftCtrlAndCHeldWhileLoadingStopIt) {
+  const Bytes a = pattern(0x10, 1);
+  rom("a.bin", a);
+  lib.key(KEY_LCONTROL, true);
+  lib.key(KEY_C, true);
+  EXPECT_NE(load({ROM_REGION(0x20, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x10, crc_of(a)),
+                  ROM_LOAD_OPTIONAL("b.bin", 0x10, 0x10, 0x1234)}),
+            0);
+  EXPECT_EQ(out,
+            "a.bin        NOT FOUND\nOPTIONAL b.bin        NOT FOUND\n"
+            "ERROR: required files are missing, the game cannot be run.\n");
+  EXPECT_EQ(mem_region_base(REGION_GFX1), nullptr);
+}
+
+TEST_F(RomLoadKeysTest, KeyWaitIgnoresLeftCtrlAloneAndCtrlCAfterItFails) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<int, int>> presses;
+    int polls;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"any other key", {{3, KEY_A}}, 3, false},
+      {"left Ctrl alone waits on", {{2, KEY_LCONTROL}, {5, KEY_B}}, 5, false},
+      {"left Ctrl, then C", {{2, KEY_LCONTROL}, {4, KEY_C}}, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    lib.release_all();
+    code_poll_any();  // forget the releases
+    mem_region_free_all();
+    scripted = &lib;
+    polls = 0;
+    presses = c.presses;
+    rom_key_wait_ready = scripted_keyboard;
+    const int result = load({ROM_REGION(0x20, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x20, 0)});
+    EXPECT_EQ(result != 0, c.fails);
+    EXPECT_EQ(polls, c.polls);
+    EXPECT_EQ(out, "a.bin        NOT FOUND (NO GOOD DUMP KNOWN)\nWARNING: the game might not run correctly.\n"
+                   "Press any key to continue\n");
+    EXPECT_NE(mem_region_base(REGION_GFX1), nullptr) << "warnings keep the regions";
+  }
 }
 
 TEST_F(RomLoadTest, FilesComeFromParentsAndByCrcFromZips) {

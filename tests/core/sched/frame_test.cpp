@@ -296,13 +296,24 @@ TEST_F(sched_Frames, CpusRunInterleavedUpToEachTimer) {
 }
 
 TEST_F(sched_Frames, SlicesPerFrameCutTheFrame) {
-  desc.slices_per_frame = 4;
-  start();
-  run_frames(1);
-  auto e0 = executes(0, 0);
-  ASSERT_EQ(executes(0).size() - executes(0, frame_event_marks[0]).size(), 4u);
-  for (const auto& e : e0) EXPECT_EQ(e.a, 4096);
-  for (const auto& e : executes(1)) EXPECT_EQ(e.a, 2048);
+  // Values below 1 count as one slice a frame.
+  const struct {
+    int slices, per_frame;
+  } cases[] = {{4, 4}, {1, 1}, {0, 1}, {-3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slices_per_frame " << c.slices);
+    fake.clear_events();
+    frame_times.clear();
+    frame_event_marks.clear();
+    desc.slices_per_frame = c.slices;
+    start();
+    run_frames(1);
+    ASSERT_EQ(executes(0).size() - executes(0, frame_event_marks[0]).size(), static_cast<size_t>(c.per_frame));
+    for (const auto& e : executes(0)) EXPECT_EQ(e.a, 16384 / c.per_frame);
+    for (const auto& e : executes(1)) EXPECT_EQ(e.a, 8192 / c.per_frame);
+    cpu_exit_all();
+    state_save_registry_clear();
+  }
 }
 
 TEST_F(sched_Frames, AudioCpuStaysDisabledWithoutSound) {
@@ -324,6 +335,24 @@ TEST_F(sched_Frames, AudioCpuStaysDisabledWithoutSound) {
   int ran0 = 0;
   for (const auto& e : executes(0, 0)) ran0 += e.b;
   EXPECT_GE(ran0, 3 * 16384);  // CPU 0 runs on alone
+}
+
+TEST_F(sched_Frames, TypeWordFlagsAreNotPartOfTheType) {
+  // 0x8001: a Z80 with the audio flag; 0xc001 adds 16-bit ports; 0x4001 has
+  // 16-bit ports only.  Without sound only the audio CPUs stay disabled.
+  for (uint32_t word : {0x8001u, 0xc001u, 0x4001u}) {
+    SCOPED_TRACE(testing::Message() << std::hex << word);
+    fake.clear_events();
+    frame_times.clear();
+    desc.cpus[1].cpu_type = word;
+    start(0);
+    EXPECT_EQ(cpu_count, 2);
+    EXPECT_EQ(cpu_runtime[1].type, CPU_Z80);
+    run_frames(1);
+    EXPECT_EQ(executes(1).empty(), (word & CPU_FLAG_AUDIO) != 0);
+    cpu_exit_all();
+    state_save_registry_clear();
+  }
 }
 
 TEST_F(sched_Frames, AudioCpuRunsWithSound) {

@@ -38,6 +38,15 @@ class sched_Lines : public SchedFixture {
     row.default_irq_vector = -1;
     cpuintrf_replace_row(CPU_68000, row);
   }
+  // CPU n becomes such a 68000 on the core fake68, with one vblank
+  // interrupt a frame from gen.
+  void use_68000(vorn_test::FakeCpu& fake68, int n, int (*gen)()) {
+    install_eight_line_row();
+    desc.cpus[n].cpu_type = CPU_68000;
+    desc.cpus[n].vblank_interrupt = gen;
+    desc.cpus[n].vblank_interrupts_per_frame = 1;
+    current_fake = &fake68;
+  }
 };
 
 TEST_F(sched_Lines, AssertStaysHighThroughAcknowledgesUntilCleared) {
@@ -98,11 +107,7 @@ TEST_F(sched_Lines, VectorsAndTheDriversAcknowledgeHook) {
 
 TEST_F(sched_Lines, M68kLevelIrqIsAHeldAutovector) {
   vorn_test::FakeCpu fake68(CPU_68000);
-  install_eight_line_row();
-  desc.cpus[0].cpu_type = CPU_68000;
-  desc.cpus[0].vblank_interrupt = m68_irq2;
-  desc.cpus[0].vblank_interrupts_per_frame = 1;
-  current_fake = &fake68;
+  use_68000(fake68, 0, m68_irq2);
   start();
   run_frames(2);
   auto acks = fake68.events();
@@ -251,6 +256,22 @@ TEST_F(sched_Lines, LineOutOfTheCpusRangeIsDroppedWithALogLine) {
   current_fake = &fake;
 }
 
+TEST_F(sched_Lines, IrqCodesOutsideTheLineFieldAreDroppedNotFoldedIntoIt) {
+  // On the 68000 rows the generic generator gives -1 and codes map to the
+  // line of that number: -1 and 130 are no lines, not the NMI and line 2.
+  vorn_test::FakeCpu fake68(CPU_68000);
+  use_68000(fake68, 1, interrupt);
+  start();
+  at_time(kQuarter, [] { cpu_generate_interrupt(1, 130); });
+  run_frames(2);
+  int applied = 0;
+  for (const auto& e : fake68.events()) applied += e.kind == FakeCpuEvent::SET_IRQ_LINE && e.cpu == 1;
+  EXPECT_EQ(applied, 0);
+  EXPECT_EQ(log.count("cpu_set_irq_line cpu #1, line -1 out of range\n"), 2) << log.text();
+  EXPECT_EQ(log.count("cpu_set_irq_line cpu #1, line 130 out of range\n"), 1);
+  current_fake = &fake;
+}
+
 TEST_F(sched_Lines, UnknownStatesAreRefused) {
   start();
   at_time(kQuarter, [] {
@@ -286,7 +307,8 @@ TEST_F(sched_Lines, GeneratorsWithoutActiveCpuLog) {
   };
   const Gen gens[] = {{"interrupt() called with no active cpu!\n", interrupt},
                       {"nmi_interrupt() called with no active cpu!\n", nmi_interrupt},
-                      {"m68_irq() called with no active cpu!\n", m68_irq5}};
+                      {"m68_irq() called with no active cpu!\n", m68_irq5},
+                      {"ignore_interrupt() called with no active cpu!\n", ignore_interrupt}};
   for (const Gen& g : gens) {
     EXPECT_EQ(g.gen(), IRQ_RESULT_NONE);
     EXPECT_TRUE(log.contains(g.message)) << g.message;

@@ -9,6 +9,7 @@
 #include "support/fake_cpu.h"
 #include "support/headless_host.h"
 #include "support/synthetic_games.h"
+#include "support/temp_dir.h"
 #include "timer.h"
 
 namespace {
@@ -29,6 +30,7 @@ int timed_gen() {
 }
 
 TEST(sched_Run, TwoCpuGameRunsItsFramesTwice) {
+  vorn_test::TempDir dir;  // the run writes the game's cfg file
   vorn_test::FakeCpu fake(CPU_Z80);
   vorn_test::SyntheticGame game("twocpu", "Two CPU Game");
   game.cpu(0, CPU_Z80, 1 << 20).cpu(1, CPU_Z80, 1 << 19);

@@ -1,5 +1,6 @@
 // sched_Slices: timers set while a CPU runs cut its slice; suspended CPUs skip the
 // time they wait, held ones run it afterwards; the round robin.
+#include <string>
 #include <vector>
 
 #include "sched_fixture.h"
@@ -166,6 +167,39 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"SpinSlice", 4, cpu_spin_slice, false, 2048},
         WaitCase{"YieldSlice", 4, cpu_yield_slice, false, 2 * 2048 - 100}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The timed waits number their triggers 0 .. 255 and wrap: after 256 short
+// waits, the 257th waits on the first id again, so firing that id wakes it.
+struct TimedWaitCase {
+  const char* name;
+  void (*wait)(double duration);
+  int first_id;
+};
+
+class sched_TimedWaitIds : public SchedFixture, public ::testing::WithParamInterface<TimedWaitCase> {};
+
+TEST_P(sched_TimedWaitIds, CounterWrapsAfter255) {
+  static void (*wait)(double);
+  wait = GetParam().wait;
+  for (int i = 0; i < 256; ++i) fake.script(1).push_back({1, [] { wait(0.0); }});
+  fake.script(1).push_back({1, [] { wait(1.0); }});
+  start();
+  size_t woken_mark = 0;
+  at_time(kFrame / 2, [&] {
+    woken_mark = fake.events().size();
+    timer_fire_trigger(GetParam().first_id);
+  });
+  run_frames(1);
+  ASSERT_GT(woken_mark, 0u);
+  ASSERT_TRUE(fake.script(1).empty());
+  // Woken half-way through the frame, CPU 1 runs again before the frame ends.
+  EXPECT_GT(executes(1, woken_mark).size(), executes(1, frame_event_marks[0]).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, sched_TimedWaitIds,
+                         ::testing::Values(TimedWaitCase{"Spin", cpu_spin_for_time, TRIGGER_SPIN_TIME},
+                                           TimedWaitCase{"Yield", cpu_yield_for_time, TRIGGER_YIELD_TIME}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(sched_Slice, SpinUntilIntWakesOnALineChange) {
   fake.script(1).push_back({100, cpu_spinuntil_int});

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "osdepend.h"
 #include "state.h"
 #include "support/log_capture.h"
 
@@ -134,8 +136,16 @@ TEST_F(StateRegistryTest, FunctionsRunNewestFirstAndMayRepeatUnderAnotherTag) {
 }
 
 TEST_F(StateRegistryTest, DuplicateFunctionUnderOneTagEndsTheProgram) {
+  state_save_tag_set(2);
   state_save_postload_add(func_a);
-  EXPECT_EXIT(state_save_postload_add(func_a), testing::ExitedWithCode(1), "");
+  // The log line is passed on to the standard error stream of the child.
+  EXPECT_EXIT(
+      {
+        errorlog_set_hook([](const char* text) { std::fputs(text, stderr); });
+        state_save_postload_add(func_a);
+      },
+      testing::ExitedWithCode(1), "Duplicate save state function \\(2, 0x[0-9a-f]+\\)\n");
+  state_save_tag_set(0);
 }
 
 TEST_F(StateRegistryTest, ClearEmptiesEverything) {

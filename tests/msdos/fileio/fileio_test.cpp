@@ -1,6 +1,7 @@
 // The file layer: searches per file type along the paths and directory
 // settings, memory images and streams, the status cache, the set search,
 // ROM checksums, writes through a temporary file, and bad paths.
+#include <allegro.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,8 @@
 
 #include "machine.h"
 #include "osdepend.h"
+#include "input.h"
+#include "support/input_fake.h"
 #include "support/romsets.h"
 #include "unzip.h"
 
@@ -97,6 +100,7 @@ TEST_F(FileIoTest, RomsComeFromDirectoriesZipsAndZipNamedDirectories) {
   dir.write("p1/game/a.bin", a);
   ASSERT_TRUE(python_zip(dir / "p1/game.zip", {{"a.bin", b, true}, {"b.bin", b, true}}));
   dir.write("p2/other.zip/c.bin", a);
+  dir.write("p2/game/b.bin", a);  // a later path entry comes after p1's zip
   decompose_rom_sample_path("p1;p2", "");
 
   Handle ha = open("game", "a.bin", HOSTFILE_ROM);  // directory before zip
@@ -535,6 +539,26 @@ TEST_F(FileIoTest, ProgressLineNamesTheFileAndBlanksAtTheEnd) {
   EXPECT_EQ(osd_rom_load_progress("longer_name.rom", 2, 2), 0);
   EXPECT_EQ(osd_rom_load_progress(nullptr, 2, 2), 0);
   EXPECT_EQ(cap.stdout_text(), "loading a.bin       \rloading longer_name.rom\r                    \r");
+}
+
+TEST_F(FileIoTest, ProgressAsksToStopWhileLeftCtrlAndCAreHeld) {
+  vorn_test::FakeInputLibrary lib;
+  ASSERT_EQ(code_init(), 0);
+  osd_input_init();
+  struct Case {
+    bool ctrl, c;
+    int result;
+  } cases[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 1}};
+  OutputCapture cap;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ctrl " << c.ctrl << " c " << c.c);
+    lib.key(KEY_LCONTROL, c.ctrl);
+    lib.key(KEY_C, c.c);
+    EXPECT_EQ(osd_rom_load_progress("a.bin", 1, 1), c.result);
+  }
+  lib.release_all();
+  osd_input_close();
+  code_table_free();
 }
 
 }  // namespace

@@ -225,6 +225,31 @@ TEST_F(fronthlp_FrontEndTest, RomListings) {
   EXPECT_NE(r.out.find("af_02.bin"), std::string::npos) << r.out;
 }
 
+TEST_F(fronthlp_FrontEndTest, DetailsAndCpuTables) {
+  std::string head = " romname driver     ";
+  for (int i = 1; i <= 8; i++) head += "cpu " + std::to_string(i) + "    ";
+  for (int i = 1; i <= 5; i++) head += "sound " + std::to_string(i) + "     ";
+  head += "name\n-------- ---------- ";
+  for (int i = 0; i < 8; i++) head += "-------- ";
+  for (int i = 0; i < 5; i++) head += "----------- ";
+  head += "--------------------------\n";
+  // Audio CPUs in brackets; empty sound entries as blank columns.
+  const std::string cpus = "68000    [Z80   ] Dummy    Dummy    Dummy    Dummy    Dummy    Dummy    ";
+  const std::string sounds(5 * 12, ' ');
+  expect({"-listdetails", "-noclones", "e*"},
+         head + "epsilon  neogeo.c   " + cpus + sounds + "Epsilon\n" +
+             "eta      neogeo.c   " + cpus + sounds + "Eta Blaster\n",
+         0);
+
+  // Non-clone games per year by their first CPU (the 68000 games of 1984-87, 1991-93).
+  std::string table = "\tZ80\t68000\t68020\n";
+  for (int year = 1980; year <= 1995; year++) {
+    bool one = (year >= 1984 && year <= 1987) || (year >= 1991 && year <= 1993);
+    table += std::to_string(year) + (one ? "\t0\t1\t0\n" : "\t0\t0\t0\n");
+  }
+  expect({"-listcpu"}, table, 0);
+}
+
 TEST_F(fronthlp_FrontEndTest, ScreenChecks) {
   expect({"-wrongorientation"}, "delta 224x288\n", 0);
   expect({"-wrongfps"}, "epsilon 320x256 59.500000Hz\n", 0);
@@ -305,6 +330,10 @@ TEST_F(fronthlp_RomIdentTest, DirectoryAndZip) {
          0);
   zip("set.zip", "id", {"known.bin", "junk.bin", "odd.bin", "empty.bin"});
   expect({"-romident", "set.zip"},
+         std::string(known_lines) + "junk.bin     NO MATCH\nodd.bin      NOT A ROM\n", 0);
+  // A bare ".zip" is long enough to be read as an archive.
+  fs::copy_file(dir_ / "set.zip", dir_ / ".zip");
+  expect({"-romident", ".zip", "x"},
          std::string(known_lines) + "junk.bin     NO MATCH\nodd.bin      NOT A ROM\n", 0);
   write("broken.zip", std::vector<uint8_t>(100, 'x'));
   ProcessResult r = run({"-romident", "broken.zip"});

@@ -5,6 +5,7 @@
 
 #include "driver.h"
 #include "msdos/main.h"
+#include "osdepend.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ const GameRecord game_b = {"src/drivers/test.cpp", &empty_game_record, "sf2ua", 
                            "Test", nullptr, nullptr, nullptr, nullptr, 0};
 const GameRecord clone = {"src/drivers/test.cpp", &real_parent, "sf2cl", "Street Fighter II", "1991", "Test",
                           nullptr, nullptr, nullptr, nullptr, 0};
+const GameRecord neo_game = {"src/drivers/test.cpp", &neogeo_bios_record, "sf2neo", "Street Fighter II", "1991",
+                             "Test", nullptr, nullptr, nullptr, nullptr, 0};
 const GameRecord broken_clone = {"src/drivers/test.cpp", &real_parent, "sf2bc", "Street Fighter II", "1991", "Test",
                                  nullptr, nullptr, nullptr, nullptr, GAME_FLAG_NOT_WORKING};
 
@@ -79,6 +82,8 @@ TEST_F(GameChoiceTest, FuzzyTieGoesToALaterWorkingCloneOnly) {
   EXPECT_TRUE(fuzzy);
   use({&game_a, &broken_clone, &clone, &game_b});
   EXPECT_EQ(choose_game_by_name("street", &fuzzy), 2);  // the working clone; the not-working one is passed over
+  use({&game_a, &neo_game});
+  EXPECT_EQ(choose_game_by_name("street", &fuzzy), 0);  // the BIOS record is no real parent
   use({&game_a, &real_parent});
   EXPECT_EQ(choose_game_by_name("fighter", &fuzzy), 1);  // a lower score always wins
 }
@@ -115,6 +120,32 @@ TEST_F(GameChoiceTest, PlaybackHeaderMatchesCaseSensitivelyWithinItsBytes) {
   uint8_t long_name[32];
   std::memset(long_name, 'a', sizeof long_name);  // 32 bytes without NUL
   EXPECT_EQ(game_from_playback_header(long_name, 32, &header), -1);
+}
+
+TEST_F(GameChoiceTest, PlaybackFileIsLeftWhereItsFrameRecordsStart) {
+  use({&game_a, &game_b});
+  const std::string header_b = std::string("sf2ua") + std::string(27, '\0');
+  const struct {
+    const char* name;
+    std::string bytes;
+    int game;
+    uint64_t position;
+  } cases[] = {
+      {"header of a known game", header_b + "\x12\x34", 1, 32},
+      {"header of no game", std::string("zzz") + std::string(29, '\0') + "\x12\x34", -1, 32},
+      {"no header", "*\x12\x34\x56", -1, 0},
+      {"digit first is a header", std::string("9") + std::string(31, '\0'), -1, 32},
+      {"short header", "sf2", 0, 3},
+      {"empty file", "", -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeFileHandle file;
+    file.kind = FH_LOADED;
+    file.data.assign(c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(game_from_playback_file(&file), c.game);
+    EXPECT_EQ(file.offset, c.position);
+  }
 }
 
 }  // namespace

@@ -142,6 +142,24 @@ TEST_F(SyntheticProgramTest, RecordTakesTheLastFileNamed) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+TEST_F(SyntheticProgramTest, NoSoundMeansNoSampleRateWhateverWasAsked) {
+  const struct {
+    const char* options;
+    const char* rate;
+  } cases[] = {
+      {"-soundcard 0 -samplerate 22050", "sample rate 0\n"},
+      {"-samplerate 22050 -soundcard 0", "sample rate 0\n"},
+      {"-soundcard 1 -samplerate 22050", "sample rate 22050\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const ProgramRun r = run_program((std::string("VORN_SYNTHETIC_SHOW_RATE=1 ") + VORN_SYNTHETIC_BINARY).c_str(),
+                                     std::string("synth ") + c.options);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.rate);
+  }
+}
+
 TEST_F(SyntheticProgramTest, AudioLibraryFailureEndsWithOne) {
   const ProgramRun r = run_program((std::string("VORN_SYNTHETIC_NO_AUDIO=1 ") + VORN_SYNTHETIC_BINARY).c_str(), "synth");
   EXPECT_EQ(r.exit_code, 1);
