@@ -161,6 +161,7 @@ std::vector<Rule> make_rules() {
 
 struct Tally {
   long files = 0, tests = 0, passed = 0, failed = 0;
+  long table_differs = 0;  // tests where the handler table and the loop disagree
   std::map<std::string, long> failures_by_file;
   std::vector<std::string> first_failures;
 };
@@ -169,7 +170,9 @@ void set_pair(Z80Pair& p, long v) { p.d = static_cast<uint32_t>(v) & 0xffff; }
 
 // RAM is all zero between tests: only the bytes a test sets are cleared
 // after it.
-Outcome run_one(const Vector& v) {
+// through_table: one step as the loop takes it, but with the instruction
+// run by the main handler table instead of the loop's own copy.
+Outcome run_one(const Vector& v, bool through_table) {
   bus.log.clear();
   bus.errorlog.clear();
   for (auto& [a, val] : v.initial.ram) bus.ram[a] = static_cast<uint8_t>(val);
@@ -201,7 +204,18 @@ Outcome run_one(const Vector& v) {
   z80.IFF1 = static_cast<uint8_t>(in.get("iff1"));
   z80.IFF2 = static_cast<uint8_t>(in.get("iff2"));
 
-  int cycles = z80_execute(1);
+  int cycles;
+  if (!through_table) {
+    cycles = z80_execute(1);
+  } else {
+    z80.prev_pc = static_cast<int32_t>(z80.PC.d);
+    z80.R++;
+    unsigned op = Mem8A16::fetch_op_byte(z80.PC.d) & 0xff;
+    z80.PC.d = (z80.PC.d + 1) & 0xffff;
+    z80_cycles_left = 1 - z80_cycle_tables[Z80_CYCLES_MAIN][op];
+    z80_handler_tables[Z80_TABLE_MAIN][op]();
+    cycles = 1 - z80_cycles_left;
+  }
 
   Outcome o{};
   const VectorState& fin = v.final;
@@ -281,7 +295,14 @@ void run_group(const char* title, bool (*want)(const Key&)) {
     std::vector<Vector> vectors = parse_vectors(read_gzip(path.string()));
     for (auto& v : vectors) {
       t.tests++;
-      Outcome o = run_one(v);
+      Outcome o = run_one(v, false);
+      // The handler tables must do exactly what the loop does.
+      Outcome via = run_one(v, true);
+      if (std::memcmp(o.ours, via.ours, sizeof o.ours) != 0 || o.differs[kPorts] != via.differs[kPorts]) {
+        t.table_differs++;
+        if (t.first_failures.size() < 20)
+          t.first_failures.push_back(stem + " handler table: " + describe(v, via) + " loop: " + describe(v, o));
+      }
       bool excused[kFieldCount] = {};
       bool ok = true;
       for (auto& r : rules) {
@@ -329,6 +350,7 @@ void run_group(const char* title, bool (*want)(const Key&)) {
   for (auto& [f, n] : t.failures_by_file) std::printf("  failing file '%s': %ld\n", f.c_str(), n);
   EXPECT_GT(t.files, 0);
   EXPECT_EQ(t.failed, 0);
+  EXPECT_EQ(t.table_differs, 0);
   for (auto& s : t.first_failures) ADD_FAILURE() << s;
 }
 
