@@ -43,7 +43,7 @@ void tag(std::vector<uint8_t>& v, const char* t) {
     v.push_back(uint8_t(t[i]));
 }
 
-struct WaveSpec {
+struct WaveShape {
   uint32_t format = 1, channels = 1, rate = 22050, bits = 8;
   uint32_t fmt_length = 16;
   bool list_before_fmt = false, list_before_data = false;
@@ -52,7 +52,7 @@ struct WaveSpec {
   int64_t riff_size = -1;    // as stored; -1 = the real size
 };
 
-std::vector<uint8_t> make_wave(const WaveSpec& w) {
+std::vector<uint8_t> make_wave(const WaveShape& w) {
   std::vector<uint8_t> body;
   tag(body, "WAVE");
   auto list = [&] {
@@ -136,7 +136,7 @@ TEST(Wave, StereoFromPythonIsRefused) {
 TEST(Wave, OtherChunksBeforeFormatAndDataAreSkipped) {
   TempDir dir;
   for (int where = 0; where < 2; where++) {
-    WaveSpec w;
+    WaveShape w;
     w.list_before_fmt = where == 0;
     w.list_before_data = where == 1;
     w.fmt_length = 18;  // with a cbSize word, skipped
@@ -149,7 +149,7 @@ TEST(Wave, OtherChunksBeforeFormatAndDataAreSkipped) {
 
 struct RefusedCase {
   const char* name;
-  WaveSpec spec;
+  WaveShape shape;
   size_t cut = 0;  // bytes cut off the end
 };
 
@@ -157,31 +157,31 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<RefusedCase> refused_cases() {
   std::vector<RefusedCase> v;
-  WaveSpec w;
+  WaveShape w;
   w.channels = 2;
   v.push_back({"stereo", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.bits = 11;
   v.push_back({"eleven_bits", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.format = 3;
   v.push_back({"not_pcm", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.fmt_length = 8;
   v.push_back({"format_chunk_short", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.data_length = 1000;
   v.push_back({"data_longer_than_file", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.data_length = 0xffffffffu;
   v.push_back({"data_length_huge", w});
-  w = WaveSpec();
+  w = WaveShape();
   w.list_before_data = true;
   w.riff_size = 30;  // the LIST chunk reaches the RIFF size
   v.push_back({"chunk_past_riff_size", w});
-  w = WaveSpec();
+  w = WaveShape();
   v.push_back({"header_cut", w, size_t(make_wave(w).size() - 10)});
-  w = WaveSpec();
+  w = WaveShape();
   v.push_back({"format_cut", w, size_t(make_wave(w).size() - 26)});
   return v;
 }
@@ -190,7 +190,7 @@ class WaveRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(WaveRefused, GivesNull) {
   TempDir dir;
-  auto bytes = make_wave(GetParam().spec);
+  auto bytes = make_wave(GetParam().shape);
   bytes.resize(bytes.size() - GetParam().cut);
   EXPECT_EQ(load_bytes(dir, bytes), nullptr);
 }
@@ -200,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaveRefused, ::testing::ValuesIn(refused_cases()
 
 TEST(Wave, NotRiffOrNotWave) {
   TempDir dir;
-  auto bytes = make_wave(WaveSpec());
+  auto bytes = make_wave(WaveShape());
   std::memcpy(bytes.data(), "RIFX", 4);
   EXPECT_EQ(load_bytes(dir, bytes), nullptr);
-  bytes = make_wave(WaveSpec());
+  bytes = make_wave(WaveShape());
   std::memcpy(bytes.data() + 8, "AVI ", 4);
   EXPECT_EQ(load_bytes(dir, bytes), nullptr);
   EXPECT_EQ(load_bytes(dir, {}), nullptr);
