@@ -11,6 +11,7 @@
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
+#include "ui/uitext.h"       // landed; kept here for code staged against this header
 
 struct GfxSet;
 struct GfxSetLayout;
@@ -62,8 +63,6 @@ int sndintrf_chip_count(const SoundEntry* entry);
 int sndintrf_chip_clock(const SoundEntry* entry);
 
 // ---- user interface, cheats, high scores (placeholders/ui.cpp)
-int uisting_init(FakeFileHandle* language_file);
-void ui_strings_free();
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
