@@ -17,6 +17,7 @@
 #include "support/log_capture.h"
 #include "support/png_tools.h"
 #include "support/synthetic_games.h"
+#include "support/temp_dir.h"
 #include "video_fixture.h"
 
 using namespace vorn_test;
@@ -180,6 +181,7 @@ struct StartResult {
 // Starts a synthetic game whose REGION_GFX1 holds `region` and whose decode
 // list is `list`, stopping it after one frame.
 StartResult start_game(const std::vector<uint8_t>& region, const GfxDecodeEntry* list) {
+  TempDir dir;  // the run writes its cfg files here
   FakeCpu fake{CPU_Z80};
   HeadlessHost host;
   SyntheticGame game{"synth", "Synthetic Game"};
@@ -433,10 +435,10 @@ TEST(GfxDecode, ElementDecodedAgainMatchesAndRebuildsItsPenUsage) {
 // pixels a plain reader of the format sees: once as one element, once as
 // 8-pixel columns one byte apart.
 TEST(GfxDecode, OnePlaneLayoutOverAPbmRasterMatchesTheFile) {
-  using namespace pngtest;
+  using pngtest::CommandResult, pngtest::have_tool, pngtest::run_command;
   if (!have_tool("/usr/bin/convert") || !have_tool("/usr/bin/python3"))
     GTEST_SKIP() << "ImageMagick (/usr/bin/convert) or /usr/bin/python3 is not installed";
-  TempDir dir;
+  pngtest::TempDir dir;
   const std::string file = dir.file("noise.pbm");
   const CommandResult made = run_command("/usr/bin/convert -seed 19 -size 61x40 xc: +noise Random -colorspace gray "
                                          "-threshold 50% pbm:'" + file + "'", true);
@@ -455,7 +457,7 @@ TEST(GfxDecode, OnePlaneLayoutOverAPbmRasterMatchesTheFile) {
   for (std::string& r : rows) in >> r;
   ASSERT_EQ(rows.back().size(), size_t(width));
 
-  const std::vector<uint8_t> bytes = read_file(file);
+  const std::vector<uint8_t> bytes = pngtest::read_file(file);
   ASSERT_GT(bytes.size(), raster);
   const uint8_t* source = bytes.data() + raster;
   const size_t size = bytes.size() - raster;
