@@ -50,7 +50,7 @@ Decoded reference_decode(const std::vector<uint8_t>& data, const GfxSetLayout& l
           if (bit(uint64_t(n) * l.element_increment + l.plane_offset[i] + l.x_offset[lx] + l.y_offset[ly]))
             pen |= 1 << (l.planes - 1 - i);
         d.pixels.push_back(uint8_t(pen));
-        usage |= 1u << pen;
+        if (l.planes <= 5) usage |= 1u << pen;
       }
     }
     if (l.planes <= 5) d.usage.push_back(usage);
@@ -409,6 +409,8 @@ const EdgeCase edge_cases[] = {
      }},
     {"FreeOfNothingIsHarmless", [] { gfxset_free(nullptr); }},
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class GfxEdgeCase : public testing::TestWithParam<EdgeCase> {};
 

@@ -75,6 +75,9 @@ struct Combination {
   int code, depth;
   bool dirty;
 };
+void PrintTo(const Combination& c, std::ostream* os) {
+  *os << "code " << c.code << ", depth " << c.depth << (c.dirty ? ", dirty" : "");
+}
 std::vector<Combination> combinations() {
   std::vector<Combination> all;
   for (int code = 0; code < 8; code++)
