@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/ui_message.h"  // landed; kept here for code staged against this header
 
 struct GfxSet;
 struct GfxSetLayout;
@@ -21,11 +22,6 @@ void hiscore_open(const char* game_name);
 void hiscore_arm();
 void hiscore_poll();
 void hiscore_close();
-
-// ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
-// The 80-byte message buffer; a message is cut to 79 characters.
-extern char ui_message_text[80];
-void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
 // The mixer block: 16 default levels, then 16 levels, one byte per channel;
