@@ -207,6 +207,10 @@ int game_session_run(int game_index) {
   alloc_tag_end();
   osd_host_stop();
   alloc_tag_end();
+  // The game's records belong to the caller: nothing after the run may reach
+  // them through Machine (a message posted later keeps no countdown).
+  m->drv = nullptr;
+  m->gamedrv = nullptr;
   return result;
 }
 
