@@ -35,20 +35,6 @@ void fir_history_free(FirHistory* history) { delete history; }
 
 void fir_history_clear(const FirFilter* filter, FirHistory* history) {
   history->newest = 0;
-  for (int i = 0; i < filter->length; i++) history->ring[i] = 0;
+  for (int i = 0; i < 2 * filter->length; i++) history->ring[i] = 0;
 }
 
-int fir_filter_output(const FirFilter* filter, const FirHistory* history) {
-  const int length = filter->length;
-  const int h = length / 2;
-  int p = history->newest < length ? history->newest : 0;
-  int q = p + 1 >= length ? 0 : p + 1;
-  int64_t sum = 0;
-  for (int k = 0; k < h; k++) {
-    sum += static_cast<int64_t>(history->ring[q] + int64_t{history->ring[p]}) * filter->coefficient[h - k];
-    if (++q >= length) q = 0;
-    if (--p < 0) p = length - 1;
-  }
-  sum += static_cast<int64_t>(filter->coefficient[0]) * history->ring[p];
-  return static_cast<int>(sum >> 15);
-}

@@ -59,10 +59,11 @@ bool table_in_order() {
   return true;
 }
 
-void stop_entries(int count) {
+// Calls one slot (stop, update or reset) of the first `count` entries' rows.
+void call_each(void (*SoundInterface::*slot)(), int count) {
   for (int i = 0; i < count; i++) {
     const SoundInterface* row = row_of(entry(i));
-    if (row != nullptr && row->stop != nullptr) row->stop();
+    if (row != nullptr && row->*slot != nullptr) (row->*slot)();
   }
 }
 
@@ -119,7 +120,7 @@ int sndintrf_start() {
     else
       failed = row->start != nullptr ? row->start(entry(i)) : 0;
     if (failed != 0) {
-      stop_entries(i);
+      call_each(&SoundInterface::stop, i);
       stop_system();
       return 1;
     }
@@ -131,29 +132,20 @@ int sndintrf_start() {
 void sndintrf_stop() {
   if (!sound.started) return;
   sound.started = false;
-  stop_entries(entry_count());
+  call_each(&SoundInterface::stop, entry_count());
   stop_system();
 }
 
 void sndintrf_update() {
   if (!sound.started) return;
-  const int entries = entry_count();
-  for (int i = 0; i < entries; i++) {
-    const SoundInterface* row = row_of(entry(i));
-    if (row != nullptr && row->update != nullptr) row->update();
-  }
+  call_each(&SoundInterface::update, entry_count());
   sndstream_frame_update();
   sndmix_frame_update();
   if (sound.frame_timer != nullptr) timer_restart(sound.frame_timer, TIME_NEVER);
 }
 
 void sndintrf_reset() {
-  if (!sound.started) return;
-  const int entries = entry_count();
-  for (int i = 0; i < entries; i++) {
-    const SoundInterface* row = row_of(entry(i));
-    if (row != nullptr && row->reset != nullptr) row->reset();
-  }
+  if (sound.started) call_each(&SoundInterface::reset, entry_count());
 }
 
 const char* sndintrf_type_name(const SoundEntry* e) {
