@@ -15,6 +15,7 @@
 #include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/gfx.h"
