@@ -16,7 +16,9 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "state.h"
+#include "video/alpha.h"
 #include "video/gfx.h"
+#include "video/palette.h"
 
 namespace {
 MachineRuntime machine_record;

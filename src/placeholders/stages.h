@@ -35,11 +35,7 @@ void sndmix_write_levels(FakeFileHandle* file);
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int palette_open();
-void palette_close();
-int palette_build_pens();
 void select_pixel_access();
-void alpha_tables_build();
 GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout);
 void gfxset_free(GfxSet* set);
 int tilelayers_open();
@@ -52,9 +48,6 @@ void artwork_close();
 extern int shadow_priority_keep;
 struct TileLayer;
 void tilelayer_set_flip(TileLayer* layer, int flags);
-// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
-void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
-extern uint32_t direct_rgb_masks[3];
 
 // ---- sound (placeholders/sound.cpp)
 int sndintrf_start();
