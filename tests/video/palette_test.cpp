@@ -99,6 +99,8 @@ struct EdgeCase {
   std::vector<uint8_t> prom;  // red, green and blue blocks of a PROM game
 };
 
+void PrintTo(const EdgeCase& c, std::ostream* o) { *o << c.name; }
+
 class PaletteEdges : public PaletteTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(PaletteEdges, Hold) {
@@ -193,6 +195,8 @@ struct PenCase {
   uint32_t pen;         // of base colour 1
   uint32_t shadow_pen;  // of its shadow copy (entry 1 + 4)
 };
+
+void PrintTo(const PenCase& c, std::ostream* o) { *o << c.name; }
 
 class PaletteModes : public PaletteTest, public ::testing::WithParamInterface<PenCase> {};
 
