@@ -35,11 +35,12 @@ int total_colors() { return Machine->drv->total_colors; }
 uint32_t attributes() { return Machine->drv->video_attributes; }
 
 // The integer part of v, v held to 0..65535 (NaN as 0), kept to 8 bits.
-uint8_t gun_of(double v) {
-  if (!(v > 0.0)) return 0;
-  return static_cast<uint8_t>(static_cast<uint32_t>(std::min(v, 65535.0)));
+inline int int_part(double v) {
+  v = v > 0.0 ? v : 0.0;
+  v = v < 65535.0 ? v : 65535.0;
+  return static_cast<int>(v);
 }
-int int_part(double v) { return !(v > 0.0) ? 0 : static_cast<int>(std::min(v, 65535.0)); }
+inline uint8_t gun_of(double v) { return static_cast<uint8_t>(int_part(v)); }
 
 struct Rgb {
   uint8_t r, g, b;
@@ -48,8 +49,10 @@ struct Rgb {
 // A colour scaled by a shadow or highlight factor; the brightest gun of a
 // highlight stops at 255 and the hue stays.
 Rgb scaled(Rgb c, double f) {
-  const int top = std::max({c.r, c.g, c.b});
-  if (f > 1.0 && top > 0 && int_part(top * f + 0.5) > 255) f = 255.0 / top;
+  if (f > 1.0) {
+    const int top = std::max({c.r, c.g, c.b});
+    if (top > 0 && int_part(top * f + 0.5) > 255) f = 255.0 / top;
+  }
   return {gun_of(c.r * f + 0.5), gun_of(c.g * f + 0.5), gun_of(c.b * f + 0.5)};
 }
 
