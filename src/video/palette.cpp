@@ -198,10 +198,10 @@ void palette_close() {
   delete[] palette_brightness;
   palette_colors = palette_actual_colors = nullptr;
   palette_brightness = nullptr;
-  if (Machine->game_colortable != nullptr) {
-    delete[] Machine->game_colortable;
-    delete[] Machine->remapped_colortable;
-  }
+  // Without a colour table the remapped table is the pens array.  After a
+  // failed open it may stand alone, so it is told apart by its address.
+  delete[] Machine->game_colortable;
+  if (Machine->remapped_colortable != Machine->pens) delete[] Machine->remapped_colortable;
   Machine->game_colortable = nullptr;
   Machine->remapped_colortable = nullptr;
   delete[] Machine->pens;
