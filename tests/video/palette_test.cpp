@@ -174,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"PromLowBitsAlone", 2, 0, 2, 1, {14, 0, 143}, -1, {}, -1, {}, false,
                  {0x0f, 0x01, 0x0f, 0x00, 0x0f, 0x08}},
         EdgeCase{"PromWithShadows", 2, S, 4, 1, {14, 0, 143}, 3, {8, 0, 86}, -1, {}, false,
-                 {0x0f, 0x01, 0x0f, 0x00, 0x0f, 0x08}}),
+                 {0x0f, 0x01, 0x0f, 0x00, 0x0f, 0x08}},
+        // A PROM region shorter than its three blocks reads 0 past its end.
+        EdgeCase{"PromShortRegion", 2, 0, 2, 1, {14, 0, 0}, -1, {}, -1, {}, false, {0x0f, 0x01, 0x0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaletteTest, DirectColourWithAColourTableDoesNotOpen) {
