@@ -16,6 +16,7 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "state.h"
+#include "ui/uitext.h"
 #include "video/alpha.h"
 #include "video/gfx.h"
 #include "video/palette.h"

@@ -6,9 +6,9 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "region.h"
 #include "state.h"
+#include "ui/ui_message.h"
 
 int palette_entries;
 PaletteMode palette_mode;

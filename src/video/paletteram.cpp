@@ -2,7 +2,7 @@
 
 #include "driver.h"
 #include "machine.h"
-#include "placeholders/stages.h"
+#include "ui/ui_message.h"
 #include "video/palette.h"
 
 uint8_t* palette_ram_bytes;

@@ -11,11 +11,11 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "region.h"
 #include "state.h"
 #include "support/log_capture.h"
 #include "support/palette_host.h"
+#include "ui/ui_message.h"
 #include "video/palette.h"
 
 namespace {

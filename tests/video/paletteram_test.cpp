@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "machine.h"
-#include "placeholders/stages.h"
 #include "state.h"
 #include "support/palette_host.h"
+#include "ui/ui_message.h"
 #include "video/palette.h"
 #include "video/paletteram.h"
 
