@@ -18,8 +18,10 @@
 #include "sound/sndintrf.h"
 #include "state.h"
 #include "ui/uitext.h"
+#include "video/alpha.h"
 #include "video/gfx.h"
 #include "video/pixel.h"
+#include "video/palette.h"
 
 namespace {
 MachineRuntime machine_record;

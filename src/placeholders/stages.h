@@ -28,10 +28,6 @@ void hiscore_close();
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int palette_open();
-void palette_close();
-int palette_build_pens();
-void alpha_tables_build();
 int tilelayers_open();
 void tilelayers_close();
 extern void* backdrop_art;
@@ -42,9 +38,6 @@ void artwork_close();
 extern int shadow_priority_keep;
 struct TileLayer;
 void tilelayer_set_flip(TileLayer* layer, int flags);
-// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
-void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
-extern uint32_t direct_rgb_masks[3];
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
 int ay8910_start(const SoundEntry* entry);
