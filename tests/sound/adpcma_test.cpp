@@ -31,7 +31,7 @@ class AdpcmA : public testing::Test {
 
   void use_rom(size_t size) {
     rom_.assign(size, 0);
-    chip_.adpcma_rom = rom_.data();
+    chip_.adpcma_rom = size > 0 ? rom_.data() : &empty_;
     chip_.adpcma_rom_size = static_cast<uint32_t>(size);
   }
   void fill_random(unsigned seed) {
@@ -62,6 +62,7 @@ class AdpcmA : public testing::Test {
   std::vector<uint8_t> rom_;
   AdpcmAChip chip_;
   int32_t out_[4] = {};
+  uint8_t empty_ = 0;  // a region of length 0
 };
 
 TEST_F(AdpcmA, DecodesKnownNibblesAtFullLevel) {
