@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "placeholders/stages.h"
 #include "romload.h"
+#include "ui/datafile.h"
 
 namespace {
 

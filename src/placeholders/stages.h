@@ -16,12 +16,6 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- high-score keeper (placeholders/hiscore.cpp)
-void hiscore_open(const char* game_name);
-void hiscore_arm();
-void hiscore_poll();
-void hiscore_close();
-
 // ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
 // The 80-byte message buffer; a message is cut to 79 characters.
 extern char ui_message_text[80];
@@ -65,7 +59,7 @@ const char* sndintrf_type_name(const SoundEntry* entry);
 int sndintrf_chip_count(const SoundEntry* entry);
 int sndintrf_chip_clock(const SoundEntry* entry);
 
-// ---- user interface, cheats, high scores (placeholders/ui.cpp)
+// ---- user interface, cheats (placeholders/ui.cpp)
 int uisting_init(FakeFileHandle* language_file);
 void ui_strings_free();
 int ui_disclaimer_screen(HostBitmap* bitmap);
@@ -78,7 +72,6 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 
