@@ -23,8 +23,7 @@ const GameRecord other = {"fuzz", &empty_game_record, "zeta", "Zeta", "2001", "F
                           nullptr, nullptr, nullptr, nullptr, 0};
 const GameRecord* games[] = {&parent, &clone, &other, nullptr};
 
-constexpr char kHistory[] = "fuzz_history.dat";
-constexpr char kInfo[] = "fuzz_info.dat";
+std::string history_path, info_path;
 
 void write_file(const char* name, const uint8_t* data, size_t size) {
   FILE* f = std::fopen(name, "wb");
@@ -46,20 +45,22 @@ void read_all_texts() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char dir[] = "/tmp/vorn-fuzz-datafile-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-  host_settings.historyfile_option = kHistory;
-  host_settings.vorninfofile_option = kInfo;
+  if (mkdtemp(dir) == nullptr) std::abort();
+  history_path = std::string(dir) + "/history.dat";
+  info_path = std::string(dir) + "/info.dat";
+  host_settings.historyfile_option = history_path;
+  host_settings.vorninfofile_option = info_path;
   driver_set_game_list(games);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  write_file(kHistory, data, size);
-  std::remove(kInfo);
+  write_file(history_path.c_str(), data, size);
+  std::remove(info_path.c_str());
   read_all_texts();
-  std::remove(kHistory);
-  write_file(kInfo, data, size);
+  std::remove(history_path.c_str());
+  write_file(info_path.c_str(), data, size);
   read_all_texts();
-  std::remove(kInfo);
+  std::remove(info_path.c_str());
   return 0;
 }
