@@ -16,6 +16,7 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "state.h"
+#include "ui/uitext.h"
 #include "video/gfx.h"
 
 namespace {

@@ -10,16 +10,15 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/datafile.h"    // landed; kept here for code staged against this header
+#include "ui/hiscore.h"     // landed; kept here for code staged against this header
+#include "ui/ui_message.h"  // landed; kept here for code staged against this header
+#include "ui/uitext.h"       // landed; kept here for code staged against this header
 
 struct GfxSet;
 struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
-
-// ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
-// The 80-byte message buffer; a message is cut to 79 characters.
-extern char ui_message_text[80];
-void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
 // The mixer block: 16 default levels, then 16 levels, one byte per channel;
@@ -60,8 +59,6 @@ int sndintrf_chip_count(const SoundEntry* entry);
 int sndintrf_chip_clock(const SoundEntry* entry);
 
 // ---- user interface, cheats (placeholders/ui.cpp)
-int uisting_init(FakeFileHandle* language_file);
-void ui_strings_free();
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();

@@ -5,8 +5,6 @@
 
 int cheat_used_flag;
 
-int uisting_init(FakeFileHandle*) { return 0; }
-void ui_strings_free() {}
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
 void ui_state_init() {}
