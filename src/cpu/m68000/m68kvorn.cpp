@@ -167,7 +167,10 @@ void m68020_state_register(const char* module) {
   state_save_postload_add(m68020_post_load);
 }
 
+// Each CPU of the type starts from a zero record (the live one may hold
+// another CPU's or an earlier run's registers).
 void m68020_init() {
+  m68020_context = M68020Context{};
   m68020_core_init();
   m68020_set_kind(M68020_KIND_68020);
   m68020_memory = m68020_memory_a32;
