@@ -524,3 +524,20 @@ M68020ValueHook m68020_set_fc_hook(M68020ValueHook hook) {
 M68020PlainHook m68020_set_insn_hook(M68020PlainHook hook) {
   return m68020_context.insn_hook = hook != nullptr ? hook : default_plain_hook;
 }
+
+// ---- indexed addresses ----------------------------------------------------------
+
+uint32_t m68020_ea_full_format(uint32_t base, uint32_t ext, uint32_t index) {
+  m68000_cycles_left -= m68020_full_ea_cycles[ext & 0x3f];
+  const uint32_t b = (ext & 0x80) ? 0 : base;
+  const uint32_t x = (ext & 0x40) ? 0 : index << ((ext >> 9) & 3);
+  uint32_t bd = 0;
+  if (ext & 0x20) bd = (ext & 0x10) ? m68020_fetch_32() : m68020_sext16(m68020_fetch_16());
+  if ((ext & 7) == 0) return b + bd + x;
+  uint32_t od = 0;
+  if (ext & 2) od = (ext & 1) ? m68020_fetch_32() : m68020_sext16(m68020_fetch_16());
+  if (ext & 4) return m68020_read_32(b + bd) + x + od;
+  return m68020_read_32(b + bd + x) + od;
+}
+
+uint32_t m68020_ea_indexed_full(uint32_t base) { return m68020_ea_indexed(base); }

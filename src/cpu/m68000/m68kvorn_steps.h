@@ -151,3 +151,171 @@ inline bool m68020_privilege_violation() {
   m68020_raise_privilege_violation();
   return true;
 }
+
+// ---- effective addresses ----------------------------------------------------
+
+constexpr uint32_t m68020_sext8(uint32_t v) { return uint32_t(int32_t(int8_t(v & 0xff))); }
+constexpr uint32_t m68020_sext16(uint32_t v) { return uint32_t(int32_t(int16_t(v & 0xffff))); }
+
+// Extra cycles of the 68020 full extension format, by its low six bits.
+inline constexpr uint8_t m68020_full_ea_cycles[64] = {
+    0, 0, 0,  0,  0, 0, 0,  0,  0, 0, 0,  0,  0, 0, 0,  0,   // no base displacement field
+    0, 5, 7,  7,  0, 5, 7,  7,  0, 5, 7,  7,  0, 5, 7,  7,   // null base displacement
+    2, 7, 9,  9,  0, 7, 9,  9,  0, 7, 9,  9,  0, 7, 9,  9,   // word
+    6, 11, 13, 13, 0, 11, 13, 13, 0, 11, 13, 13, 0, 11, 13, 13};  // long
+
+// The full format after its extension word ext; index is the register the
+// word names, as a word or a long.
+uint32_t m68020_ea_full_format(uint32_t base, uint32_t ext, uint32_t index);
+
+// The indexed modes: base is An, or the address of the extension word for
+// the PC form.  The brief format inline; the full one out of line.
+inline uint32_t m68020_ea_indexed(uint32_t base) {
+  const M68020Context& c = m68020_context;
+  const uint32_t ext = m68020_fetch_16();
+  uint32_t x = c.regs[ext >> 12];
+  if (!(ext & 0x800)) x = m68020_sext16(x);
+  if (c.kind_bit & (M68020_BIT_68000 | M68020_BIT_68010)) return base + x + m68020_sext8(ext);
+  if (M68020_UNLIKELY(ext & 0x100)) return m68020_ea_full_format(base, ext, x);
+  if (c.kind_bit & M68020_BIT_68020) x <<= (ext >> 9) & 3;
+  return base + x + m68020_sext8(ext);
+}
+// The same as one routine.
+uint32_t m68020_ea_indexed_full(uint32_t base);
+
+// PC-relative operand reads: inside the active CPU's range straight from the
+// opcode base, else through the record with the address as computed.
+inline bool m68020_in_pcrel_range(uint32_t ea, uint32_t size) {
+  const int n = active_cpu;
+  if (n < 0 || n >= MAX_CPU) return false;
+  return ea >= pcrel_start[n] && uint64_t(ea) + size <= pcrel_end[n];
+}
+inline uint32_t m68020_read_pcrel_8(uint32_t ea) {
+  if (m68020_in_pcrel_range(ea, 1)) {
+    const uint32_t w = m68020_op_word(ea & ~1u);
+    return (ea & 1) ? w & 0xff : w >> 8;
+  }
+  return uint32_t(m68020_memory.read_byte(ea)) & 0xff;
+}
+inline uint32_t m68020_read_pcrel_16(uint32_t ea) {
+  if (m68020_in_pcrel_range(ea, 2)) return m68020_op_word(ea);
+  return uint32_t(m68020_memory.read_word(ea)) & 0xffff;
+}
+inline uint32_t m68020_read_pcrel_32(uint32_t ea) {
+  if (m68020_in_pcrel_range(ea, 4)) return m68020_op_word(ea) << 16 | m68020_op_word(ea + 2);
+  return m68020_memory.read_long(ea);
+}
+
+// Addressing modes of the handler templates.  PI7 and PD7 are the byte forms
+// of (A7)+ and -(A7), which step A7 by 2.
+enum M68020Mode : int { DN, AN, AI, PI, PD, DI, IX, AW, AL, PCDI, PCIX, IMM, PI7, PD7 };
+
+// The opcode's mode and register field of a mode, and the bits of it a row
+// fixes (the register is free where the mode takes any).
+struct M68020ModeField {
+  uint32_t field, mask;
+};
+constexpr M68020ModeField m68020_mode_field(int m) {
+  switch (m) {
+    case DN: return {0x00, 0x38};
+    case AN: return {0x08, 0x38};
+    case AI: return {0x10, 0x38};
+    case PI: return {0x18, 0x38};
+    case PD: return {0x20, 0x38};
+    case DI: return {0x28, 0x38};
+    case IX: return {0x30, 0x38};
+    case AW: return {0x38, 0x3f};
+    case AL: return {0x39, 0x3f};
+    case PCDI: return {0x3a, 0x3f};
+    case PCIX: return {0x3b, 0x3f};
+    case IMM: return {0x3c, 0x3f};
+    case PI7: return {0x1f, 0x3f};
+    default: return {0x27, 0x3f};  // PD7
+  }
+}
+constexpr bool m68020_is_memory_mode(int m) { return m != DN && m != AN && m != IMM; }
+constexpr bool m68020_is_pcrel_mode(int m) { return m == PCDI || m == PCIX; }
+
+template <int S> inline constexpr uint32_t m68020_size_mask = S == 1 ? 0xffu : S == 2 ? 0xffffu : 0xffffffffu;
+
+// The address of a memory mode, with the register steps of (An)+ and -(An)
+// (stored before any access is made) and the extension words taken.
+template <int M, int S> inline uint32_t m68020_ea_address(uint32_t reg) {
+  uint32_t* r = m68020_context.regs + 8;
+  if constexpr (M == AI) {
+    return r[reg];
+  } else if constexpr (M == PI || M == PI7) {
+    constexpr uint32_t step = M == PI7 ? 2 : S;
+    const uint32_t i = M == PI7 ? 7 : reg;
+    const uint32_t a = r[i];
+    r[i] = a + step;
+    return a;
+  } else if constexpr (M == PD || M == PD7) {
+    constexpr uint32_t step = M == PD7 ? 2 : S;
+    const uint32_t i = M == PD7 ? 7 : reg;
+    const uint32_t a = r[i] - step;
+    r[i] = a;
+    return a;
+  } else if constexpr (M == DI) {
+    return r[reg] + m68020_sext16(m68020_fetch_16());
+  } else if constexpr (M == IX) {
+    return m68020_ea_indexed(r[reg]);
+  } else if constexpr (M == AW) {
+    return m68020_sext16(m68020_fetch_16());
+  } else if constexpr (M == AL) {
+    return m68020_fetch_32();
+  } else if constexpr (M == PCDI) {
+    const uint32_t p = m68020_context.pc;
+    return p + m68020_sext16(m68020_fetch_16());
+  } else if constexpr (M == PCIX) {
+    return m68020_ea_indexed(m68020_context.pc);
+  } else {
+    static_assert(M == AI, "a mode without an address");
+    return 0;
+  }
+}
+
+// Reads an operand of any mode (zero-extended); a memory mode leaves its
+// address in addr for a write back.
+template <int M, int S> inline uint32_t m68020_read_ea(uint32_t reg, uint32_t& addr) {
+  const M68020Context& c = m68020_context;
+  if constexpr (M == DN) {
+    return c.regs[reg] & m68020_size_mask<S>;
+  } else if constexpr (M == AN) {
+    return c.regs[8 + reg] & m68020_size_mask<S>;
+  } else if constexpr (M == IMM) {
+    if constexpr (S == 4) return m68020_fetch_32();
+    else return m68020_fetch_16() & m68020_size_mask<S>;
+  } else {
+    addr = m68020_ea_address<M, S>(reg);
+    if constexpr (M == PCDI || M == PCIX) {
+      if constexpr (S == 1) return m68020_read_pcrel_8(addr);
+      else if constexpr (S == 2) return m68020_read_pcrel_16(addr);
+      else return m68020_read_pcrel_32(addr);
+    } else {
+      if constexpr (S == 1) return m68020_read_8(addr);
+      else if constexpr (S == 2) return m68020_read_16(addr);
+      else return m68020_read_32(addr);
+    }
+  }
+}
+template <int M, int S> inline uint32_t m68020_read_ea(uint32_t reg) {
+  uint32_t addr = 0;
+  return m68020_read_ea<M, S>(reg, addr);
+}
+
+// Writes an operand: a data register keeps the bits above the size; an
+// address register takes the whole value; memory at addr.
+template <int M, int S> inline void m68020_write_ea(uint32_t reg, uint32_t addr, uint32_t v) {
+  M68020Context& c = m68020_context;
+  if constexpr (M == DN) {
+    c.regs[reg] = (c.regs[reg] & ~m68020_size_mask<S>) | (v & m68020_size_mask<S>);
+  } else if constexpr (M == AN) {
+    c.regs[8 + reg] = v;
+  } else {
+    static_assert(m68020_is_memory_mode(M) && !m68020_is_pcrel_mode(M), "not a writable mode");
+    if constexpr (S == 1) m68020_write_8(addr, v);
+    else if constexpr (S == 2) m68020_write_16(addr, v);
+    else m68020_write_32(addr, v);
+  }
+}

@@ -277,6 +277,43 @@ TEST_F(Interface, OpcodeExecuteOnMappedIoIsLoggedOnce) {
   EXPECT_EQ(m68020_context.regs[0], 1u);
 }
 
+// PC-relative operands: inside the CPU's range from the opcode base, but
+// only inside the fetch window; past it through the memory system's checked
+// reader, at and past the range's end through the record.
+TEST_F(Interface, PcRelativeReadsAtTheEdges) {
+  for (uint32_t a = 0xfff00; a < kRamSize; a += 4) m.poke32(0, a, a);
+  memory_set_pcrel_range(0, 0xfff00, kRamSize + 0x10);
+  LogCapture log;
+  EXPECT_EQ(m68020_read_pcrel_32(0xffffc), 0xffffcu);
+  EXPECT_EQ(m68020_read_pcrel_16(0xffffe), 0xfffcu);
+  EXPECT_EQ(m68020_read_pcrel_32(0xffffe), 0xfffc0000u);  // the half past the window reads 0
+  EXPECT_EQ(m68020_read_pcrel_16(kRamSize + 0xe), 0u);
+  EXPECT_EQ(m68020_read_pcrel_8(kRamSize + 0xf), 0u);
+  EXPECT_EQ(log.text(), "");  // none of them went through the record
+  EXPECT_EQ(m68020_read_pcrel_16(kRamSize + 0x10), 0u);
+  EXPECT_TRUE(log.contains("unmapped memory"));
+  io_calls().clear();
+  memory_set_pcrel_range(0, 0, 0);
+  EXPECT_EQ(m68020_read_pcrel_16(kIoStart + 2), 0x3344u);
+  EXPECT_EQ(io_calls().size(), 1u);
+}
+
+// On the 68EC020 data addresses have 24 bits, but a PC-relative operand
+// outside the range passes all 32 to the record.
+TEST_F(Interface, PcRelativeAddressKeepsItsHighBitsOn68ec020) {
+  m68020_set_register(M68020_R_KIND, M68020_KIND_68EC020);
+  m.poke16(0, 0x1000, 0x0010);  // (d16,PC) displacement
+  m68020_context.pc = 0x81001000;
+  m68020_context.prefetch_addr = 1;
+  LogCapture log;
+  m68020_read_ea<PCDI, 2>(0);
+  EXPECT_TRUE(log.contains("read from 81001010")) << log.text();
+  io_calls().clear();
+  m68020_read_16(0x81200010);  // a data read is masked: it reaches the range at 0x200000
+  ASSERT_EQ(io_calls().size(), 1u);
+  EXPECT_EQ(io_calls()[0].offset, 4u);
+}
+
 TEST_F(Interface, SaveStateKeepsSrStopAndStackPointers) {
   vorn_test::TempDir dir;
   M68020Context& c = m68020_context;
