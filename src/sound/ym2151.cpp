@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #include "osdepend.h"
 #include "state.h"
@@ -506,7 +507,8 @@ void envelope_step(YmOperator& op) {
 }
 
 // One channel's output for this sample.
-inline int32_t render_channel(YmChip& c, int ch) {
+template <int ch>
+inline int32_t render_channel(YmChip& c) {
   int32_t bus[4] = {0, 0, 0, 0};  // in_c1, in_m2, in_c2, the channel's output
   YmOperator& m1 = c.oper[ch];
   YmOperator& m2 = c.oper[ch + 8];
@@ -526,7 +528,7 @@ inline int32_t render_channel(YmChip& c, int ch) {
   bus[c1.output_target] += op_output(c1.phase, bus[0] * 0x8000, op_env(c1, am));
   bus[m2.output_target] += op_output(m2.phase, bus[1] * 0x8000, op_env(m2, am));
 
-  if (ch == 7 && (c.noise & 0x80)) {
+  if (ch == 7 && (c.noise & 0x80) != 0) {
     const uint32_t env = op_env(c2, am);
     int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
     if ((c.noiseRNG & 0x10000) == 0) v = -v;
@@ -535,6 +537,19 @@ inline int32_t render_channel(YmChip& c, int ch) {
     bus[3] += op_output(c2.phase, bus[2] * 0x8000, op_env(c2, am));
   }
   return bus[3];
+}
+
+template <int ch>
+inline void mix_channel(YmChip& c, int32_t& left, int32_t& right) {
+  const int32_t out = render_channel<ch>(c);
+  left += out & static_cast<int32_t>(c.pan[2 * ch]);
+  right += out & static_cast<int32_t>(c.pan[2 * ch + 1]);
+}
+
+// The eight channels written out.
+template <int... ch>
+inline void mix_channels(YmChip& c, int32_t& left, int32_t& right, std::integer_sequence<int, ch...>) {
+  (mix_channel<ch>(c, left, right), ...);
 }
 
 void lfo_step(YmChip& c) {
@@ -705,11 +720,7 @@ void ym2151_core_render(int chip, int16_t** buffers, int count) {
   for (int i = 0; i < count; i++) {
     for (YmOperator& op : c->oper) envelope_step(op);
     int32_t left = 0, right = 0;
-    for (int ch = 0; ch < 8; ch++) {
-      const int32_t out = render_channel(*c, ch);
-      left += out & static_cast<int32_t>(c->pan[2 * ch]);
-      right += out & static_cast<int32_t>(c->pan[2 * ch + 1]);
-    }
+    mix_channels(*c, left, right, std::make_integer_sequence<int, 8>{});
     buffers[0][i] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
     buffers[1][i] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
     lfo_step(*c);
