@@ -37,26 +37,18 @@ template <int N>
 void ym2151_value_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask);
 
 // The forms by name.
-inline uint8_t YM2151_chip0_status_r(uint32_t offset) { return ym2151_status_r<0>(offset); }
-inline void YM2151_chip0_address_w(uint32_t offset, uint8_t data) { ym2151_address_w<0>(offset, data); }
-inline void YM2151_chip0_value_w(uint32_t offset, uint8_t data) { ym2151_value_w<0>(offset, data); }
-inline uint16_t YM2151_chip0_status_16_r(uint32_t offset, uint16_t mask) { return ym2151_status_16_r<0>(offset, mask); }
-inline void YM2151_chip0_address_16_w(uint32_t offset, uint16_t data, uint16_t mask) {
-  ym2151_address_16_w<0>(offset, data, mask);
-}
-inline void YM2151_chip0_value_16_w(uint32_t offset, uint16_t data, uint16_t mask) {
-  ym2151_value_16_w<0>(offset, data, mask);
-}
-inline uint8_t YM2151_chip1_status_r(uint32_t offset) { return ym2151_status_r<1>(offset); }
-inline void YM2151_chip1_address_w(uint32_t offset, uint8_t data) { ym2151_address_w<1>(offset, data); }
-inline void YM2151_chip1_value_w(uint32_t offset, uint8_t data) { ym2151_value_w<1>(offset, data); }
-inline uint16_t YM2151_chip1_status_16_r(uint32_t offset, uint16_t mask) { return ym2151_status_16_r<1>(offset, mask); }
-inline void YM2151_chip1_address_16_w(uint32_t offset, uint16_t data, uint16_t mask) {
-  ym2151_address_16_w<1>(offset, data, mask);
-}
-inline void YM2151_chip1_value_16_w(uint32_t offset, uint16_t data, uint16_t mask) {
-  ym2151_value_16_w<1>(offset, data, mask);
-}
+constexpr auto YM2151_chip0_status_r = ym2151_status_r<0>;
+constexpr auto YM2151_chip0_status_16_r = ym2151_status_16_r<0>;
+constexpr auto YM2151_chip0_address_w = ym2151_address_w<0>;
+constexpr auto YM2151_chip0_address_16_w = ym2151_address_16_w<0>;
+constexpr auto YM2151_chip0_value_w = ym2151_value_w<0>;
+constexpr auto YM2151_chip0_value_16_w = ym2151_value_16_w<0>;
+constexpr auto YM2151_chip1_status_r = ym2151_status_r<1>;
+constexpr auto YM2151_chip1_status_16_r = ym2151_status_16_r<1>;
+constexpr auto YM2151_chip1_address_w = ym2151_address_w<1>;
+constexpr auto YM2151_chip1_address_16_w = ym2151_address_16_w<1>;
+constexpr auto YM2151_chip1_value_w = ym2151_value_w<1>;
+constexpr auto YM2151_chip1_value_16_w = ym2151_value_16_w<1>;
 
 // Brings chip n's stream up to now.
 void ym2151_stream_catch_up(int chip);

@@ -21,6 +21,7 @@
 #include "support/headless_host.h"
 #include "support/romsets.h"
 #include "support/synthetic_games.h"
+#include "support/z80asm.h"
 
 namespace {
 
@@ -51,28 +52,13 @@ const YM2151Config kChip = {
     {static_cast<int32_t>(mixer_level_pair(mixer_level(35, MIXER_PAN_LEFT), mixer_level(35, MIXER_PAN_RIGHT)))},
     {ym_irq}, {nullptr}};
 
-bool have_z80asm() { return std::system("command -v z80asm >/dev/null 2>&1") == 0; }
-
-bool assemble(const std::string& dir, std::vector<uint8_t>& image, std::string& log) {
-  const std::string src = std::string(VORN_TEST_SRCDIR) + "/sound/ym2151_irq_program.asm";
-  const std::string bin = dir + "/prog.bin";
-  FILE* p = popen(("z80asm -o '" + bin + "' '" + src + "' 2>&1").c_str(), "r");
-  if (p == nullptr) return false;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
-  if (pclose(p) != 0) return false;
-  std::ifstream f(bin, std::ios::binary);
-  image.assign(std::istreambuf_iterator<char>(f), {});
-  return !image.empty();
-}
 
 TEST(Ym2151Program, TimerAInterruptsTheSoundCpuAtItsRate) {
-  if (!have_z80asm()) GTEST_SKIP() << "z80asm is not installed";
+  if (!vorn_test::have_z80asm()) GTEST_SKIP() << "z80asm is not installed";
   romtest::Workspace ws;
   std::vector<uint8_t> image;
   std::string log;
-  ASSERT_TRUE(assemble(ws.dir.path(), image, log)) << log;
+  ASSERT_TRUE(vorn_test::z80asm_assemble(std::string(VORN_TEST_SRCDIR) + "/sound/ym2151_irq_program.asm", ws.dir.path(), image, log)) << log;
   ws.dir.write("ROMS/ymprog/prog.bin", image);
 
   const RomModule roms[] = {ROM_REGION(0x10000, REGION_CPU1),

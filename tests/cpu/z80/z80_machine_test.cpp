@@ -17,6 +17,7 @@
 #include "support/headless_host.h"
 #include "support/romsets.h"
 #include "support/synthetic_games.h"
+#include "support/z80asm.h"
 #include "z80_harness.h"
 
 namespace {
@@ -44,32 +45,16 @@ const MapEntry kPortWrite[] = {map_start(MAP_PORT_WRITE8),
                                {0x11, 0x11, MapHandlerWord(WriteHandler8(interrupt_vector_w))},
                                MAP_END};
 
-bool have_z80asm() { return std::system("command -v z80asm >/dev/null 2>&1") == 0; }
-
-// Assembles the program in dir; false with the assembler's messages in log.
-bool assemble(const std::string& dir, std::vector<uint8_t>& image, std::string& log) {
-  const std::string src = std::string(VORN_TEST_SRCDIR) + "/cpu/z80/machine_program.asm";
-  const std::string bin = dir + "/prog.bin";
-  FILE* p = popen(("z80asm -o '" + bin + "' '" + src + "' 2>&1").c_str(), "r");
-  if (p == nullptr) return false;
-  char buf[512];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
-  if (pclose(p) != 0) return false;
-  std::ifstream f(bin, std::ios::binary);
-  image.assign(std::istreambuf_iterator<char>(f), {});
-  return !image.empty();
-}
 
 }  // namespace
 
 TEST(z80Machine, AssembledProgramTakesItsInterruptsThroughTheScheduler) {
-  if (!have_z80asm()) GTEST_SKIP() << "z80asm is not installed";
+  if (!vorn_test::have_z80asm()) GTEST_SKIP() << "z80asm is not installed";
   z80test::machine_release();  // the game run sets up its own machine
   romtest::Workspace ws;
   std::vector<uint8_t> image;
   std::string log;
-  ASSERT_TRUE(assemble(ws.dir.path(), image, log)) << log;
+  ASSERT_TRUE(vorn_test::z80asm_assemble(std::string(VORN_TEST_SRCDIR) + "/cpu/z80/machine_program.asm", ws.dir.path(), image, log)) << log;
   ws.dir.write("ROMS/z80prog/prog.bin", image);
 
   const RomModule roms[] = {ROM_REGION(0x10000, REGION_CPU1),
