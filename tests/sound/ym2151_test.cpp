@@ -350,6 +350,28 @@ TEST_F(YmCore, NoiseFollowsTheShiftRegister) {
   }
 }
 
+TEST_F(YmCore, KeyOnOfAKeyedOperatorKeepsItsPhase) {
+  init();
+  lone_c2(0, 0x2a);
+  render(10);
+  const uint32_t phase = op(24).phase;
+  w(0x08, 0x40);
+  EXPECT_EQ(op(24).phase, phase);
+  EXPECT_NE(phase, 0u);
+}
+
+// The noise waveform draws one number per sample, also with no depth set.
+TEST_F(YmCore, NoiseWaveformDrawsOneRandomNumberPerSample) {
+  init();
+  w(0x1b, 3);
+  std::srand(77);
+  render(100);
+  const int next = std::rand();
+  std::srand(77);
+  for (int i = 0; i < 100; i++) std::rand();
+  EXPECT_EQ(next, std::rand());
+}
+
 // ---- pitch, measured on the output
 
 struct PitchCase {

@@ -65,7 +65,9 @@ TEST_F(YmGlue, ANoteIsHeardOnTheSideItIsPannedTo) {
   frames(60);
   const auto left = host.channel(0), right = host.channel(1);
   const vorn_test::TonePeak p = vorn_test::tone_peak(left, 44100);
-  EXPECT_NEAR(p.freq, 439.9, 1.0);
+  // The chip's own phase step: 2^26 is one cycle (10 bits of sine above 16 of fraction).
+  const double expected = ym2151_core_chip(0)->oper[24].freq * 44100.0 / (1 << 26);
+  EXPECT_NEAR(p.freq, expected, expected * 0.001);
   EXPECT_TRUE(std::all_of(right.begin(), right.end(), [](int16_t v) { return v == 0; }));
 }
 
