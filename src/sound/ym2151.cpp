@@ -187,20 +187,25 @@ void clear_flag(YmChip& c, uint32_t flag) {
   if (old == flag) call_irq(c, 0);
 }
 
-void write_timer_control(YmChip& c, int chip, int v) {
-  c.irq_ena = static_cast<uint32_t>(v);
-  if (v & 0x20) clear_flag(c, 2);
-  if (v & 0x10) clear_flag(c, 1);
-  if (v & 0x02) {
+// Timers B and A run while irq_ena bits 1 and 0 are set; a running one goes on.
+void timers_follow_control(YmChip& c, int chip) {
+  if (c.irq_ena & 0x02) {
     if (c.tim_b == nullptr) start_timer(c, chip, true);
   } else {
     stop_timer(c.tim_b);
   }
-  if (v & 0x01) {
+  if (c.irq_ena & 0x01) {
     if (c.tim_a == nullptr) start_timer(c, chip, false);
   } else {
     stop_timer(c.tim_a);
   }
+}
+
+void write_timer_control(YmChip& c, int chip, int v) {
+  c.irq_ena = static_cast<uint32_t>(v);
+  if (v & 0x20) clear_flag(c, 2);
+  if (v & 0x10) clear_flag(c, 1);
+  timers_follow_control(c, chip);
 }
 
 void key_on_off(YmChip& c, int v) {
@@ -443,16 +448,7 @@ void after_state_load() {
       c.connect[ch] &= 7;
       set_connection(c, ch, static_cast<int>(c.connect[ch]));
     }
-    if (c.irq_ena & 0x02) {
-      if (c.tim_b == nullptr) start_timer(c, n, true);
-    } else {
-      stop_timer(c.tim_b);
-    }
-    if (c.irq_ena & 0x01) {
-      if (c.tim_a == nullptr) start_timer(c, n, false);
-    } else {
-      stop_timer(c.tim_a);
-    }
+    timers_follow_control(c, n);
   }
 }
 
