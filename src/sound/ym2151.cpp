@@ -613,7 +613,9 @@ void phase_step(YmChip& c) {
     if (m == 0) {
       for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase += c.oper[ch + 8 * o].freq;
     } else {
-      const int32_t k = static_cast<int32_t>(m1.kc_i) + m;
+      // A channel whose key code was never set has kc_i 0, below the guard
+      // block: vibrato below it reads the block's first entry, as above it.
+      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
       for (int o = 0; o < 4; o++) {
         YmOperator& op = c.oper[ch + 8 * o];
         op.phase += static_cast<uint32_t>((int64_t{op.dt1} + c.pitch_table[k + static_cast<int32_t>(op.dt2)]) *

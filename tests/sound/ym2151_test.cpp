@@ -372,6 +372,30 @@ TEST_F(YmCore, NoiseWaveformDrawsOneRandomNumberPerSample) {
   EXPECT_EQ(next, std::rand());
 }
 
+// Register values of every kind, then rendering: nothing reads outside the
+// tables (ASan), whatever the chip was told.
+TEST_F(YmCore, AnyRegisterValuesRenderInsideTheTables) {
+  init();
+  w(0x38, 0x70);  // PMS 7 on a channel whose key code was never written
+  w(0x19, 0xff);  // full PM depth
+  w(0x18, 0xff);
+  for (int wave = 0; wave < 4; wave++) {
+    w(0x1b, wave);
+    w(0x08, 0x78);
+    render(3000);
+  }
+  std::srand(1234);
+  for (int round = 0; round < 200; round++) {
+    for (int i = 0; i < 64; i++) {
+      const int reg = std::rand() & 0xff;
+      if (reg == 0x14 || reg < 0x08) continue;  // timers and test bits stay as they are
+      w(reg, std::rand() & 0xff);
+    }
+    render(50);
+  }
+  SUCCEED();
+}
+
 // ---- pitch, measured on the output
 
 struct PitchCase {
