@@ -38,9 +38,6 @@ void tilelayer_set_flip(TileLayer* layer, int flags);
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
 int ay8910_start(const SoundEntry* entry);
 void ay8910_reset();
-int ym2151_start(const SoundEntry* entry);
-void ym2151_stop();
-void ym2151_reset();
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();
