@@ -444,6 +444,7 @@ void video_emulation_close() {
   osd_display_close();
   if (m->scrbitmap != nullptr) bitmap_destroy(m->scrbitmap);
   m->scrbitmap = nullptr;
+  frame_bitmap = nullptr;
   if (m->debug_bitmap != nullptr) osd_release_bitmap(m->debug_bitmap);
   m->debug_bitmap = nullptr;
   palette_close();
