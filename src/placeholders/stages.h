@@ -32,9 +32,6 @@ void sndmix_write_levels(FakeFileHandle* file);
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-void select_pixel_access();
-GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout);
-void gfxset_free(GfxSet* set);
 int tilelayers_open();
 void tilelayers_close();
 extern void* backdrop_art;
