@@ -21,6 +21,7 @@
 #include "video/gfx.h"
 #include "video/palette.h"
 #include "video/pixel.h"
+#include "video/tilelayer.h"
 
 namespace {
 MachineRuntime machine_record;

@@ -32,16 +32,12 @@ void sndmix_write_levels(FakeFileHandle* file);
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int tilelayers_open();
-void tilelayers_close();
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 extern int shadow_priority_keep;
-struct TileLayer;
-void tilelayer_set_flip(TileLayer* layer, int flags);
 
 // ---- sound (placeholders/sound.cpp)
 int sndintrf_start();
