@@ -96,31 +96,56 @@ inline uint32_t blend(uint32_t s, uint32_t d, int shift, uint32_t field) {
   return uint32_t(alpha_source_row[(s >> shift) & field] + alpha_dest_row[(d >> shift) & field]) << shift;
 }
 
+template <Span S>
+inline void put(void* dest, int i, uint32_t pixel, const uint32_t* colours) {
+  if constexpr (S == Span::COPY16) {
+    static_cast<uint16_t*>(dest)[i] = uint16_t(pixel);
+  } else if constexpr (S == Span::COPY15) {
+    static_cast<uint16_t*>(dest)[i] = uint16_t(colours[pixel]);
+  } else if constexpr (S == Span::COPY32) {
+    static_cast<uint32_t*>(dest)[i] = colours[pixel];
+  } else if constexpr (S == Span::BLEND15) {
+    uint16_t& d = static_cast<uint16_t*>(dest)[i];
+    const uint32_t c = colours[pixel];
+    d = uint16_t((blend(c, d, 0, 0x1f) + blend(c, d, 5, 0x1f) + blend(c, d, 10, 0x1f)) & 0x7fff);
+  } else if constexpr (S == Span::BLEND32) {
+    uint32_t& d = static_cast<uint32_t*>(dest)[i];
+    const uint32_t c = colours[pixel];
+    d = (blend(c, d, 0, 0xff) + blend(c, d, 8, 0xff) + blend(c, d, 16, 0xff)) & 0xffffff;
+  }
+}
+
+// priority[i] |= value over a run, eight bytes a step.
+inline void or_priority(uint8_t* pri, int length, uint8_t value) {
+  if (pri == nullptr || value == 0) return;
+  const uint64_t wide = 0x0101010101010101ull * value;
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, pri + i, 8);
+    w |= wide;
+    std::memcpy(pri + i, &w, 8);
+  }
+  for (; i < length; i++) pri[i] |= value;
+}
+
 template <Span S, bool Masked>
 void span(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
           uint8_t pri_value) {
   const uint32_t* colours = Machine->remapped_colortable;
-  if constexpr (S == Span::COPY16 && !Masked) std::memcpy(dest, pix, size_t(length) * 2);
-  for (int i = 0; i < length; i++) {
-    if constexpr (Masked) {
+  if constexpr (Masked) {
+    for (int i = 0; i < length; i++) {
       if ((cat[i] & mask) != value) continue;
+      put<S>(dest, i, pix[i], colours);
+      if (pri != nullptr) pri[i] |= pri_value;
     }
-    if constexpr (S == Span::COPY16 && Masked) {
-      static_cast<uint16_t*>(dest)[i] = pix[i];
-    } else if constexpr (S == Span::COPY15) {
-      static_cast<uint16_t*>(dest)[i] = uint16_t(colours[pix[i]]);
-    } else if constexpr (S == Span::COPY32) {
-      static_cast<uint32_t*>(dest)[i] = colours[pix[i]];
-    } else if constexpr (S == Span::BLEND15) {
-      uint16_t& d = static_cast<uint16_t*>(dest)[i];
-      const uint32_t s = colours[pix[i]];
-      d = uint16_t((blend(s, d, 0, 0x1f) + blend(s, d, 5, 0x1f) + blend(s, d, 10, 0x1f)) & 0x7fff);
-    } else if constexpr (S == Span::BLEND32) {
-      uint32_t& d = static_cast<uint32_t*>(dest)[i];
-      const uint32_t s = colours[pix[i]];
-      d = (blend(s, d, 0, 0xff) + blend(s, d, 8, 0xff) + blend(s, d, 16, 0xff)) & 0xffffff;
+  } else {
+    if constexpr (S == Span::COPY16) {
+      std::memcpy(dest, pix, size_t(length) * 2);
+    } else if constexpr (S != Span::PRIORITY) {
+      for (int i = 0; i < length; i++) put<S>(dest, i, pix[i], colours);
     }
-    if (pri != nullptr) pri[i] |= pri_value;
+    or_priority(pri, length, pri_value);
   }
 }
 
