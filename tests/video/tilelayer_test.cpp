@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "common.h"
+#include "png.h"
 #include "support/log_capture.h"
+#include "support/png_tools.h"
 #include "tile_fixture.h"
 
 namespace {
@@ -281,3 +283,70 @@ TEST_F(TileLayerTest, RozWithoutADestinationDoesNothing) {
 }
 
 }  // namespace
+
+// ---- a picture made by ImageMagick, shifted by PIL
+
+namespace external {
+
+std::vector<uint8_t> picture_tiles;  // 32 x 32 tiles of 16 x 16 palette indices
+
+void picture_tile(int offset) {
+  tile_desc.pen_data = &picture_tiles[size_t(offset) * 256];
+  tile_desc.palette = Machine->remapped_colortable;
+  tile_desc.flags = 0;
+  tile_desc.category = 0;
+}
+
+}  // namespace external
+
+TEST_F(TileLayerTest, ScrolledPictureEqualsPilsWrapAroundOffset) {
+  if (!pngtest::have_tool("/usr/bin/convert") ||
+      pngtest::run_command("/usr/bin/python3 -c 'import PIL.ImageChops'").status != 0)
+    GTEST_SKIP() << "needs ImageMagick and PIL";
+  pngtest::TempDir dir;
+  const std::string picture = dir.file("pattern.png");
+  const auto made = pngtest::run_command(
+      "/usr/bin/convert -size 512x512 xc: -sparse-color Barycentric "
+      "'0,0 red 511,0 blue 0,511 yellow 511,511 green' -swirl 300 -colors 200 -type Palette PNG8:'" +
+          picture + "'",
+      true);
+  ASSERT_EQ(made.status, 0) << made.output;
+  const auto bytes = pngtest::read_file(picture);
+  PngMemoryStream in(bytes.data(), bytes.size());
+  PngImage png;
+  ASSERT_EQ(png_image_load(in, &png), 1);
+  ASSERT_EQ(png_pixels_unpack8(&png), 1);
+  ASSERT_EQ(png.width, 512u);
+  ASSERT_EQ(png.color_type, 3);
+  external::picture_tiles.assign(size_t(512) * 512, 0);
+  for (int y = 0; y < 512; y++)
+    for (int x = 0; x < 512; x++)
+      external::picture_tiles[size_t((y / 16) * 32 + x / 16) * 256 + (y % 16) * 16 + x % 16] =
+          png.image[size_t(y) * 512 + x];
+
+  start(Screen{});
+  TileLayer* l =
+      tilelayer_create(external::picture_tile, tilelayer_map_by_rows, TILELAYER_OPAQUE, 16, 16, 32, 32);
+  for (const auto& [sx, sy] : {std::pair{100, -77}, std::pair{-1000, 300}}) {
+    tilelayer_set_scroll_x(l, 0, sx);
+    tilelayer_set_scroll_y(l, 0, sy);
+    tilelayer_draw(Machine->scrbitmap, l, 0, 0);
+    const std::string out = dir.file("shifted.rgb");
+    const auto shifted = pngtest::run_command("/usr/bin/python3 '" + std::string(VORN_TEST_SRCDIR) +
+                                                  "/video/pil_offset.py' '" + picture + "' " + std::to_string(sx) +
+                                                  " " + std::to_string(sy) + " 384 224 '" + out + "'",
+                                              true);
+    ASSERT_EQ(shifted.status, 0) << shifted.output;
+    const auto want = pngtest::read_file(out);
+    ASSERT_EQ(want.size(), size_t(384) * 224 * 3);
+    for (int y = 0; y < 224; y++)
+      for (int x = 0; x < 384; x++) {
+        const uint32_t pen = get(Machine->scrbitmap, x, y);
+        ASSERT_LT(pen, png.num_palette);
+        const uint8_t* rgb = &want[(size_t(y) * 384 + x) * 3];
+        ASSERT_EQ(png.palette[pen * 3], rgb[0]) << sx << "," << sy << " at " << x << "," << y;
+        ASSERT_EQ(png.palette[pen * 3 + 1], rgb[1]);
+        ASSERT_EQ(png.palette[pen * 3 + 2], rgb[2]);
+      }
+  }
+}
