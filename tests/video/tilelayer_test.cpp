@@ -350,3 +350,12 @@ TEST_F(TileLayerTest, ScrolledPictureEqualsPilsWrapAroundOffset) {
       }
   }
 }
+
+TEST_F(TileLayerTest, EightBitScreenEndsTheProgram) {
+  start(Screen{});
+  osd_release_bitmap(Machine->scrbitmap);
+  Machine->scrbitmap = osd_alloc_bitmap(384, 224, 8);
+  tiletest::make_tiles(8, 8, 4, TileStyle{});
+  EXPECT_EXIT(tilelayer_create(tiletest::tile_desc_of, tilelayer_map_by_rows, 0, 8, 8, 2, 2),
+              ::testing::ExitedWithCode(1), "^$");
+}
