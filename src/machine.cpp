@@ -15,6 +15,7 @@
 #include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
@@ -210,6 +211,10 @@ int game_session_run(int game_index) {
   alloc_tag_end();
   osd_host_stop();
   alloc_tag_end();
+  // The game's records belong to the caller: nothing after the run may reach
+  // them through Machine (a message posted later keeps no countdown).
+  m->drv = nullptr;
+  m->gamedrv = nullptr;
   return result;
 }
 
