@@ -20,8 +20,9 @@
 #include "ui/uitext.h"
 #include "video/alpha.h"
 #include "video/gfx.h"
-#include "video/pixel.h"
 #include "video/palette.h"
+#include "video/pixel.h"
+#include "video/tilelayer.h"
 
 namespace {
 MachineRuntime machine_record;

@@ -24,16 +24,12 @@ struct HostBitmap;
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int tilelayers_open();
-void tilelayers_close();
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 extern int shadow_priority_keep;
-struct TileLayer;
-void tilelayer_set_flip(TileLayer* layer, int flags);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
 int ay8910_start(const SoundEntry* entry);
