@@ -101,7 +101,7 @@ void load_sr_bits(uint32_t v) {
 }
 }  // namespace
 
-void m68020_set_sr(uint32_t value) {
+void m68020_load_sr(uint32_t value) {
   M68020Context& c = m68020_context;
   const uint32_t v = value & c.sr_valid_mask;
   load_sr_bits(v);
@@ -109,6 +109,10 @@ void m68020_set_sr(uint32_t value) {
   c.supervisor = (v >> 11) & 4;
   c.master = (v >> 11) & 2;
   c.regs[15] = c.stack_bank[m68020_bank_index(c.supervisor, c.master)];
+}
+
+void m68020_set_sr(uint32_t value) {
+  m68020_load_sr(value);
   m68020_check_interrupts();
 }
 
