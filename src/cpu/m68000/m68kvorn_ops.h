@@ -107,6 +107,9 @@ constexpr auto m68020_family(const char* mnemonic, M68020Pattern p) {
   return m68020_family_rows<H, Forms, Place>(mnemonic, p, std::make_index_sequence<std::size(Forms)>{});
 }
 
+// The pattern of families whose placement builds each row's pattern itself.
+inline constexpr M68020Pattern kNoPattern{0, 0};
+
 // Placements: the mode in a, or the condition in a, or both (b the mode).
 constexpr M68020Pattern m68020_place_mode(M68020Pattern p, int a, int) { return m68020_with_mode(p, a); }
 constexpr M68020Pattern m68020_place_condition(M68020Pattern p, int a, int) { return m68020_with_condition(p, a); }

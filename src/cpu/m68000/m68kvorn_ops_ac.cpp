@@ -63,7 +63,6 @@ constexpr auto make_branch_forms(int size, M68020Cycles bra, M68020Cycles bsr, M
 constexpr auto kBranchByte = make_branch_forms(BYTE_DISP, {10, 10, 10}, {18, 18, 7}, {8, 8, 6});
 constexpr auto kBranchWord = make_branch_forms(WORD_DISP, {10, 10, 10}, {18, 18, 7}, {10, 10, 6});
 constexpr auto kBranchLong = make_branch_forms(LONG_DISP, {0, 0, 10}, {0, 0, 7}, {0, 0, 6});
-constexpr M68020Pattern kNoPattern{0, 0};
 
 constexpr std::array kOtherRows{
     m68020_row("bkpt", "0100 1000 0100 1nnn", bkpt, {0, 10, 10}),

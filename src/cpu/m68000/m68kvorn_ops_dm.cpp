@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr M68020Pattern kNoPattern{0, 0};
 inline uint32_t opcode_reg() { return m68020_context.opcode & 7; }
 inline uint32_t opcode_reg_high() { return (m68020_context.opcode >> 9) & 7; }
 

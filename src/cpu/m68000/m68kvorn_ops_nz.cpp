@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr M68020Pattern kNoPattern{0, 0};
 inline uint32_t opcode_reg() { return m68020_context.opcode & 7; }
 
 // ---- returns and frames -----------------------------------------------------------

@@ -10,8 +10,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "cpu/m68000/m68k_tools.h"
 #include "cpu/m68000/m68kvorn.h"
 #include "memory.h"
 
@@ -182,6 +185,27 @@ class Flat : public ::testing::Test {
   void log_accesses() {
     ram().log.clear();
     ram().logging = true;
+  }
+};
+
+// A Flat fixture over a source of this directory assembled for the 68020
+// and linked at kStart (built once per source).
+class Assembled : public Flat {
+ protected:
+  virtual const char* source() const = 0;
+  const m68ktools::Program& program() const {
+    static std::map<std::string, m68ktools::Program> cache;
+    auto it = cache.find(source());
+    if (it == cache.end())
+      it = cache.emplace(source(), m68ktools::assemble_source(std::string("cpu/m68000/m68kvorn/") + source(),
+                                                              "-m68020", kStart))
+               .first;
+    return it->second;
+  }
+  uint32_t at(const std::string& label) const {
+    const auto it = program().symbols.find(label);
+    EXPECT_NE(it, program().symbols.end()) << label;
+    return it == program().symbols.end() ? 0 : it->second;
   }
 };
 

@@ -9,17 +9,9 @@
 namespace m68020test {
 namespace {
 
-class Program : public Flat {
+class Program : public Assembled {
  protected:
-  static const m68ktools::Program& program() {
-    static const m68ktools::Program p = m68ktools::assemble_source("cpu/m68000/m68kvorn/framework", "-m68020", kStart);
-    return p;
-  }
-  uint32_t at(const char* label) {
-    const auto it = program().symbols.find(label);
-    EXPECT_NE(it, program().symbols.end()) << label;
-    return it == program().symbols.end() ? 0 : it->second;
-  }
+  const char* source() const override { return "framework"; }
 };
 
 TEST_F(Program, FrameworkInstructionsOnEveryKind) {
@@ -68,17 +60,9 @@ TEST_F(Program, FrameworkInstructionsOnEveryKind) {
 namespace m68020test {
 namespace {
 
-class ControlProgram : public Flat {
+class ControlProgram : public Assembled {
  protected:
-  static const m68ktools::Program& program() {
-    static const m68ktools::Program p = m68ktools::assemble_source("cpu/m68000/m68kvorn/control", "-m68020", kStart);
-    return p;
-  }
-  uint32_t at(const char* label) {
-    const auto it = program().symbols.find(label);
-    EXPECT_NE(it, program().symbols.end()) << label;
-    return it == program().symbols.end() ? 0 : it->second;
-  }
+  const char* source() const override { return "control"; }
   // Runs slices until the PC is at a label or the core stops; false after
   // too many slices.
   bool run_until(uint32_t pc) {
