@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "cpu/m68000/m68k_logged_ram.h"
 #include "cpu/m68000/m68k_tools.h"
 #include "cpu/m68000/m68kvorn.h"
 #include "memory.h"
 
 namespace m68020test {
 
-class FlatRam32 {
+class FlatRam32 : public LoggedRam<FlatRam32> {
+  friend class LoggedRam<FlatRam32>;
+
  public:
   // size: a power of two; data addresses wrap at it.
   explicit FlatRam32(uint32_t size) : bytes_(size), mask_(size - 1) {}
@@ -71,51 +74,10 @@ class FlatRam32 {
     for (size_t i = 0; i < image.size(); ++i) poke8(a + uint32_t(i), image[i]);
   }
 
-  // Every call of the data slots, in order, while logging is on.
-  struct Access {
-    char kind;  // 'r' or 'w'
-    int size;   // 1, 2 or 4
-    uint32_t address;
-    uint32_t data;
-    bool operator==(const Access&) const = default;
-  };
-  std::vector<Access> log;
-  bool logging = false;
   int rebases = 0;  // calls of the rebase slot
 
  private:
-  static FlatRam32*& active() {
-    static FlatRam32* a = nullptr;
-    return a;
-  }
-  static void note(char kind, int size, uint32_t a, uint32_t d) {
-    FlatRam32& r = *active();
-    if (r.logging) r.log.push_back({kind, size, a, d});
-  }
-  static int read_byte(uint32_t a) {
-    note('r', 1, a, 0);
-    return active()->peek8(a);
-  }
-  static int read_word(uint32_t a) {
-    note('r', 2, a, 0);
-    return active()->peek16(a);
-  }
-  static uint32_t read_long(uint32_t a) {
-    note('r', 4, a, 0);
-    return active()->peek32(a);
-  }
-  static void write_byte(uint32_t a, int d) {
-    note('w', 1, a, uint32_t(d) & 0xff);
-    active()->poke8(a, uint8_t(d));
-  }
-  static void write_word(uint32_t a, int d) {
-    note('w', 2, a, uint32_t(d) & 0xffff);
-    active()->poke16(a, uint16_t(d));
-  }
-  static void write_long(uint32_t a, uint32_t d) {
-    note('w', 4, a, d);
-    active()->poke32(a, d);
-  }
+  void wrote(uint32_t, int) {}
   static void rebase_pc(uint32_t) { ++active()->rebases; }
 
   std::vector<uint8_t> bytes_;
