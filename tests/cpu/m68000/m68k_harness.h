@@ -34,14 +34,7 @@ class FlatRam68k : public LoggedRam<FlatRam68k> {
 
   // The slots of the active RAM, with a rebase that leaves the base alone.
   static M68kMemoryAccess slots() {
-    M68kMemoryAccess m{};
-    m.read_byte = read_byte;
-    m.read_word = read_word;
-    m.read_long = read_long;
-    m.write_byte = write_byte;
-    m.write_word = write_word;
-    m.write_long = write_long;
-    m.rebase_pc = rebase_pc;
+    M68kMemoryAccess m = logged_slots(rebase_pc);
     m.read_pcrel_byte = read_byte;
     m.read_pcrel_word = read_word;
     m.read_pcrel_long = read_long;

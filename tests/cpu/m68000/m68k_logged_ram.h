@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cpu/m68000/m68kshared.h"
+
 template <class Ram>
 class LoggedRam {
  public:
@@ -21,6 +23,18 @@ class LoggedRam {
   bool logging = false;
 
  protected:
+  // A memory record of the logging data slots and a rebase.
+  static M68kMemoryAccess logged_slots(void (*rebase)(uint32_t)) {
+    M68kMemoryAccess m{};
+    m.read_byte = read_byte;
+    m.read_word = read_word;
+    m.read_long = read_long;
+    m.write_byte = write_byte;
+    m.write_word = write_word;
+    m.write_long = write_long;
+    m.rebase_pc = rebase;
+    return m;
+  }
   // The RAM the slots serve.
   static Ram*& active() {
     static Ram* a = nullptr;

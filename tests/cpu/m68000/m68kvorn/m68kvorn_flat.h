@@ -43,15 +43,8 @@ class FlatRam32 : public LoggedRam<FlatRam32> {
   }
 
   static M68kMemoryAccess slots() {
-    M68kMemoryAccess m{};
+    M68kMemoryAccess m = logged_slots(rebase_pc);
     m.opcode_xor = 2;
-    m.read_byte = read_byte;
-    m.read_word = read_word;
-    m.read_long = read_long;
-    m.write_byte = write_byte;
-    m.write_word = write_word;
-    m.write_long = write_long;
-    m.rebase_pc = rebase_pc;
     return m;
   }
 
