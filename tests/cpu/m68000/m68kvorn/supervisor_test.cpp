@@ -285,6 +285,17 @@ TEST_F(Supervisor, StatusRegisterMoves) {
       EXPECT_EQ(c().pc, kStart + 2 * uint32_t(k.words.size()));
     }
   }
+  // A privileged form in user state reads no operand: (A0)+ stays.
+  for (const KindCase& k : kAllKinds) {
+    boot(k.kind);
+    m68020_set_sr(0x0000);
+    c().regs[8] = 0x5000;
+    log_accesses();
+    code({0x46d8});  // MOVE (A0)+,SR
+    step();
+    EXPECT_EQ(c().regs[8], 0x5000u) << k.name;
+    EXPECT_EQ(ram().log.front().kind, 'w') << k.name;  // the frame; no read came first
+  }
   // MOVE SR,D0 on the 68000 in user state keeps the upper word of D0.
   boot(M68020_KIND_68000);
   m68020_set_sr(0x0004);
