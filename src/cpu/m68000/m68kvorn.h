@@ -172,6 +172,7 @@ void m68020_halt();
 // ---- exceptions and interrupts -------------------------------------------
 
 extern const uint8_t (&m68020_exception_cycle_tables)[3][256];
+extern const uint8_t (&m68020_exception_cycles)[3][256];  // the same tables
 
 // Frames: the kind's own for every exception, or the trap class's (format 2
 // on the 68EC020 and 68020 kinds).

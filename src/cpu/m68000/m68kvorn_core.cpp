@@ -81,6 +81,7 @@ void default_plain_hook() {}
 }  // namespace
 
 const uint8_t (&m68020_exception_cycle_tables)[3][256] = kExceptionTables.t;
+const uint8_t (&m68020_exception_cycles)[3][256] = kExceptionTables.t;
 
 // ---- status register and registers ----------------------------------------
 
