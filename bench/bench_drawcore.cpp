@@ -1,6 +1,7 @@
 // 16x16 elements drawn into a 384x224 16-bit bitmap through drawgfx_core16,
 // as sprites are: keypen with and without priority, unpacked and packed
-// sources, and opaque tiles.  Items are pixels.
+// sources, and opaque tiles.  Items are pixels.  A second set of elements
+// holds noise (a third of the pens transparent) for the worst case.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -26,20 +27,25 @@ struct Scene {
   HostBitmap* screen = osd_alloc_bitmap(384, 224, 16);
   HostBitmap* priority = osd_alloc_bitmap(384, 224, 8);
 
-  explicit Scene(bool packed) : pens(16 * 256) {
+  Scene(bool packed, bool noise) : pens(16 * 256) {
     desc.color_table_len = 256;
     runtime.drv = &desc;
     runtime.color_depth = 16;
     Machine = &runtime;
     for (size_t i = 0; i < pens.size(); i++) pens[i] = uint32_t(i * 37) & 0xffff;
-    // Pens 1-15, a third of them the transparent pen 0, as sprites have.
+    // Shapes as sprites have them: pens 1-15 inside an ellipse of its own
+    // size per element, the transparent pen 0 around it.
     uint32_t seed = 7;
     const int bytes = packed ? 128 : 256;
     pixels.resize(size_t(kElements) * bytes);
     for (int e = 0; e < kElements; e++) {
+      const int rx = 4 + e % 5, ry = 4 + e / 5 % 5;
       for (int i = 0; i < 256; i++) {
         seed = seed * 1103515245u + 12345u;
-        const uint8_t pen = (seed >> 16) % 3 == 0 ? 0 : uint8_t(1 + (seed >> 20) % 15);
+        const int dx = i % 16 - 8, dy = i / 16 - 8;
+        const bool inside = dx * dx * ry * ry + dy * dy * rx * rx <= rx * rx * ry * ry;
+        const bool drawn = noise ? (seed >> 16) % 3 != 0 : inside;
+        const uint8_t pen = drawn ? uint8_t(1 + (seed >> 20) % 15) : 0;
         uint8_t* b = pixels.data() + size_t(e) * bytes;
         if (packed) b[i / 2] |= (i & 1) ? uint8_t(pen << 4) : pen;
         else b[i] = pen;
@@ -61,8 +67,8 @@ struct Scene {
   }
 };
 
-void draw(benchmark::State& state, int mode, bool packed, bool with_priority) {
-  Scene s(packed);
+void draw(benchmark::State& state, int mode, bool packed, bool with_priority, bool noise = false) {
+  Scene s(packed, noise);
   uint32_t n = 0;
   for (auto _ : state) {
     const int x = int(n * 16 % 368), y = int(n / 23 * 16 % 208);
@@ -79,11 +85,15 @@ void BM_KeypenPriP4(benchmark::State& state) { draw(state, PENMODE_KEYPEN, true,
 void BM_KeypenB8(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, false); }
 void BM_KeypenP4(benchmark::State& state) { draw(state, PENMODE_KEYPEN, true, false); }
 void BM_OpaqueB8(benchmark::State& state) { draw(state, PENMODE_OPAQUE, false, false); }
+void BM_KeypenPriB8Noise(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, true, true); }
+void BM_KeypenB8Noise(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, false, true); }
 BENCHMARK(BM_KeypenPriB8);
 BENCHMARK(BM_KeypenPriP4);
 BENCHMARK(BM_KeypenB8);
 BENCHMARK(BM_KeypenP4);
 BENCHMARK(BM_OpaqueB8);
+BENCHMARK(BM_KeypenPriB8Noise);
+BENCHMARK(BM_KeypenB8Noise);
 
 }  // namespace
 

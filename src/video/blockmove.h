@@ -104,10 +104,13 @@ struct PixelRule {
   const uint16_t* game_colours;
   int alpha_pen;
   uint32_t alpha_value;
+  // priority_or_value between shadow pixels, which put it back at once.
+  uint8_t pri_or;
 
   explicit PixelRule(const BlockMoveArgs<Pixel>& a)
       : pens(a.colour_pens), colour_base(static_cast<uint32_t>(a.colour_base)), pen_arg(a.pen_arg),
-        pri_mask(a.pri_mask), game_colours(a.game_colours), alpha_pen(a.alpha_pen), alpha_value(0) {
+        pri_mask(a.pri_mask), game_colours(a.game_colours), alpha_pen(a.alpha_pen), alpha_value(0),
+        pri_or(static_cast<uint8_t>(priority_or_value)) {
     if constexpr (base == BlockMoveRule::alphapen) alpha_value = value(a.alpha_pen);
   }
 
@@ -142,7 +145,7 @@ struct PixelRule {
         const uint32_t v = drawn(p, *d);
         *d = D::store((pb & 0x80) ? shadowed(v) : v);
       }
-      *q = static_cast<uint8_t>((pb & 0x7f) | priority_or_value);
+      *q = static_cast<uint8_t>((pb & 0x7f) | pri_or);
     } else {
       *d = D::store(drawn(p, *d));
     }
@@ -165,14 +168,34 @@ struct PixelRule {
     }
   }
 
+  // a when take is set, else b, by masks rather than a branch.
+  template <class T>
+  static T pick(bool take, T a, T b) {
+    const T m = static_cast<T>(0u - static_cast<unsigned>(take));
+    return static_cast<T>((a & m) | (b & static_cast<T>(~m)));
+  }
+
   void operator()(int p, Pixel* d, uint8_t* q) const {
-    if (transparent(p)) return;
     if constexpr (base == BlockMoveRule::penaction) {
+      if (transparent(p)) return;
       const uint8_t action = pen_action_table[p & 0xff];
       if (action == PEN_ACTION_DRAW) draw(p, d, q);
       else if (action == PEN_ACTION_SHADOW) shadow(d, q);
     } else {
-      draw(p, d, q);
+      // Without branches on the pen: a skipped pixel stores what it held.
+      const bool skip = transparent(p);
+      const Pixel old = *d;
+      if constexpr (Pri) {
+        if (skip) return;
+        const uint8_t pb = *q;
+        uint32_t v = drawn(p, old);
+        if (pb & 0x80) [[unlikely]]
+          v = shadowed(v);
+        *d = pick(((pri_mask >> (pb & 31)) & 1) == 0, D::store(v), old);
+        *q = static_cast<uint8_t>((pb & 0x7f) | pri_or);
+      } else {
+        *d = pick(!skip, D::store(drawn(p, old)), old);
+      }
     }
   }
 };
