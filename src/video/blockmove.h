@@ -342,9 +342,20 @@ template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri, class...
 void member(const uint8_t* src, int src_width, int src_height, int src_modulo, int left_skip, int top_skip, int flip_x,
             int flip_y, typename D::Pixel* dest, int dest_width, int dest_height, int dest_modulo, ColourArg<R> colour,
             Tail... tail) {
-  BlockMoveArgs<typename D::Pixel> a{src,  src_width,  src_height,  src_modulo,  left_skip, top_skip, flip_x, flip_y,
-                                     dest, dest_width, dest_height, dest_modulo, nullptr,   0,        nullptr, dest_modulo,
-                                     0,    nullptr,    0,           0};
+  BlockMoveArgs<typename D::Pixel> a{};
+  a.src = src;
+  a.src_width = src_width;
+  a.src_height = src_height;
+  a.src_modulo = src_modulo;
+  a.left_skip = left_skip;
+  a.top_skip = top_skip;
+  a.flip_x = flip_x;
+  a.flip_y = flip_y;
+  a.dest = dest;
+  a.dest_width = dest_width;
+  a.dest_height = dest_height;
+  a.dest_modulo = dest_modulo;
+  a.pri_modulo = dest_modulo;  // the priority rows step like the destination's
   if constexpr (block_move_rule_raw(R)) a.colour_base = colour;
   else a.colour_pens = colour;
   const std::tuple<Tail...> t{tail...};

@@ -121,7 +121,8 @@ void drawgfx_core(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t c
   } else {
     a.colour_pens = gfx->colortable + static_cast<size_t>(color) * gfx->color_granularity;
     const uint32_t* remapped = Machine->remapped_colortable;
-    const bool inside = remapped != nullptr && a.colour_pens >= remapped && a.colour_pens < remapped + drv->total_colors;
+    const bool inside =
+        remapped != nullptr && a.colour_pens >= remapped && a.colour_pens < remapped + drv->total_colors;
     if (drv->color_table_len == 0 && !(drv->video_attributes & VIDEO_RGB_DIRECT) && inside &&
         raw_twin(pen_mode) != pen_mode) {
       pen_mode = raw_twin(pen_mode);

@@ -80,7 +80,9 @@ void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
          SourceForm::form,                                                                                       \
          DestWalk::walk,                                                                                         \
          pri,                                                                                                    \
-         [](const Call& c) { invoke<depth, BlockMoveRule::rule, pri>(block_move##depth##_##name##form##_##walk##suffix, c); }},
+         [](const Call& c) {                                                                                     \
+           invoke<depth, BlockMoveRule::rule, pri>(block_move##depth##_##name##form##_##walk##suffix, c);         \
+         }},
 
 const std::vector<Member> members8 = {BLOCK_MOVE8_MEMBERS(TEST_MEMBER)};
 const std::vector<Member> members16 = {BLOCK_MOVE16_MEMBERS(TEST_MEMBER)};
@@ -108,7 +110,8 @@ int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distrib
 // A random scene for a rule, form and walk: sizes 1-9 and 16, any rectangle
 // inside the element, flips, runs of transparent pens, pens and colour
 // values reaching past the shadow map, priority masks with bit 31.
-BlockMoveScene random_scene(std::mt19937& rng, int depth, BlockMoveRule rule, SourceForm form, DestWalk walk, bool pri) {
+BlockMoveScene random_scene(std::mt19937& rng, int depth, BlockMoveRule rule, SourceForm form, DestWalk walk,
+                            bool pri) {
   static const int sizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16};
   BlockMoveScene s;
   s.depth = depth;
