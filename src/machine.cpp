@@ -19,6 +19,7 @@
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
+#include "video/blockmove.h"
 #include "video/gfx.h"
 #include "video/palette.h"
 #include "video/pixel.h"
@@ -427,7 +428,7 @@ int vh_open() {
     return 1;
   }
 
-  shadow_priority_keep = 0;
+  shadow_mark_flag = 0;
   led_state = 0;
   return 0;
 }
