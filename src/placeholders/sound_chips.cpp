@@ -10,8 +10,6 @@ int not_built(const char* chip) {
 }
 }  // namespace
 
-int ay8910_start(const SoundEntry*) { return not_built("AY-8910"); }
-void ay8910_reset() {}
 int ym2151_start(const SoundEntry*) { return not_built("YM2151"); }
 void ym2151_stop() {}
 void ym2151_reset() {}

@@ -40,8 +40,6 @@ struct TileLayer;
 void tilelayer_set_flip(TileLayer* layer, int flags);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ay8910_start(const SoundEntry* entry);
-void ay8910_reset();
 int ym2151_start(const SoundEntry* entry);
 void ym2151_stop();
 void ym2151_reset();
