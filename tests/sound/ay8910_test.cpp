@@ -225,29 +225,49 @@ TEST_F(Ay8910, EnvelopeRampOfShapeCLastsItsPeriod) {
   EXPECT_NEAR(ramp, 0.128, 0.128 * 0.0005);
 }
 
-// Catch-up: time half a frame into the frame, then the write.
-struct CatchUpCase {
-  int reg;
-  bool same;  // the value the register already holds
-  bool catches_up;
-};
-
+// Catch-up: time half a frame into the frame, then the write; the noise
+// register moves whenever the stream renders.
 TEST_F(Ay8910, RegisterWritesCatchTheStreamUpWhenTheyChangeIt) {
   start(2000000);
-  const CatchUpCase cases[] = {{0, true, false}, {0, false, true}, {1, true, false}, {5, false, true},
-                               {6, true, false}, {6, false, true}, {7, true, false}, {8, true, false},
-                               {10, false, true}, {12, true, false}, {12, false, true}, {13, true, true},
-                               {14, false, false}, {15, false, false}};
   w(6, 1);
   w(7, 0x00);
-  for (const CatchUpCase& c : cases) {
+  struct Case {
+    int reg;
+    bool same;  // the value the register already holds
+    bool catches_up;
+  };
+  std::vector<Case> cases;
+  for (int r = 0; r <= 12; r++) {
+    cases.push_back({r, true, false});
+    cases.push_back({r, false, true});
+  }
+  cases.push_back({13, true, true});
+  for (int r : {14, 15}) {
+    cases.push_back({r, true, false});
+    cases.push_back({r, false, false});
+  }
+  for (const Case& c : cases) {
     frames(1);
     advance(0.5 / 60);
     const int before = ay8910_chips[0].rng;
     const int old = ay8910_chips[0].regs[c.reg];
-    w(c.reg, c.same ? old : (old ^ 1) & (c.reg == 1 ? 0x0f : 0xff));
-    EXPECT_EQ(ay8910_chips[0].rng != before, c.catches_up) << "register " << c.reg;
+    w(c.reg, c.same ? old : old ^ 1);
+    EXPECT_EQ(ay8910_chips[0].rng != before, c.catches_up) << "register " << c.reg << (c.same ? " same" : " new");
   }
+}
+
+TEST_F(Ay8910, VolumeGoesToOneChannelOrAllThree) {
+  start(2000000);
+  const int first = ay8910_chips[0].channel;
+  ay8910_set_volume(0, 1, 40);
+  EXPECT_EQ(sndmix_channel(first + 1)->left_volume, 40);
+  EXPECT_EQ(sndmix_channel(first)->left_volume, 100);
+  ay8910_set_volume(0, -1, 30);
+  for (int k = 0; k < 3; k++) EXPECT_EQ(sndmix_channel(first + k)->right_volume, 30);
+  ay8910_set_volume(0, 3, 10);
+  ay8910_set_volume(0, -2, 10);
+  ay8910_set_volume(4, -1, 10);  // slot not in use
+  for (int k = 0; k < 3; k++) EXPECT_EQ(sndmix_channel(first + k)->left_volume, 30);
 }
 
 TEST_F(Ay8910, EnableWriteAfterResetTellsBothPortsTheirState) {
