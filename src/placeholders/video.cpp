@@ -7,7 +7,6 @@ void* overlay_art;
 HostBitmap* art_screen;
 int shadow_priority_keep;
 
-
 int tilelayers_open() { return 0; }
 void tilelayers_close() {}
 void artwork_apply(HostBitmap*, HostBitmap*, int) {}

@@ -11,6 +11,7 @@
 #include "sound/ay8910.h"
 #include "sound/mixer.h"
 #include "sound/streams.h"
+#include "sound/ym2151intf.h"
 #include "timer.h"
 
 namespace {
