@@ -35,8 +35,6 @@ void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t
                     uint32_t pri_mask);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ay8910_start(const SoundEntry* entry);
-void ay8910_reset();
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();
