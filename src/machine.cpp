@@ -18,6 +18,7 @@
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/gfx.h"
+#include "video/pixel.h"
 
 namespace {
 MachineRuntime machine_record;
@@ -206,6 +207,10 @@ int game_session_run(int game_index) {
   alloc_tag_end();
   osd_host_stop();
   alloc_tag_end();
+  // The game's records belong to the caller: nothing after the run may reach
+  // them through Machine (a message posted later keeps no countdown).
+  m->drv = nullptr;
+  m->gamedrv = nullptr;
   return result;
 }
 
@@ -322,14 +327,14 @@ int vh_open() {
     uint8_t* base = mem_region_base(entry.memory_region);
     const uint32_t size = mem_region_size(entry.memory_region);
     GfxSetLayout layout = *entry.layout;
-    if (base == nullptr || entry.region_offset < 0 || static_cast<uint32_t>(entry.region_offset) > size ||
-        !resolve_layout(layout, static_cast<uint64_t>(size) * 8)) {
+    if (base == nullptr || entry.region_offset < 0 || static_cast<uint32_t>(entry.region_offset) >= size ||
+        !gfx_layout_valid(layout) || !resolve_layout(layout, static_cast<uint64_t>(size) * 8)) {
       video_emulation_close();
       startup_message_shown = 1;
       std::printf("Bad gfx layout in decode entry %d\n", i);
       return 1;
     }
-    m->gfx[i] = gfxset_decode(base + entry.region_offset, &layout);
+    m->gfx[i] = gfxset_decode(base + entry.region_offset, &layout, size - static_cast<uint32_t>(entry.region_offset));
     if (m->gfx[i] == nullptr) {
       video_emulation_close();
       startup_message_shown = 1;

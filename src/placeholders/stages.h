@@ -31,10 +31,7 @@ extern uint32_t ticket_dispenser_count;  // tickets paid out
 int palette_open();
 void palette_close();
 int palette_build_pens();
-void select_pixel_access();
 void alpha_tables_build();
-GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout);
-void gfxset_free(GfxSet* set);
 int tilelayers_open();
 void tilelayers_close();
 extern void* backdrop_art;

@@ -16,7 +16,7 @@ GfxSet* ui_font_create() {
   static const GfxSetLayout font_layout = {
       8, 8, 1, 1, {0}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 8, 16, 24, 32, 40, 48, 56}, 64,
   };
-  return gfxset_decode(font_data, &font_layout);
+  return gfxset_decode(font_data, &font_layout, sizeof font_data);
 }
 
 void ui_orientation_enter() {}

@@ -24,7 +24,7 @@ struct State {
   HostBitmap* last_bitmap = nullptr;
   std::vector<uint16_t> pixels;
   int stream_updates = 0;
-  int dirty_rects = 0;
+  std::vector<DirtyRect> dirty_rects;
 };
 State state;
 
@@ -66,7 +66,7 @@ void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
 }
 
 int frame_skipped() { return state.skip ? 1 : 0; }
-void dirty_rect(int, int, int, int) { state.dirty_rects++; }
+void dirty_rect(int x1, int y1, int x2, int y2) { state.dirty_rects.push_back({x1, y1, x2, y2}); }
 
 int library_init() { return state.fail_library ? 1 : 0; }
 int sound_init() {
@@ -132,6 +132,8 @@ uint32_t HeadlessHost::last_leds() const { return state.leds; }
 HostBitmap* HeadlessHost::last_bitmap() const { return state.last_bitmap; }
 const std::vector<uint16_t>& HeadlessHost::last_pixels16() const { return state.pixels; }
 int HeadlessHost::stream_updates() const { return state.stream_updates; }
-int HeadlessHost::dirty_rects() const { return state.dirty_rects; }
+const std::vector<DirtyRect>& HeadlessHost::dirty_rect_list() const { return state.dirty_rects; }
+int HeadlessHost::dirty_rects() const { return static_cast<int>(state.dirty_rects.size()); }
+void HeadlessHost::clear_dirty_rects() { state.dirty_rects.clear(); }
 
 }  // namespace vorn_test

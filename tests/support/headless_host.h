@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 struct HostBitmap;
@@ -22,6 +23,15 @@ struct HeadlessDisplay {
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  // last display area
   bool open = false;
 };
+
+// One osd_dirty_rect call: the inclusive rectangle as passed.
+struct DirtyRect {
+  int x1, y1, x2, y2;
+  bool operator==(const DirtyRect&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const DirtyRect& r) {
+  return os << "(" << r.x1 << ", " << r.y1 << ")-(" << r.x2 << ", " << r.y2 << ")";
+}
 
 class HeadlessHost {
  public:
@@ -50,7 +60,10 @@ class HeadlessHost {
   HostBitmap* last_bitmap() const;
   const std::vector<uint16_t>& last_pixels16() const;
   int stream_updates() const;
+  // Every osd_dirty_rect call in order, and their number.
+  const std::vector<DirtyRect>& dirty_rect_list() const;
   int dirty_rects() const;
+  void clear_dirty_rects();
 };
 
 }  // namespace vorn_test
