@@ -8,6 +8,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/mixer.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "state.h"
 #include "inptport.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "ui/hiscore.h"
 
 namespace {

@@ -15,10 +15,13 @@
 #include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "state.h"
 #include "ui/uitext.h"
+#include "video/alpha.h"
 #include "video/gfx.h"
 #include "video/pixel.h"
+#include "video/palette.h"
 
 namespace {
 MachineRuntime machine_record;

@@ -20,18 +20,10 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
-// The mixer block: 16 default levels, then 16 levels, one byte per channel;
-// bytes the file does not supply read as 255.  The writer writes 32 bytes.
-void sndmix_read_levels(FakeFileHandle* file);
-void sndmix_write_levels(FakeFileHandle* file);
+// ---- ticket dispenser (placeholders/sndmix.cpp)
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int palette_open();
-void palette_close();
-int palette_build_pens();
-void alpha_tables_build();
 int tilelayers_open();
 void tilelayers_close();
 extern void* backdrop_art;
@@ -42,18 +34,21 @@ void artwork_close();
 extern int shadow_priority_keep;
 struct TileLayer;
 void tilelayer_set_flip(TileLayer* layer, int flags);
-// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
-void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
-extern uint32_t direct_rgb_masks[3];
 
-// ---- sound (placeholders/sound.cpp)
-int sndintrf_start();
-void sndintrf_stop();
-void sndintrf_update();
-void sndintrf_reset();
-const char* sndintrf_type_name(const SoundEntry* entry);
-int sndintrf_chip_count(const SoundEntry* entry);
-int sndintrf_chip_clock(const SoundEntry* entry);
+// ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
+int ay8910_start(const SoundEntry* entry);
+void ay8910_reset();
+int ym2151_start(const SoundEntry* entry);
+void ym2151_stop();
+void ym2151_reset();
+int ym2610_start(const SoundEntry* entry);
+int ym2610b_start(const SoundEntry* entry);
+void ym2610_stop();
+void ym2610_reset();
+int adpcm_start(const SoundEntry* entry);
+int okim6295_start(const SoundEntry* entry);
+int qsound_start(const SoundEntry* entry);
+void qsound_stop();
 
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
