@@ -17,6 +17,7 @@
 #include "placeholders/stages.h"
 #include "png.h"
 #include "romload.h"
+#include "video/tilelayer.h"
 
 uint32_t coin_count[COIN_COUNTERS];
 uint32_t ticket_dispenser_count;

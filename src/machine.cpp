@@ -20,8 +20,9 @@
 #include "ui/uitext.h"
 #include "video/alpha.h"
 #include "video/gfx.h"
-#include "video/pixel.h"
 #include "video/palette.h"
+#include "video/pixel.h"
+#include "video/tilelayer.h"
 
 namespace {
 MachineRuntime machine_record;
@@ -444,6 +445,7 @@ void video_emulation_close() {
   osd_display_close();
   if (m->scrbitmap != nullptr) bitmap_destroy(m->scrbitmap);
   m->scrbitmap = nullptr;
+  frame_bitmap = nullptr;
   if (m->debug_bitmap != nullptr) osd_release_bitmap(m->debug_bitmap);
   m->debug_bitmap = nullptr;
   palette_close();

@@ -21,23 +21,16 @@ struct FakeFileHandle;
 struct HostBitmap;
 
 // ---- video (placeholders/video.cpp)
-int tilelayers_open();
-void tilelayers_close();
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 extern int shadow_priority_keep;
-struct TileLayer;
-void tilelayer_set_flip(TileLayer* layer, int flags);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
 int ay8910_start(const SoundEntry* entry);
 void ay8910_reset();
-int ym2151_start(const SoundEntry* entry);
-void ym2151_stop();
-void ym2151_reset();
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();

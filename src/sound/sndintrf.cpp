@@ -10,6 +10,7 @@
 #include "placeholders/stages.h"
 #include "sound/mixer.h"
 #include "sound/streams.h"
+#include "sound/ym2151intf.h"
 #include "timer.h"
 
 namespace {
