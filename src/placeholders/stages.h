@@ -20,9 +20,6 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- ticket dispenser (placeholders/sndmix.cpp)
-extern uint32_t ticket_dispenser_count;  // tickets paid out
-
 // ---- video (placeholders/video.cpp)
 extern void* backdrop_art;
 extern void* overlay_art;
