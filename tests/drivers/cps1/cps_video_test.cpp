@@ -11,6 +11,8 @@
 
 #include "cps_video_fixture.h"
 #include "support/log_capture.h"
+#include "support/palette_host.h"
+#include "video/palette.h"
 #include "ui/ui_message.h"
 
 namespace {
@@ -63,6 +65,29 @@ TEST_F(CpsVideoTest, StartWritesDefaultsAndCreatesTheLayers) {
   ASSERT_NE(cps_sprite_buffer, nullptr);
   EXPECT_TRUE(std::all_of(cps_palette_shadow, cps_palette_shadow + 0x1000, [](uint16_t w) { return w == 0; }));
   EXPECT_TRUE(std::all_of(cps_blank_tile, cps_blank_tile + 512, [](uint8_t b) { return b == 0xff; }));
+}
+
+TEST_F(CpsVideoTest, StartTurnsAllColoursBlack) {
+  vorn_test::PaletteHostFake host;
+  MachineDesc desc{};
+  desc.total_colors = 4096;
+  const MachineDesc* saved = Machine->drv;
+  const int saved_depth = Machine->color_depth;
+  Machine->drv = &desc;
+  Machine->color_depth = 16;
+  ASSERT_EQ(palette_open(), 0);
+  ASSERT_EQ(palette_build_pens(), 0);
+  for (int i : {0, 1, 2047, 4095}) palette_set_color(i, 10, 20, 30);
+  game_.name = "ffight";
+  ASSERT_EQ(cps1_video_start(), 0);
+  for (int i : {0, 1, 2047, 4095}) {
+    uint8_t r = 1, g = 1, b = 1;
+    palette_read_color(i, &r, &g, &b);
+    EXPECT_EQ(r + g + b, 0) << i;
+  }
+  palette_close();
+  Machine->drv = saved;
+  Machine->color_depth = saved_depth;
 }
 
 TEST_F(CpsVideoTest, SplitMasksComeFromThePriorityRegistersBeforeTheyAreCleared) {
@@ -439,6 +464,29 @@ TEST_F(CpsVideoTest, SetsWithoutElementsGiveTheBlankTile) {
   cps_scroll3_tile_info(1);
   EXPECT_EQ(tile_desc.pen_data, cps_blank_tile);
   EXPECT_EQ(tile_desc.pen_usage, 0x8000u);
+}
+
+TEST_F(CpsVideoTest, AGfxRomShorterThanOneElementDrawsBlankTiles) {
+  // 48 bytes: less than one 8 x 8 element (64 bytes) of set 0.
+  std::vector<uint8_t> rom(48, 0x5a);
+  GfxSet* sets[3] = {};
+  for (int i = 0; i < 3; i++) {
+    GfxSetLayout l = *cps_gfx_decode_list[i].layout;
+    l.total = uint32_t(rom.size() * 8 / l.element_increment);
+    sets[i] = gfxset_decode(rom.data(), &l, rom.size());
+    ASSERT_NE(sets[i], nullptr);
+    EXPECT_EQ(sets[i]->total_elements, 0u);
+    Machine->gfx[i] = sets[i];
+  }
+  start("ffight");
+  const TileDescFn descs[3] = {cps_scroll1_tile_info, cps_scroll2_tile_info, cps_scroll3_tile_info};
+  for (int n = 0; n < 3; n++) {
+    put_tile(n, 9, 0x0101, 0x0001);
+    descs[n](9);
+    EXPECT_EQ(tile_desc.pen_data, cps_blank_tile) << n;
+    EXPECT_EQ(tile_desc.pen_usage, 0x8000u) << n;
+  }
+  for (GfxSet* s : sets) gfxset_free(s);
 }
 
 TEST_F(CpsVideoTest, ObjectRamBanks) {
