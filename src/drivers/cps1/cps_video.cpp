@@ -171,22 +171,30 @@ void cps2_objram_bank_w(uint32_t, uint16_t data, uint16_t mem_mask) {
   if ((mem_mask & 0xff) == 0) cps2_objram_bank = data & 1;
 }
 
-void cps2_objram1_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
-  uint16_t* bank = cps2_objram_bank ? cps_objram2 : cps_objram1;
-  if (bank == nullptr || offset >= CPS_OBJRAM_BYTES / 2) return;
+namespace {
+
+// The object RAM banks repeat every 8 KB on the bus.
+constexpr uint32_t OBJRAM_WORD_MASK = CPS_OBJRAM_BYTES / 2 - 1;
+
+void objram_write(uint16_t* bank, uint32_t offset, uint16_t data, uint16_t mem_mask) {
+  if (bank == nullptr) return;
+  offset &= OBJRAM_WORD_MASK;
   bank[offset] = masked(bank[offset], data, mem_mask);
 }
 
+}  // namespace
+
+void cps2_objram1_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
+  objram_write(cps2_objram_bank ? cps_objram2 : cps_objram1, offset, data, mem_mask);
+}
+
 void cps2_objram2_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
-  uint16_t* bank = cps2_objram_bank ? cps_objram1 : cps_objram2;
-  if (bank == nullptr || offset >= CPS_OBJRAM_BYTES / 2) return;
-  bank[offset] = masked(bank[offset], data, mem_mask);
+  objram_write(cps2_objram_bank ? cps_objram1 : cps_objram2, offset, data, mem_mask);
 }
 
 uint16_t cps2_objram2_r(uint32_t offset, uint16_t) {
   const uint16_t* bank = cps2_objram_bank ? cps_objram1 : cps_objram2;
-  if (bank == nullptr || offset >= CPS_OBJRAM_BYTES / 2) return 0;
-  return bank[offset];
+  return bank != nullptr ? bank[offset & OBJRAM_WORD_MASK] : 0;
 }
 
 int cps_scroll1_map(int c, int r, int, int) { return (r & 0x1f) + ((c & 0x3f) << 5) + ((r & 0x20) << 6); }

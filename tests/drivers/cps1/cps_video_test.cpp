@@ -513,6 +513,12 @@ TEST_F(CpsVideoTest, ObjectRamBanks) {
   EXPECT_EQ(cps2_objram2_r(3, 0), 0x1111);
   cps2_objram1_w(4, 0x00ab, 0xff00);
   EXPECT_EQ(objram2[4], 0x33ab);
+  // The second bank's range repeats every 8 KB.
+  for (uint32_t mirror = 1; mirror < 4; mirror++) {
+    cps2_objram2_w(mirror * 0x1000 + 5, uint16_t(mirror), 0);
+    EXPECT_EQ(objram1[5], mirror);
+    EXPECT_EQ(cps2_objram2_r(mirror * 0x1000 + 5, 0), mirror);
+  }
 }
 
 TEST_F(CpsVideoTest, EndOfFrameLatchesCps2State) {
