@@ -29,6 +29,16 @@ namespace {
 // Sprite ROM (region 0x8a) as found by the video start.
 uint8_t* sprite_rom = nullptr;
 
+// Test hook: allocation number that fails in the next video start (0 = none).
+int allocation_failure_at = 0;
+int allocation_count = 0;
+
+template <typename T>
+T* video_alloc(size_t n) {
+  if (++allocation_count == allocation_failure_at) return nullptr;
+  return new (std::nothrow) T[n]();
+}
+
 constexpr GfxSetLayout make_fix_layout() {
   GfxSetLayout l{};
   l.width = 8;
@@ -99,6 +109,7 @@ void release_video_memory() {
 
 int start_failed(const char* why) {
   errorlog_printf("neo_video_start: %s\n", why);
+  allocation_failure_at = 0;
   release_video_memory();
   return 1;
 }
@@ -239,8 +250,9 @@ int neo_video_start() {
   if (gfx == nullptr) return start_failed("no sprite gfx set");
   if (neo_work_ram == nullptr) return start_failed("no 68000 work RAM");
 
+  allocation_count = 0;
   const uint32_t count = size / NEO_SPRITE_TILE_BYTES;
-  uint32_t* usage = new (std::nothrow) uint32_t[count]();
+  uint32_t* usage = video_alloc<uint32_t>(count);
   if (usage == nullptr) return start_failed("out of memory for the sprite pen usage");
   neo_sprite_tile_count = count;
   neo_tile_bank_ok = {count > 0x10000, count > 0x20000, count > 0x40000};
@@ -249,11 +261,12 @@ int neo_video_start() {
   gfx->total_elements = count;
   sprite_rom = rom;
 
-  neo_palette_ram[0] = new (std::nothrow) uint16_t[NEO_PALETTE_COLORS]();
-  neo_palette_ram[1] = new (std::nothrow) uint16_t[NEO_PALETTE_COLORS]();
-  neo_vram = new (std::nothrow) uint16_t[NEO_VRAM_WORDS]();
+  neo_palette_ram[0] = video_alloc<uint16_t>(NEO_PALETTE_COLORS);
+  neo_palette_ram[1] = video_alloc<uint16_t>(NEO_PALETTE_COLORS);
+  neo_vram = video_alloc<uint16_t>(NEO_VRAM_WORDS);
+  allocation_failure_at = 0;
   if (neo_palette_ram[0] == nullptr || neo_palette_ram[1] == nullptr || neo_vram == nullptr)
-    return start_failed("out of memory for the video RAM");
+    return start_failed("out of memory for the palette banks or the video RAM");
 
   neo_palette_bank = 0;
   neo_vram_modulo = 1;
@@ -264,6 +277,8 @@ int neo_video_start() {
 }
 
 void neo_video_stop() { release_video_memory(); }
+
+void neo_video_fail_allocation(int n) { allocation_failure_at = n; }
 
 void neo_decode_sprite_tile(uint32_t code) { decode_tile(Machine->gfx[NEO_SPRITE_GFX], code); }
 

@@ -82,6 +82,9 @@ void neo_game_fix_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask);
 // and the work RAM, and returns 1.
 int neo_video_start();
 void neo_video_stop();
+// Test hook: allocation n of the next video start fails (1 the pen usage, 2
+// and 3 the palette banks, 4 the video RAM); 0 = none.
+void neo_video_fail_allocation(int n);
 
 // Decodes sprite tile code (below neo_sprite_tile_count) in place in region
 // 0x8a and records its pens in gfx set 2's pen usage.
