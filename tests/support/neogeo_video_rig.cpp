@@ -1,5 +1,6 @@
 #include "support/neogeo_video_rig.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -19,7 +20,7 @@ bool load_region(int n, const std::vector<uint8_t>& bytes, size_t size) {
   if (mem_region_alloc(n, static_cast<uint32_t>(size), 0) != 0) return false;
   uint8_t* base = mem_region_base(n);
   std::memset(base, 0, size);
-  std::memcpy(base, bytes.data(), std::min(size, bytes.size()));
+  if (!bytes.empty()) std::memcpy(base, bytes.data(), std::min(size, bytes.size()));
   return true;
 }
 

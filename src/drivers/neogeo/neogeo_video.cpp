@@ -72,18 +72,27 @@ constexpr GfxSetLayout make_sprite_layout() {
   return l;
 }
 
-// Pixel j of the x shrink rows, in drawing order: row z draws z + 1 pixels.
-constexpr std::array<uint16_t, 16> kShrinkRows = {
-    0x0080, 0x0880, 0x0888, 0x2888, 0x288a, 0x2a8a, 0x2aaa, 0xaaaa,
-    0xaaea, 0xbaea, 0xbaeb, 0xbbeb, 0xbbef, 0xfbef, 0xfbff, 0xffff,
+// Horizontal shrink: row z marks with 1 the pixels, in drawing order, that a
+// tile of horizontal shrink z shows (z + 1 of them).
+constexpr uint8_t kShrinkTable[16][16] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+    {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0},
+    {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+    {1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0},
+    {1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1},
+    {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1},
+    {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
 };
 
-constexpr std::array<std::array<uint8_t, 16>, 16> make_x_shrink_table() {
-  std::array<std::array<uint8_t, 16>, 16> t{};
+// The rows as masks, pixel j of the drawing order in bit 15 - j.
+constexpr std::array<uint16_t, 16> make_shrink_masks() {
+  std::array<uint16_t, 16> m{};
   for (int z = 0; z < 16; z++)
-    for (int j = 0; j < 16; j++) t[z][j] = uint8_t((kShrinkRows[z] >> (15 - j)) & 1);
-  return t;
+    for (int j = 0; j < 16; j++) m[z] = uint16_t(m[z] | (kShrinkTable[z][j] << (15 - j)));
+  return m;
 }
+constexpr std::array<uint16_t, 16> kShrinkRows = make_shrink_masks();
 
 constexpr NeoLineSteps make_full_line_steps() {
   NeoLineSteps s{};
@@ -188,7 +197,6 @@ const GfxDecodeEntry neo_gfx_decode_list[] = {
     {-1, 0, nullptr, 0, 0},
 };
 
-const std::array<std::array<uint8_t, 16>, 16> neo_x_shrink_table = make_x_shrink_table();
 const NeoLineSteps neo_full_line_steps = make_full_line_steps();
 NeoLineSteps neo_shrink_line_steps = {};
 

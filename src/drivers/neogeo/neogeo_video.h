@@ -43,9 +43,6 @@ extern const GfxSetLayout neo_fix_layout;
 extern const GfxSetLayout neo_sprite_layout;
 extern const GfxDecodeEntry neo_gfx_decode_list[];
 
-// Horizontal shrink: row z marks with 1 the pixels, in drawing order, that a
-// tile of horizontal shrink z shows (z + 1 of them).
-extern const std::array<std::array<uint8_t, 16>, 16> neo_x_shrink_table;
 // Line steps: entry k = source lines to advance before output line k.  The
 // full-height table is fixed; the shrink table is filled per tile by the
 // sprite walk.
