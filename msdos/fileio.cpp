@@ -477,6 +477,38 @@ FILE* osd_open_regular_file(const char* path, bool text) {
   return fp;
 }
 
+int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error) {
+  std::vector<char> temp(path.begin(), path.end());
+  const char suffix[] = ".XXXXXX";
+  temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    *error = strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : file_creation_mode());
+  int failure = 0;
+  for (size_t done = 0; done < bytes.size() && failure == 0;) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0)
+      failure = ENOSPC;
+    else if (errno != EINTR)
+      failure = errno;
+  }
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && rename(temp.data(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temp.data());
+    *error = strerror(failure);
+    return -1;
+  }
+  return 0;
+}
+
 void decompose_rom_sample_path(const char* rompath, const char* samplepath) {
   auto split = [](const char* text, std::vector<std::string>& list) {
     list.clear();

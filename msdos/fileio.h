@@ -103,6 +103,11 @@ int osd_rom_load_progress(const char* name, int current, int total);
 // FIFOs or devices; null when it is missing or not a regular file.
 FILE* osd_open_regular_file(const char* path, bool text = false);
 
+// Writes a whole file through a temporary file beside it that is renamed over
+// the old one (whose permissions it keeps) only when every byte reached the
+// disk.  0, or -1 with the reason in *error; the old file is then untouched.
+int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error);
+
 // Test hook: forgets the path lists, the status cache, the search state of
 // osd_file_exists and the cached zip archives.
 void fileio_reset();

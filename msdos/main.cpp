@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "config_file.h"
 #include "cpuintrf.h"
 #include "driver.h"
 #include "machine.h"
@@ -116,6 +117,7 @@ void fatal_signal_handler(int sig) {
     }
     errorlog_flush();
     osd_host_stop();
+    config_file_flush();
     allegro_exit();
     if (sig == SIGINT) cpu_print_all_states();
     reraise(sig);
@@ -243,6 +245,7 @@ namespace {
 
 
 void close_run_files() {
+  config_file_flush();
   errorlog_close();
   FakeFileHandle** files[] = {&run_options.playback_file, &run_options.record_file, &run_options.language_file};
   for (FakeFileHandle** f : files) {
@@ -273,7 +276,10 @@ int vorn_main(int argc, char** argv) {
   // configuration routines still need a system driver.
   if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   install_fatal_signal_handlers();
-  set_config_file("vorn.cfg");
+  // The library gets settings of the program's own only: vorn.cfg is read
+  // and written by config_file, whatever bytes it holds.
+  set_config_data("", 0);
+  config_file_use("vorn.cfg");
 
   const int front = frontend_run(argc, argv);
   if (front != 1234) {
