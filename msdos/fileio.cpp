@@ -161,12 +161,21 @@ const std::string& set_name_for(int type, const char* game) {
   return name;
 }
 
+// Why the last osd_fopen found a file it could not open ("" when none).
+std::string last_open_problem;
+
 // Opens an existing regular file for reading, found ignoring case.
 FILE* open_existing(const std::string& path, bool text = false) {
   struct stat st;
   std::string real;
-  if (!resolve_path(path, real, st) || !S_ISREG(st.st_mode)) return nullptr;
-  return osd_open_regular_file(real.c_str(), text);
+  if (!resolve_path(path, real, st)) return nullptr;
+  if (!S_ISREG(st.st_mode)) {
+    if (!S_ISDIR(st.st_mode)) last_open_problem = real + ": not a regular file";
+    return nullptr;
+  }
+  FILE* f = osd_open_regular_file(real.c_str(), text);
+  if (f == nullptr) last_open_problem = real + ": " + strerror(errno);
+  return f;
 }
 
 // Loads a file whole (data null: only its length and CRC-32).  0 or -1.
@@ -244,7 +253,10 @@ bool load_member(FakeFileHandle* h, const std::string& zip, const char* member, 
 
 bool open_stream(FakeFileHandle* h, const std::string& path, bool text = false) {
   h->file = open_existing(path, text);
-  return h->file != nullptr;
+  if (h->file == nullptr) return false;
+  struct stat st;
+  resolve_path(path, h->source_path, st);
+  return true;
 }
 
 // A directory for writing: found ignoring case, or created with its parents.
@@ -477,6 +489,17 @@ FILE* osd_open_regular_file(const char* path, bool text) {
   return fp;
 }
 
+std::string osd_file_close_set_aside(FakeFileHandle* f, const char* suffix) {
+  const std::string path = f->source_path;
+  const bool plain = f->kind == FH_PLAIN && !f->writing;
+  osd_file_close(f);
+  if (!plain || path.empty()) return "";
+  const std::string to = path + suffix;
+  return rename(path.c_str(), to.c_str()) == 0 ? to : "";
+}
+
+const std::string& osd_last_open_problem() { return last_open_problem; }
+
 int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error) {
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";
@@ -544,6 +567,7 @@ FakeFileHandle* osd_fopen(const char* game, const char* filename, int type, int 
     errorlog_printf("osd_fopen: failed to malloc FakeFileHandle!\n");
     return nullptr;
   }
+  last_open_problem.clear();
   const std::string game_name = game ? game : "";
   const std::string set = set_name_for(type, game);
   bool ok = false;

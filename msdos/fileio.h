@@ -48,6 +48,7 @@ struct FakeFileHandle {
   bool writing = false;       // the stream was opened for writing
   std::string final_path;     // with temp_path: the file the temporary replaces on close
   std::string temp_path;
+  std::string source_path;    // a stream opened for reading: the file on disk
 };
 
 // The directory settings come from directory_settings (msdos/config.h).  When
@@ -102,6 +103,15 @@ int osd_rom_load_progress(const char* name, int current, int total);
 // Opens an existing regular file for binary reading without blocking on
 // FIFOs or devices; null when it is missing or not a regular file.
 FILE* osd_open_regular_file(const char* path, bool text = false);
+
+// Closes a stream opened for reading and renames its file to its name with
+// the suffix added (an older file of that name is replaced): the new path,
+// or "" when the file stays where it was.
+std::string osd_file_close_set_aside(FakeFileHandle* file, const char* suffix);
+
+// After an osd_fopen that gave null: "path: reason" when a file was found
+// that could not be opened (permission, not a regular file), else "".
+const std::string& osd_last_open_problem();
 
 // Writes a whole file through a temporary file beside it that is renamed over
 // the old one (whose permissions it keeps) only when every byte reached the
