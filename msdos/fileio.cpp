@@ -244,9 +244,23 @@ bool load_image(FakeFileHandle* h, const std::string& path) {
   return true;
 }
 
+// The length the ROM loader expects of the file it opens next; a zip member
+// listed with another length is then not inflated.
+uint64_t expected_rom_length = UINT64_MAX;
+
 bool load_member(FakeFileHandle* h, const std::string& zip, const char* member, bool with_crc) {
-  if (load_zipped_file(zip.c_str(), member, h->data) != 0) return false;
+  uint64_t listed_length = 0;
+  uint32_t listed_crc = 0;
+  const int r = load_zipped_file_expecting(zip.c_str(), member, with_crc ? expected_rom_length : UINT64_MAX,
+                                           h->data, &listed_length, &listed_crc);
+  if (r < 0) return false;
   h->kind = FH_ZIPPED;
+  if (r == 1) {
+    h->listed_only = true;
+    h->listed_length = listed_length;
+    h->crc = listed_crc;
+    return true;
+  }
   h->crc = with_crc ? crc_of(h->data) : 0;
   return true;
 }
@@ -498,6 +512,8 @@ std::string osd_file_close_set_aside(FakeFileHandle* f, const char* suffix) {
   return rename(path.c_str(), to.c_str()) == 0 ? to : "";
 }
 
+void osd_rom_expect_length(uint64_t length) { expected_rom_length = length; }
+
 const std::string& osd_last_open_problem() { return last_open_problem; }
 
 int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error) {
@@ -712,6 +728,7 @@ int osd_file_close(FakeFileHandle* f) {
 
 int64_t osd_file_size(FakeFileHandle* f) {
   if (!f) return 0;
+  if (f->listed_only) return static_cast<int64_t>(std::min<uint64_t>(f->listed_length, INT64_MAX));
   if (is_image(f)) return static_cast<int64_t>(f->data.size());
   if (!f->file) return 0;
   off_t here = ftello(f->file);

@@ -49,6 +49,8 @@ struct FakeFileHandle {
   std::string final_path;     // with temp_path: the file the temporary replaces on close
   std::string temp_path;
   std::string source_path;    // a stream opened for reading: the file on disk
+  bool listed_only = false;   // a zip member of an unexpected length, not inflated:
+  uint64_t listed_length = 0; // its length and CRC-32 (crc) from the directory
 };
 
 // The directory settings come from directory_settings (msdos/config.h).  When
@@ -97,6 +99,11 @@ int osd_file_exists(const char* name, int type);
 // Length and CRC-32 of one ROM file without keeping its data; inside a zip a
 // non-zero *crc finds a member by CRC.  0 when found, -1 otherwise.
 int osd_rom_checksum(const char* game, const char* filename, uint64_t* length, uint32_t* crc);
+// The length the ROM loader expects of the ROM files it opens from now on
+// (UINT64_MAX: any).  A zip member whose directory lists another length is
+// not inflated: its handle has no data, and gives the listed length and
+// CRC-32.
+void osd_rom_expect_length(uint64_t length);
 // The loader's progress line; 1 when left Ctrl and C are held (stop loading).
 int osd_rom_load_progress(const char* name, int current, int total);
 

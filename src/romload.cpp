@@ -190,7 +190,13 @@ void verify_file(RomLoadState& st, const RomModule* e, uint64_t expected_length)
 
 // One file group with its reloads; the entry after it, or null on a table error.
 const RomModule* rom_load_file(RomLoadState& st, const RomModule* e, uint32_t& inherited) {
+  // The length of the first pass (the load and its continues): a zip member
+  // listed with another length is reported without being inflated.
+  uint64_t first_pass = 0;
+  for (const RomModule* c = e; c == e || c->kind == ROMENTRY_CONTINUE; ++c) first_pass += rom_entry_length(c);
+  osd_rom_expect_length(first_pass);
   st.file = rom_open_file(st, e);
+  osd_rom_expect_length(UINT64_MAX);
   if (!st.file) report_missing(st, e);
   const RomModule* start = e;
   const RomModule* next = e;

@@ -362,6 +362,13 @@ int zip_read_member_raw(ZipArchive* zip, const ZipDirEntry* entry, uint8_t* buff
 }
 
 int load_zipped_file(const char* path, const char* name, std::vector<uint8_t>& data) {
+  uint64_t length;
+  uint32_t crc;
+  return load_zipped_file_expecting(path, name, UINT64_MAX, data, &length, &crc) == 0 ? 0 : -1;
+}
+
+int load_zipped_file_expecting(const char* path, const char* name, uint64_t expected,
+                               std::vector<uint8_t>& data, uint64_t* listed_length, uint32_t* listed_crc) {
   ZipArchive* zip = zip_cache_open(path);
   if (!zip) return -1;
   while (const ZipDirEntry* entry = zip_dir_next(zip)) {
@@ -370,6 +377,12 @@ int load_zipped_file(const char* path, const char* name, std::vector<uint8_t>& d
     bool match = same_name_ignoring_case(base_name(entry->name), name) ||
                  (entry->crc32 != 0 && strcmp(crc_text, name) == 0);
     if (!match) continue;
+    if (expected != UINT64_MAX && entry->uncompressed_size != expected) {
+      *listed_length = entry->uncompressed_size;
+      *listed_crc = entry->crc32;
+      close_file(zip);
+      return 1;
+    }
     if (check_member(zip, entry) != ZIP_OK) {
       zip_cache_drop(zip);
       return -1;

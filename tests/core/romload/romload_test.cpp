@@ -3,6 +3,7 @@
 // files and as zip archives written by Python's zipfile and Info-ZIP zip.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -554,6 +555,49 @@ TEST(RomTable, PackedLengthsAndWalkers) {
   EXPECT_EQ(romlist_file_length(&table[4]), 0x10u);
   GameRecord none{"src/test", &empty_game_record, "n", "N", "2001", "T", nullptr, nullptr, nullptr, nullptr, 0};
   EXPECT_EQ(romlist_region_start(&none), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+long max_rss_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// A member whose directory entry claims another length than the table's is
+// reported from the directory alone: a zip bomb is never inflated.
+TEST_F(RomLoadTest, MembersListedWithAnotherLengthAreNotInflated) {
+  std::string why;
+  if (!have_python_zipfile(&why)) GTEST_SKIP() << why;
+  const Bytes data = pattern(0x1000, 9);
+  struct Case {
+    uint32_t listed;
+    const char* line;
+  } cases[] = {
+      {0xfffffffe, "a.bin        WRONG LENGTH (expected: 00001000 found: fffffffe)\n"},
+      {0x800, "a.bin        WRONG LENGTH (expected: 00001000 found: 00000800)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string zip = dir / "ROMS/game.zip";
+    make_dirs(dir / "ROMS");
+    ASSERT_TRUE(python_zip(zip, {{"a.bin", data, true}}));
+    Bytes bytes = read_file(zip);
+    const ZipLayout layout = zip_layout(bytes);
+    ASSERT_EQ(layout.entries.size(), 1u);
+    put32(bytes, layout.entries[0] + 24, c.listed);
+    put32(bytes, get32(bytes, layout.entries[0] + 42) + 22, c.listed);
+    dir.write("ROMS/game.zip", bytes);
+    ws.reset_file_layer();
+    mem_region_free_all();
+    const long rss_before = max_rss_kb();
+    EXPECT_EQ(load({ROM_REGION(0x1000, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x1000, crc_of(data))}), 0);
+    EXPECT_EQ(out, std::string(c.line) + "WARNING: the game might not run correctly.\nPress any key to continue\n");
+    EXPECT_LT(max_rss_kb() - rss_before, 64 * 1024) << "kB more at the peak";
+  }
 }
 
 }  // namespace
