@@ -442,6 +442,12 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
     case HOSTFILE_CONFIG:
       return open_in_dir_forms(h, directory_settings.cfg_dir, game + ".cfg", write, true);
     case HOSTFILE_INPUTLOG: {
+      // A name with a "/" in it is a path of its own, taken as given.
+      if (game.find('/') != std::string::npos) {
+        if (!write) return open_stream(h, game);
+        const size_t slash = game.find_last_of('/');
+        return open_write(h, slash == 0 ? "/" : game.substr(0, slash), game.substr(slash + 1), false, false, true);
+      }
       if (open_in_dir_forms(h, directory_settings.inp_dir, game + ".inp", write, false)) return true;
       if (write) return false;
       std::string real;

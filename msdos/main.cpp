@@ -262,13 +262,17 @@ int vorn_main(int argc, char** argv) {
   errorlog_close();
 
   const char* playback_name = nullptr;
+  int playback_index = 0;  // the argument naming the playback file
   for (int i = 1; i < argc; i++) {
     if (strcasecmp(argv[i], "-ignorecfg") == 0) {
       ignore_config_file = 1;
     } else if (strcasecmp(argv[i], "-log") == 0) {
       errorlog_open();
     } else if (strcasecmp(argv[i], "-playback") == 0) {
-      if (i + 1 < argc) playback_name = argv[++i];
+      if (i + 1 < argc) {
+        playback_name = argv[++i];
+        playback_index = i;
+      }
     }
   }
 
@@ -296,10 +300,17 @@ int vorn_main(int argc, char** argv) {
   options_read_inp_dir(argc, argv);
 
   int game = -1;
+  std::string playback_header;  // a header that names no listed game
   if (playback_name != nullptr) {
     run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
     if (run_options.playback_file != nullptr) {
       game = game_from_playback_file(run_options.playback_file);
+      if (game < 0 && osd_file_tell(run_options.playback_file) > 0) {
+        uint8_t header[33] = {};
+        osd_file_seek(run_options.playback_file, 0, SEEK_SET);
+        osd_file_read(run_options.playback_file, header, 32);
+        for (const uint8_t* c = header; *c != 0; c++) playback_header += *c >= 0x20 && *c < 0x7f ? char(*c) : '?';
+      }
       if (game >= 0) {
         std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
                     game_list[game]->description);
@@ -313,18 +324,28 @@ int vorn_main(int argc, char** argv) {
 
   std::string rom_directory;
   if (game < 0) {
+    // The playback file's name is never the game's.
     const char* argument = "";
     if (argc > 1) {
-      argument = argv[1];
+      argument = playback_index == 1 ? "" : argv[1];
       if (argv[1][0] == '-') {
         argument = "";
         for (int i = 2; i < argc; i++) {
-          if (argv[i][0] != '-') {
+          if (argv[i][0] != '-' && i != playback_index) {
             argument = argv[i];
             break;
           }
         }
       }
+    }
+    if (run_options.playback_file != nullptr && argument[0] == '\0') {
+      if (!playback_header.empty())
+        std::fprintf(stderr, "%s: recorded with game \"%s\", which is not in the game list\n", playback_name,
+                     playback_header.c_str());
+      else
+        std::fprintf(stderr, "%s: the recording names no game; give the game's name as well\n", playback_name);
+      close_run_files();
+      return 1;
     }
     const GameArgument split = split_game_argument(argument);
     rom_directory = split.directory;

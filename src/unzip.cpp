@@ -3,10 +3,12 @@
 // the file before anything is allocated or read for it.
 #include "unzip.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -215,7 +217,14 @@ ZipArchive* zip_archive_open(const char* path) {
   };
 
   zip->fp = osd_open_regular_file(path, false);
-  if (!zip->fp) return fail("Opening for reading", kFilesystemCorrupt);
+  if (!zip->fp) {
+    // What is wrong with the file, in the player's words.
+    const int error = errno;
+    struct stat st;
+    const std::string why = std::string("The zipfile cannot be opened: ") +
+                            (stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file" : strerror(error));
+    return fail("Opening for reading", why.c_str());
+  }
   if (fseeko(zip->fp, 0, SEEK_END) != 0) return fail("Seeking to end", kFilesystemCorrupt);
   off_t length = ftello(zip->fp);
   if (length < 0) return fail("Get file size", kFilesystemCorrupt);
