@@ -376,6 +376,25 @@ TEST_F(fronthlp_RomIdentTest, IsKnownVerdicts) {
   expect({"-isknown", "nofile"}, "nofile: No such file or directory\nERROR     nofile\n", 1);
 }
 
+TEST_F(fronthlp_FrontEndTest, WithoutAnXDisplayTheAdviceIsAboutX) {
+  struct {
+    const char* prelude;
+    const char* advice;
+  } cases[] = {
+      {"unset DISPLAY", "DISPLAY is not set: there is no X display to open the game's window on.\n"},
+      {"DISPLAY=:97; export DISPLAY", "No X server answers at DISPLAY=:97.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prelude);
+    ProcessResult r = run_process(
+        "/bin/sh", {"-c", std::string(c.prelude) + "; exec \"$0\" \"$@\"", VORN_FETEST_BINARY, "zeta", "-soundcard", "0"},
+        dir_.string());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find(" VESA mode available.\n" + std::string(c.advice)), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("UniVBE"), std::string::npos);
+  }
+}
+
 TEST_F(fronthlp_FrontEndTest, GameNameRunsTheGame) {
   // A pattern without a command goes on to the game: with no sound card
   // and the dummy CPU the run stops at machine start, without waiting.
