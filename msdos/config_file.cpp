@@ -232,6 +232,7 @@ struct ProgramConfig {
   std::string path;      // the file written back; empty when none
   std::string shown;     // the name in messages
   bool writable = false;
+  bool existed = false;  // there was a file to keep
 };
 
 ProgramConfig program_config;
@@ -291,6 +292,7 @@ void config_file_use(const char* path) {
   char real[PATH_MAX];
   c.path = realpath(path, real) != nullptr ? std::string(real) : std::string(path);
   c.writable = true;
+  c.existed = true;
 }
 
 int config_file_flush() {
@@ -298,7 +300,8 @@ int config_file_flush() {
   if (!c.writable || !c.text.changed()) return 0;
   std::string error;
   if (osd_write_file_replacing(c.path, c.text.serialize(), &error) != 0) {
-    std::fprintf(stderr, "%s: cannot be saved (%s); the old file is kept\n", c.shown.c_str(), error.c_str());
+    std::fprintf(stderr, "%s: cannot be saved (%s)%s\n", c.shown.c_str(), error.c_str(),
+                 c.existed ? "; the old file is kept" : "");
     c.writable = false;
     return -1;
   }

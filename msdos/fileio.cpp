@@ -276,7 +276,10 @@ bool open_stream(FakeFileHandle* h, const std::string& path, bool text = false) 
 // A directory for writing: found ignoring case, or created with its parents.
 bool directory_for_write(const std::string& dir, std::string& out) {
   struct stat st;
-  if (resolve_path(dir, out, st)) return S_ISDIR(st.st_mode);
+  if (resolve_path(dir, out, st)) {
+    if (!S_ISDIR(st.st_mode)) errno = ENOTDIR;
+    return S_ISDIR(st.st_mode);
+  }
   std::string parent, base, real_parent;
   if (!split_path(dir, parent, base)) return false;
   if (parent.empty() || parent == "/")
@@ -300,7 +303,10 @@ mode_t file_creation_mode() {
 bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& name, bool replace,
                 bool append = false, bool exact_name = false) {
   std::string real_dir;
-  if (!directory_for_write(dir.empty() ? "." : dir, real_dir)) return false;
+  if (!directory_for_write(dir.empty() ? "." : dir, real_dir)) {
+    last_open_problem = (dir.empty() ? std::string(".") : dir) + ": " + strerror(errno);
+    return false;
+  }
   std::string target = real_dir + "/" + name;
   struct stat st;
   std::string found;
@@ -311,14 +317,20 @@ bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& na
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
     fd = mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+      last_open_problem = real_dir + ": " + strerror(errno);
+      return false;
+    }
     fchmod(fd, file_creation_mode());
     h->temp_path = buf.data();
     h->final_path = target;
   } else {
     int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     fd = open(target.c_str(), flags, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      last_open_problem = target + ": " + strerror(errno);
+      return false;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       close(fd);
       return false;

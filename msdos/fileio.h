@@ -117,7 +117,8 @@ FILE* osd_open_regular_file(const char* path, bool text = false);
 std::string osd_file_close_set_aside(FakeFileHandle* file, const char* suffix);
 
 // After an osd_fopen that gave null: "path: reason" when a file was found
-// that could not be opened (permission, not a regular file), else "".
+// that could not be opened (permission, not a regular file) or a file could
+// not be created, else "".
 const std::string& osd_last_open_problem();
 
 // Writes a whole file through a temporary file beside it that is renamed over

@@ -52,6 +52,7 @@ void errorlog_printf(const char* format, ...) {
 void errorlog_open() {
   errorlog_close();
   errorlog = std::fopen("error.log", "w");
+  if (errorlog == nullptr) std::fprintf(stderr, "error.log: %s; nothing is logged\n", std::strerror(errno));
 }
 
 void errorlog_close() {

@@ -323,6 +323,13 @@ FakeFileHandle* open_cfg_for_reading(const char* name, bool* keep) {
   return file;
 }
 
+void report_not_saved(const char* name, const char* problem) {
+  if (problem != nullptr && problem[0] != '\0')
+    std::fprintf(stderr, "%s.cfg not saved: %s\n", name, problem);
+  else
+    std::fprintf(stderr, "%s.cfg not saved: the data did not reach the disk; the old file is kept\n", name);
+}
+
 void close_cfg(FakeFileHandle* file, bool damaged, bool* keep) {
   if (!damaged) {
     osd_file_close(file);
@@ -370,7 +377,8 @@ void default_cfg_load() {
 
 void default_cfg_save() {
   if (!default_backup_taken) default_backup = default_input_table;
-  FakeFileHandle* file = keep_default_cfg ? nullptr : osd_fopen("default", "", HOSTFILE_CONFIG, 1);
+  const bool keep = keep_default_cfg;
+  FakeFileHandle* file = keep ? nullptr : osd_fopen("default", "", HOSTFILE_CONFIG, 1);
   keep_default_cfg = false;
   if (file != nullptr) {
     Writer w{file};
@@ -382,7 +390,12 @@ void default_cfg_save() {
       w.seq(default_backup[i].seq);
       w.seq(default_input_table[i].seq);
     }
-    if (osd_file_close(file) != 0) errorlog_printf("cfg: default.cfg could not be written\n");
+    if (osd_file_close(file) != 0) {
+      errorlog_printf("cfg: default.cfg could not be written\n");
+      report_not_saved("default", nullptr);
+    }
+  } else if (!keep) {
+    report_not_saved("default", osd_last_open_problem().c_str());
   }
   default_input_table = default_backup;
   default_backup_taken = false;
@@ -410,7 +423,10 @@ void game_cfg_save() {
     return;
   }
   FakeFileHandle* file = osd_fopen(m->gamedrv->name, "", HOSTFILE_CONFIG, 1);
-  if (file == nullptr) return;
+  if (file == nullptr) {
+    report_not_saved(m->gamedrv->name, osd_last_open_problem().c_str());
+    return;
+  }
   Writer w{file};
   const int built = entry_count(m->input_ports_default);
   const int live = entry_count(m->input_ports);
@@ -423,5 +439,8 @@ void game_cfg_save() {
   for (int i = 0; i < COIN_COUNTERS; i++) w.u32(coin_count[i]);
   w.u32(ticket_dispenser_count);
   sndmix_write_levels(file);
-  if (osd_file_close(file) != 0) errorlog_printf("cfg: %s.cfg could not be written\n", m->gamedrv->name);
+  if (osd_file_close(file) != 0) {
+    errorlog_printf("cfg: %s.cfg could not be written\n", m->gamedrv->name);
+    report_not_saved(m->gamedrv->name, nullptr);
+  }
 }

@@ -90,3 +90,29 @@ TEST_F(cfgfile_BadFile, FifoIsNotReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A working directory the user cannot write to: nothing is saved, and each
+// file that is not says so once.
+TEST(cfgfile_ReadOnlyDirectory, EveryFileNotSavedIsNamed) {
+  if (geteuid() != 0 && access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no way to run as another user";
+  vorn_test::TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  const std::string prelude =
+      geteuid() == 0 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\"" : "chmod 555 .";
+  ProcessResult r = run_process(
+      "/bin/sh", {"-c", prelude + "; exec \"$0\" \"$@\"", VORN_SYNTHETIC_BINARY, "synth", "-soundcard", "0", "-log"},
+      dir.path(), 30);
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err,
+            "error.log: Permission denied; nothing is logged\n"
+            "default.cfg not saved: CFG: Permission denied\n"
+            "synth.cfg not saved: CFG: Permission denied\n"
+            "vorn.cfg: cannot be saved (Permission denied)\n");
+  EXPECT_FALSE(dir.exists("vorn.cfg"));
+}
+
+}  // namespace
