@@ -100,7 +100,8 @@ volatile std::sig_atomic_t run_loop_active;
 volatile std::sig_atomic_t blocking_wait_depth;
 volatile std::sig_atomic_t pending_signal;
 
-constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT};
+// HUP (the terminal closed) ends the run as INT and TERM do.
+constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT, SIGHUP};
 
 void reraise(int sig) {
   std::signal(sig, SIG_DFL);
@@ -108,7 +109,7 @@ void reraise(int sig) {
 }
 
 void fatal_signal_handler(int sig) {
-  if (sig == SIGINT || sig == SIGTERM) {
+  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
     // Inside the run loop the game ends at the next frame, so NVRAM, cfg and
     // high scores are saved; a second signal takes the immediate path.
     if (run_loop_active && blocking_wait_depth == 0 && pending_signal == 0) {
