@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "config_file.h"
@@ -17,6 +19,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "fronthlp.h"
+#include "romload.h"
 #include "placeholders/stages.h"
 
 // ---- diagnostic log
@@ -104,6 +107,7 @@ volatile std::sig_atomic_t pending_signal;
 constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT, SIGHUP};
 
 void reraise(int sig) {
+  osd_terminal_restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
@@ -154,6 +158,44 @@ void osd_raise_pending_signal() {
   if (sig == 0) return;
   std::fflush(stdout);
   reraise(sig);
+}
+
+// ---- a key from the terminal
+
+namespace {
+termios terminal_saved;
+volatile std::sig_atomic_t terminal_raw;
+}  // namespace
+
+void osd_terminal_restore() {
+  if (terminal_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal_saved);
+    terminal_raw = 0;
+  }
+}
+
+int osd_terminal_key_wait() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &terminal_saved) != 0) return -1;
+  // One byte as typed: no line editing, no echo, Ctrl+C as the byte 3.
+  termios raw = terminal_saved;
+  raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  terminal_raw = 1;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    terminal_raw = 0;
+    return -1;
+  }
+  osd_blocking_wait_enter();
+  unsigned char c = 0;
+  ssize_t n;
+  do n = read(STDIN_FILENO, &c, 1);
+  while (n < 0 && errno == EINTR);
+  osd_blocking_wait_leave();
+  osd_terminal_restore();
+  if (n != 1) return -1;
+  return c == 3 ? 1 : 0;
 }
 
 // ---- game choice
@@ -282,6 +324,7 @@ int vorn_main(int argc, char** argv) {
   // configuration routines still need a system driver.
   if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   install_fatal_signal_handlers();
+  rom_terminal_key_wait = osd_terminal_key_wait;
   // The library gets settings of the program's own only: vorn.cfg is read
   // and written by config_file, whatever bytes it holds.
   set_config_data("", 0);

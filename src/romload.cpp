@@ -16,6 +16,7 @@
 #include "placeholders/stages.h"
 
 int (*rom_key_wait_ready)() = nullptr;
+int (*rom_terminal_key_wait)() = nullptr;
 
 namespace {
 
@@ -298,6 +299,11 @@ int rom_load_report(RomLoadState& st) {
           answered = true;
           break;
         }
+      }
+      if (!answered && rom_terminal_key_wait != nullptr) {
+        const int key = rom_terminal_key_wait();
+        if (key == 1) return 1;
+        answered = key == 0;
       }
       if (!answered) errorlog_printf("ROM report: no keyboard input, going on without a key\n");
       if (code_down(kCtrlLeft) && code_down(kKeyC)) return 1;
