@@ -44,8 +44,7 @@ void osd_terminal_restore();
 // Signals: INT, TERM and HUP end the run at the next frame while the run loop
 // may do so; the process then ends as the signal would.
 void install_fatal_signal_handlers();
-void osd_run_loop_enter();
-void osd_run_loop_leave();
+// (osd_run_loop_enter and osd_run_loop_leave: src/osdepend.h)
 void osd_blocking_wait_enter();
 void osd_blocking_wait_leave();
 // The deferred INT or TERM, 0 when none.
