@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeFileHandle file;
-  file.kind = FH_LOADED;
-  file.data.assign(data, data + size);
+  fuzz::load_bytes(file, data, size);
   const int game = game_from_playback_file(&file);
   if (game < -1 || game > 1) __builtin_trap();
   machine->build_ports();

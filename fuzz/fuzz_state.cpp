@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fileio.h"
+#include "fuzz_support.h"
 #include "state.h"
 
 namespace {
@@ -42,8 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeFileHandle file;
-  file.kind = FH_LOADED;
-  file.data.assign(data, data + size);
+  fuzz::load_bytes(file, data, size);
   if (size >= STATE_FILE_HEADER_SIZE && size % 2 == 0) {
     const uint32_t s = state_save_signature();
     for (int i = 0; i < 4; i++) file.data[20 + i] = static_cast<uint8_t>(s >> (8 * i));

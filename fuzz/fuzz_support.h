@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cpuintrf.h"
+#include "fileio.h"
 #include "inptport.h"
 #include "input.h"
 #include "machine.h"
@@ -32,6 +33,12 @@ inline void enter_private_directory(const char* name) {
     std::filesystem::current_path("/", ec);
     std::filesystem::remove_all(dir, ec);
   });
+}
+
+// A file handle on the input's bytes, as the file layer gives a loaded file.
+inline void load_bytes(FakeFileHandle& file, const uint8_t* data, size_t size) {
+  file.kind = FH_LOADED;
+  file.data.assign(data, data + size);
 }
 
 inline void write_file(const std::string& path, const uint8_t* data, size_t size) {

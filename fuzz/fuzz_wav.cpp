@@ -5,11 +5,11 @@
 
 #include "common.h"
 #include "fileio.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FakeFileHandle file;
-  file.kind = FH_LOADED;
-  file.data.assign(data, data + size);
+  fuzz::load_bytes(file, data, size);
   std::unique_ptr<GameSample> sample = riff_wave_load(&file);
   // The data read never exceeds what the file holds.
   if (sample && (sample->data.size() > size || static_cast<size_t>(sample->length) != sample->data.size()))
