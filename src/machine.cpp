@@ -12,7 +12,6 @@
 #include "cpuintrf.h"
 #include "inptport.h"
 #include "memory.h"
-#include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
