@@ -12,6 +12,7 @@
 #include "inptport.h"
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
+#include "ui/hiscore.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "romload.h"
+#include "ui/datafile.h"
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/datafile.h"    // landed; kept here for code staged against this header
+#include "ui/hiscore.h"     // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -18,33 +20,18 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- high-score keeper (placeholders/hiscore.cpp)
-void hiscore_open(const char* game_name);
-void hiscore_arm();
-void hiscore_poll();
-void hiscore_close();
-
-// ---- ticket dispenser (placeholders/sndmix.cpp)
-extern uint32_t ticket_dispenser_count;  // tickets paid out
-
 // ---- video (placeholders/video.cpp)
-int tilelayers_open();
-void tilelayers_close();
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
-extern int shadow_priority_keep;
-struct TileLayer;
-void tilelayer_set_flip(TileLayer* layer, int flags);
+// The 32-bit drawing core: logs once, draws nothing.
+void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
+                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
+                    uint32_t pri_mask);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ay8910_start(const SoundEntry* entry);
-void ay8910_reset();
-int ym2151_start(const SoundEntry* entry);
-void ym2151_stop();
-void ym2151_reset();
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();
@@ -54,7 +41,7 @@ int okim6295_start(const SoundEntry* entry);
 int qsound_start(const SoundEntry* entry);
 void qsound_stop();
 
-// ---- user interface, cheats, high scores (placeholders/ui.cpp)
+// ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
@@ -65,7 +52,6 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 

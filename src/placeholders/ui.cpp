@@ -1,5 +1,5 @@
-// Stand-in for the user interface, the cheat engine and the high-score keeper
-// until they land: no screens, nothing drawn, the game never ended by the UI.
+// Stand-in for the user interface and the cheat engine until they land: no
+// screens, nothing drawn, the game never ended by the UI.
 #include "placeholders/stages.h"
 #include "video/gfx.h"
 
@@ -25,6 +25,3 @@ void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
 void ui_set_display_area(int, int, int, int) {}
 void ui_print_at(HostBitmap*, const char*, int, int) {}
-
-// No history database: no text for any game.
-int datafile_load_game_text(const GameRecord*, char*, int) { return 1; }

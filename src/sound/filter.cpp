@@ -1,6 +1,7 @@
 #include "sound/filter.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 FirFilter* fir_filter_design(double ratio, int taps) {
@@ -24,6 +25,8 @@ FirFilter* fir_filter_design(double ratio, int taps) {
   int last = half;
   while (last > 0 && f->coefficient[last] == 0) last--;
   f->length = 2 * last + 1;
+  for (int k = 0; k < f->length; k++) f->tap[k] = f->coefficient[std::abs(last - k)];
+  for (int k = f->length; k <= FIR_MAX_TAPS; k++) f->tap[k] = 0;
   return f;
 }
 
@@ -35,6 +38,6 @@ void fir_history_free(FirHistory* history) { delete history; }
 
 void fir_history_clear(const FirFilter* filter, FirHistory* history) {
   history->newest = 0;
-  for (int i = 0; i < 2 * filter->length; i++) history->ring[i] = 0;
+  for (int i = 0; i <= 2 * filter->length; i++) history->ring[i] = 0;
 }
 

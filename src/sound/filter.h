@@ -10,13 +10,17 @@ constexpr int FIR_MAX_HALF = (FIR_MAX_TAPS - 1) / 2;
 struct FirFilter {
   int32_t coefficient[FIR_MAX_HALF + 1];  // centre first, then one side; the other side mirrors it
   int32_t length;                         // odd, 1 to FIR_MAX_TAPS
+  // All taps in time order, as doubles, padded with zeros to an even count:
+  // the output's dot product.  Inputs and taps are integers well inside 2^53,
+  // so every sum of products is exact.
+  alignas(16) double tap[FIR_MAX_TAPS + 1];
 };
 
 // The ring is kept twice over, so that the last `length` inputs always lie
-// side by side from the oldest on.
+// side by side from the oldest on (and one more entry, read against a zero tap).
 struct FirHistory {
   int32_t newest;  // index of the newest input
-  int32_t ring[2 * FIR_MAX_TAPS];
+  double ring[2 * FIR_MAX_TAPS + 1];
 };
 
 // ratio: cut-off frequency / sampling frequency (at most 0.5); taps 1 to 51.
@@ -34,20 +38,26 @@ inline void fir_history_push(const FirFilter* filter, FirHistory* history, int32
   history->ring[history->newest] = history->ring[history->newest + filter->length] = value;
 }
 
-// The filtered value for the current contents: the taps mirrored around the
-// middle input, summed in pairs of inputs at equal distance from it.
+// The filtered value for the current contents.
 inline int fir_filter_output(const FirFilter* filter, const FirHistory* history) {
+  typedef double Pair __attribute__((vector_size(16)));
   const int length = filter->length;
-  const int h = length / 2;
   const int newest = history->newest < length ? history->newest : 0;
-  const int32_t* w = history->ring + (newest + 1 >= length ? 0 : newest + 1);  // oldest first
-  const int32_t* c = filter->coefficient;
-  int64_t even = int64_t{c[0]} * w[h], odd = 0;
+  const double* w = history->ring + (newest + 1 >= length ? 0 : newest + 1);  // oldest first
+  auto load = [](const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+  };
+  const double* t = filter->tap;
+  Pair s0 = {0, 0}, s1 = {0, 0};  // two sums, so that the additions overlap
+  const int n = length + 1;       // even: the zero tap pads an odd length
   int k = 0;
-  for (; k + 1 < h; k += 2) {
-    even += (int64_t{w[k]} + w[length - 1 - k]) * c[h - k];
-    odd += (int64_t{w[k + 1]} + w[length - 2 - k]) * c[h - k - 1];
+  for (; k + 3 < n; k += 4) {
+    s0 += load(w + k) * load(t + k);
+    s1 += load(w + k + 2) * load(t + k + 2);
   }
-  if (k < h) even += (int64_t{w[k]} + w[length - 1 - k]) * c[h - k];
-  return static_cast<int>((even + odd) >> 15);
+  if (k < n) s0 += load(w + k) * load(t + k);
+  const Pair total = s0 + s1;
+  return static_cast<int>(static_cast<int64_t>(total[0] + total[1]) >> 15);
 }

@@ -81,6 +81,14 @@ inline void fire_next_timers() {
   timer_pick_next(&cpu, &cycles);
 }
 
+// Moves emulated time forward (fires the timers due on the way).
+inline void advance_time(double seconds) {
+  static int fired;
+  fired = 0;
+  timer_add_oneshot(seconds, 0, [](int) { fired = 1; });
+  while (!fired) fire_next_timers();
+}
+
 class SoundFixture : public ::testing::Test {
  protected:
   vorn_test::HeadlessHost host;
@@ -144,13 +152,7 @@ class SoundFixture : public ::testing::Test {
     }
   }
 
-  // Moves emulated time forward (fires the timers due on the way).
-  static void advance(double seconds) {
-    static int fired;
-    fired = 0;
-    timer_add_oneshot(seconds, 0, [](int) { fired = 1; });
-    while (!fired) fire_next_timers();
-  }
+  static void advance(double seconds) { advance_time(seconds); }
 
  private:
   MachineRuntime saved_machine_;

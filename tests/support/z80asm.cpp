@@ -42,18 +42,22 @@ Z80ProgramGame::Z80ProgramGame(const char* name, const char* description) : game
 
 const std::vector<uint8_t>& Z80ProgramGame::ram_at_end() const { return ram_kept; }
 
-bool Z80ProgramGame::assemble(const std::string& source, std::string& log) {
-  const std::string src = std::string(VORN_TEST_SRCDIR) + "/" + source;
-  const std::string bin = ws_.dir.path() + "/prog.bin";
-  FILE* p = popen(("z80asm -o '" + bin + "' '" + src + "' 2>&1").c_str(), "r");
+bool z80asm_assemble(const std::string& source, const std::string& dir, std::vector<uint8_t>& image,
+                     std::string& log) {
+  const std::string bin = dir + "/prog.bin";
+  FILE* p = popen(("z80asm -o '" + bin + "' '" + source + "' 2>&1").c_str(), "r");
   if (p == nullptr) return false;
   char buf[512];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
   if (pclose(p) != 0) return false;
   std::ifstream f(bin, std::ios::binary);
-  image_.assign(std::istreambuf_iterator<char>(f), {});
-  if (image_.empty()) return false;
+  image.assign(std::istreambuf_iterator<char>(f), {});
+  return !image.empty();
+}
+
+bool Z80ProgramGame::assemble(const std::string& source, std::string& log) {
+  if (!z80asm_assemble(std::string(VORN_TEST_SRCDIR) + "/" + source, ws_.dir.path(), image_, log)) return false;
   ws_.dir.write("ROMS/" + name_ + "/prog.bin", image_);
   roms_[0] = ROM_REGION(0x10000, REGION_CPU1);
   roms_[1] = ROM_LOAD("prog.bin", 0, image_.size(), romtest::crc_of(image_));

@@ -23,6 +23,10 @@
 namespace vorn_test {
 
 bool have_z80asm();
+// Assembles source (a path) into dir/prog.bin and reads it into image; false
+// with the assembler's messages in log.
+bool z80asm_assemble(const std::string& source, const std::string& dir, std::vector<uint8_t>& image,
+                     std::string& log);
 
 class Z80ProgramGame {
  public:

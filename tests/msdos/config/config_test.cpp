@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config.h"
+#include "config_file.h"
 #include "driver.h"
 #include "osdepend.h"
 
@@ -68,7 +69,7 @@ class config_OptionsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    set_config_file("unused.cfg");  // writes and drops the test's file
+    config_file_forget();
     errorlog_set_hook(nullptr);
     driver_set_game_list(old_games_);
     fs::current_path(old_dir_);
@@ -78,11 +79,11 @@ class config_OptionsTest : public ::testing::Test {
   // Starts from a file with the given text.
   void use_file(const std::string& text) {
     std::ofstream(dir_ / "vorn.cfg", std::ios::binary) << text;
-    set_config_file((dir_ / "vorn.cfg").c_str());
+    config_file_use((dir_ / "vorn.cfg").c_str());
   }
 
   std::string flushed_file() {
-    flush_config_file();
+    EXPECT_EQ(config_file_flush(), 0);
     return read_file(dir_ / "vorn.cfg");
   }
 
@@ -387,8 +388,8 @@ TEST_F(config_OptionsTest, IgnoreConfigReadsAndWritesNothingButEmulateThree) {
 TEST_F(config_OptionsTest, TextSettingsSurviveRewritingTheirKey) {
   use_file("[config]\ncheatfile = mine.dat\n");
   parse({});
-  set_config_string("config", "cheatfile", "other.dat");
-  set_config_string("config", "historyfile", "other.dat");
+  config_set_value("config", "cheatfile", "other.dat");
+  config_set_value("config", "historyfile", "other.dat");
   EXPECT_EQ(host_settings.cheatfile_option, "mine.dat");
   EXPECT_EQ(host_settings.historyfile_option, "HISTORY.DAT");
 }
