@@ -39,38 +39,27 @@ T* video_alloc(size_t n) {
   return new (std::nothrow) T[n]();
 }
 
-constexpr GfxSetLayout make_fix_layout() {
+// A 4-plane layout of square tiles with the given plane and x offsets and
+// lines y_step bits apart.
+constexpr GfxSetLayout square_layout(int size, uint32_t total, const uint32_t (&planes)[4], const uint32_t* x,
+                                     uint32_t y_step, uint16_t increment) {
   GfxSetLayout l{};
-  l.width = 8;
-  l.height = 8;
-  l.total = 4096;
+  l.width = l.height = uint16_t(size);
+  l.total = total;
   l.planes = 4;
-  constexpr uint32_t x[8] = {132, 128, 196, 192, 4, 0, 68, 64};
-  for (int i = 0; i < 4; i++) l.plane_offset[i] = uint32_t(i);
-  for (int i = 0; i < 8; i++) {
+  for (int i = 0; i < 4; i++) l.plane_offset[i] = planes[i];
+  for (int i = 0; i < size; i++) {
     l.x_offset[i] = x[i];
-    l.y_offset[i] = uint32_t(8 * i);
+    l.y_offset[i] = y_step * uint32_t(i);
   }
-  l.element_increment = 256;
+  l.element_increment = increment;
   return l;
 }
 
-constexpr GfxSetLayout make_sprite_layout() {
-  GfxSetLayout l{};
-  l.width = 16;
-  l.height = 16;
-  l.total = 20;
-  l.planes = 4;
-  constexpr uint32_t planes[4] = {24, 8, 16, 0};
-  for (int i = 0; i < 4; i++) l.plane_offset[i] = planes[i];
-  for (int i = 0; i < 8; i++) {
-    l.x_offset[i] = uint32_t(519 - i);
-    l.x_offset[8 + i] = uint32_t(7 - i);
-  }
-  for (int i = 0; i < 16; i++) l.y_offset[i] = uint32_t(32 * i);
-  l.element_increment = 1024;
-  return l;
-}
+constexpr uint32_t kFixPlanes[4] = {0, 1, 2, 3};
+constexpr uint32_t kFixX[8] = {132, 128, 196, 192, 4, 0, 68, 64};
+constexpr uint32_t kSpritePlanes[4] = {24, 8, 16, 0};
+constexpr uint32_t kSpriteX[16] = {519, 518, 517, 516, 515, 514, 513, 512, 7, 6, 5, 4, 3, 2, 1, 0};
 
 // Horizontal shrink: row z marks with 1 the pixels, in drawing order, that a
 // tile of horizontal shrink z shows (z + 1 of them).
@@ -157,7 +146,7 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
                      int line, int dir, const int8_t* steps, uint16_t shrink) {
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
-    uint32_t w[2];
+    uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
     Pixel* row = static_cast<Pixel*>(rows[y]);
     int x = sx;
@@ -188,8 +177,8 @@ constexpr std::array<TileLinesFn, 8> kTileLines32 = tile_lines_row<uint32_t>();
 
 }  // namespace
 
-const GfxSetLayout neo_fix_layout = make_fix_layout();
-const GfxSetLayout neo_sprite_layout = make_sprite_layout();
+const GfxSetLayout neo_fix_layout = square_layout(8, 4096, kFixPlanes, kFixX, 8, 256);
+const GfxSetLayout neo_sprite_layout = square_layout(16, 20, kSpritePlanes, kSpriteX, 32, 1024);
 const GfxDecodeEntry neo_gfx_decode_list[] = {
     {REGION_GFX1, 0x00000, &neo_fix_layout, 0, 16},
     {REGION_GFX1, 0x20000, &neo_fix_layout, 0, 16},
@@ -302,6 +291,7 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
     return;
 
   code %= neo_sprite_tile_count;
+  if (code >= gfx->total_elements) return;
   if (gfx->pen_usage[code] == 0) decode_tile(const_cast<GfxSet*>(gfx), code);
   if ((gfx->pen_usage[code] & ~1u) == 0) return;
 
