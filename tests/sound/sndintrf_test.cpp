@@ -201,4 +201,16 @@ TEST_F(SoundMachineTest, FailedSoundStartIsReportedOnce) {
   EXPECT_FALSE(host.stream_open());
 }
 
+// What the machine's video start took is given back when the sound cannot start.
+TEST_F(SoundMachineTest, FailedSoundStartStopsTheMachinesVideo) {
+  static FakeChipConfig failing{1, 1000, 0, mixer_level(100), 1};
+  static int video_running;
+  video_running = 0;
+  game.machine.sound_entries[0] = SoundEntry{SOUND_OKI6295, &failing};
+  game.machine.on_video_start = [] { return ++video_running, 0; };
+  game.machine.on_video_stop = [] { --video_running; };
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(video_running, 0);
+}
+
 }  // namespace
