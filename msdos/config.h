@@ -94,8 +94,8 @@ struct HostSettings {
   int32_t hotrod;  // 0 none, 1 hotrod, 2 hotrodse
   // user interface
   std::string cheatfile_option;
-  std::string historyfile_option;
-  std::string vorninfofile_option;
+  std::string historyfile_option = "HISTORY.DAT";  // also for -listinfo, before the options are read
+  std::string vorninfofile_option = "VORNINFO.DAT";
   // VGA CRTC totals of section "tweaked", in key order
   uint8_t tweaked[TWEAKED_KEY_COUNT];
 };

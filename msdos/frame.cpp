@@ -342,8 +342,10 @@ void display_frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   osd_input_poll();
 }
 
-int osd_setup_palette(int count, const uint8_t* palette, uint32_t* components, const uint8_t* debug_palette,
-                      uint32_t* debug_pens) {
+namespace {
+
+int host_setup_palette(int count, const uint8_t* palette, uint32_t* components, const uint8_t* debug_palette,
+                       uint32_t* debug_pens) {
   if (count < 0) count = 0;
   if (!direct_colour()) {
     if (!pen_tables_alloc(count + 2, true)) return 1;
@@ -405,7 +407,7 @@ int osd_setup_palette(int count, const uint8_t* palette, uint32_t* components, c
   return 0;
 }
 
-void osd_modify_pen(int pen, uint8_t r, uint8_t g, uint8_t b) {
+void host_modify_pen(int pen, uint8_t r, uint8_t g, uint8_t b) {
   if (direct_colour()) {
     errorlog_printf("error: osd_modify_pen() called with rgb direct mode\n");
     return;
@@ -418,6 +420,22 @@ void osd_modify_pen(int pen, uint8_t r, uint8_t g, uint8_t b) {
   shadow[2] = b;
   dirty_pens[pen] = 1;
   palette_dirty = 1;
+}
+
+const PaletteHostCalls real_palette_calls = {host_setup_palette, host_modify_pen};
+const PaletteHostCalls* palette_calls = &real_palette_calls;
+
+}  // namespace
+
+int osd_setup_palette(int count, const uint8_t* palette, uint32_t* components, const uint8_t* debug_palette,
+                      uint32_t* debug_pens) {
+  return palette_calls->setup_palette(count, palette, components, debug_palette, debug_pens);
+}
+
+void osd_modify_pen(int pen, uint8_t r, uint8_t g, uint8_t b) { palette_calls->modify_pen(pen, r, g, b); }
+
+void palette_host_calls_override(const PaletteHostCalls* c) {
+  palette_calls = c != nullptr ? c : &real_palette_calls;
 }
 
 // The gamma setting is the option's host setting.

@@ -48,6 +48,15 @@ struct FrameHostCalls {
 // Replaces them (null: the real ones).
 void frame_host_calls_override(const FrameHostCalls* calls);
 
+// The host palette behind osd_setup_palette and osd_modify_pen.
+struct PaletteHostCalls {
+  int (*setup_palette)(int count, const uint8_t* palette, uint32_t* components, const uint8_t* debug_palette,
+                       uint32_t* debug_pens);
+  void (*modify_pen)(int pen, uint8_t r, uint8_t g, uint8_t b);
+};
+// Replaces them (null: the real ones).
+void palette_host_calls_override(const PaletteHostCalls* calls);
+
 struct FrameStatus {
   int frame_counter;  // 0 to 11, the frame's place in its block
   int speed;          // percent, measured once a block

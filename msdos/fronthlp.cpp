@@ -24,6 +24,7 @@
 #include "info.h"
 #include "romload.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "unzip.h"
 #include "version.h"
 

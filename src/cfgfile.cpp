@@ -10,6 +10,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/mixer.h"
 
 namespace {
 

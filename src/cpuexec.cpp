@@ -11,6 +11,8 @@
 #include "state.h"
 #include "inptport.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
+#include "ui/hiscore.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ int machine_cpu_count(const MachineDesc* drv) {
 
 int machine_sound_count(const MachineDesc* drv) {
   int n = 0;
-  while (n < MAX_SOUND && drv->sound_entries[n].sound_type != SOUND_NONE) n++;
+  while (n < MAX_SOUND && drv->sound_entries[n].type != SOUND_NONE) n++;
   return n;
 }
 

@@ -90,7 +90,7 @@ struct CpuConfig {
 };
 
 struct SoundEntry {
-  SoundType sound_type;
+  SoundType type;
   const void* config;
 };
 

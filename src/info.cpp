@@ -9,7 +9,9 @@
 #include "cpuintrf.h"
 #include "driver.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "romload.h"
+#include "ui/datafile.h"
 
 namespace {
 
@@ -173,7 +175,7 @@ void chip_lines(std::FILE* out, const MachineDesc* drv) {
   }
   for (int i = 0; i < MAX_SOUND; i++) {
     const SoundEntry* e = &drv->sound_entries[i];
-    if (e->sound_type == SOUND_NONE)
+    if (e->type == SOUND_NONE)
       continue;
     const int count = sndintrf_chip_count(e);
     const int clock = sndintrf_chip_clock(e);
@@ -215,7 +217,7 @@ void video_line(std::FILE* out, const GameRecord* game, const MachineDesc* drv) 
 void sound_line(std::FILE* out, const MachineDesc* drv) {
   bool any = false;
   for (int i = 0; i < MAX_SOUND; i++)
-    any |= drv->sound_entries[i].sound_type != SOUND_NONE;
+    any |= drv->sound_entries[i].type != SOUND_NONE;
   for (int i = 0; i < MAX_CPU; i++)
     any |= (drv->cpus[i].cpu_type & CPU_FLAG_AUDIO) != 0;
   const int channels = !any ? 0 : (drv->sound_attributes & SOUND_SUPPORTS_STEREO) ? 2 : 1;

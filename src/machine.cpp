@@ -14,8 +14,13 @@
 #include "memory.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/sndintrf.h"
 #include "state.h"
+#include "ui/uitext.h"
+#include "video/alpha.h"
 #include "video/gfx.h"
+#include "video/pixel.h"
+#include "video/palette.h"
 
 namespace {
 MachineRuntime machine_record;
@@ -204,6 +209,10 @@ int game_session_run(int game_index) {
   alloc_tag_end();
   osd_host_stop();
   alloc_tag_end();
+  // The game's records belong to the caller: nothing after the run may reach
+  // them through Machine (a message posted later keeps no countdown).
+  m->drv = nullptr;
+  m->gamedrv = nullptr;
   return result;
 }
 
@@ -320,14 +329,14 @@ int vh_open() {
     uint8_t* base = mem_region_base(entry.memory_region);
     const uint32_t size = mem_region_size(entry.memory_region);
     GfxSetLayout layout = *entry.layout;
-    if (base == nullptr || entry.region_offset < 0 || static_cast<uint32_t>(entry.region_offset) > size ||
-        !resolve_layout(layout, static_cast<uint64_t>(size) * 8)) {
+    if (base == nullptr || entry.region_offset < 0 || static_cast<uint32_t>(entry.region_offset) >= size ||
+        !gfx_layout_valid(layout) || !resolve_layout(layout, static_cast<uint64_t>(size) * 8)) {
       video_emulation_close();
       startup_message_shown = 1;
       std::printf("Bad gfx layout in decode entry %d\n", i);
       return 1;
     }
-    m->gfx[i] = gfxset_decode(base + entry.region_offset, &layout);
+    m->gfx[i] = gfxset_decode(base + entry.region_offset, &layout, size - static_cast<uint32_t>(entry.region_offset));
     if (m->gfx[i] == nullptr) {
       video_emulation_close();
       startup_message_shown = 1;
@@ -434,6 +443,7 @@ void video_emulation_close() {
   osd_display_close();
   if (m->scrbitmap != nullptr) bitmap_destroy(m->scrbitmap);
   m->scrbitmap = nullptr;
+  frame_bitmap = nullptr;
   if (m->debug_bitmap != nullptr) osd_release_bitmap(m->debug_bitmap);
   m->debug_bitmap = nullptr;
   palette_close();

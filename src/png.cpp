@@ -20,6 +20,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "video/palette.h"
 
 namespace {
 
@@ -706,12 +707,12 @@ int bitmap_to_image(const HostBitmap* b, PngImage* p) {
           uint32_t pix = bitmap_pixel(b, x, y);
           if (b->depth == 15) {
             for (int c = 0; c < 3; c++) {
-              uint8_t v = component(pix, direct_rgb_masks[c], 31);
+              uint8_t v = component(pix, direct_rgb_components[c], 31);
               o[c] = uint8_t((v << 3) | (v >> 2));
             }
           } else if (b->depth == 32) {
             for (int c = 0; c < 3; c++)
-              o[c] = component(pix, direct_rgb_masks[c], 255);
+              o[c] = component(pix, direct_rgb_components[c], 255);
           } else {
             palette_read_color(int(pix), &o[0], &o[1], &o[2]);
           }

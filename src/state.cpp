@@ -12,7 +12,7 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "ui/ui_message.h"
 
 namespace {
 

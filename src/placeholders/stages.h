@@ -10,38 +10,20 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/datafile.h"    // landed; kept here for code staged against this header
+#include "ui/hiscore.h"     // landed; kept here for code staged against this header
+#include "ui/ui_message.h"  // landed; kept here for code staged against this header
+#include "ui/uitext.h"       // landed; kept here for code staged against this header
 
 struct GfxSet;
 struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- high-score keeper (placeholders/hiscore.cpp)
-void hiscore_open(const char* game_name);
-void hiscore_arm();
-void hiscore_poll();
-void hiscore_close();
-
-// ---- on-screen messages of the user interface (placeholders/ui_message.cpp)
-// The 80-byte message buffer; a message is cut to 79 characters.
-extern char ui_message_text[80];
-void ui_post_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// ---- sound mixer levels in the game cfg, ticket dispenser (placeholders/sndmix.cpp)
-// The mixer block: 16 default levels, then 16 levels, one byte per channel;
-// bytes the file does not supply read as 255.  The writer writes 32 bytes.
-void sndmix_read_levels(FakeFileHandle* file);
-void sndmix_write_levels(FakeFileHandle* file);
+// ---- ticket dispenser (placeholders/sndmix.cpp)
 extern uint32_t ticket_dispenser_count;  // tickets paid out
 
 // ---- video (placeholders/video.cpp)
-int palette_open();
-void palette_close();
-int palette_build_pens();
-void select_pixel_access();
-void alpha_tables_build();
-GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout);
-void gfxset_free(GfxSet* set);
 int tilelayers_open();
 void tilelayers_close();
 extern void* backdrop_art;
@@ -52,22 +34,20 @@ void artwork_close();
 extern int shadow_priority_keep;
 struct TileLayer;
 void tilelayer_set_flip(TileLayer* layer, int flags);
-// Stored red, green and blue of a pen (this stand-in: 4 bits per gun from the pen number).
-void palette_read_color(int pen, uint8_t* r, uint8_t* g, uint8_t* b);
-extern uint32_t direct_rgb_masks[3];
 
-// ---- sound (placeholders/sound.cpp)
-int sndintrf_start();
-void sndintrf_stop();
-void sndintrf_update();
-void sndintrf_reset();
-const char* sndintrf_type_name(const SoundEntry* entry);
-int sndintrf_chip_count(const SoundEntry* entry);
-int sndintrf_chip_clock(const SoundEntry* entry);
+// ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
+int ay8910_start(const SoundEntry* entry);
+void ay8910_reset();
+int ym2610_start(const SoundEntry* entry);
+int ym2610b_start(const SoundEntry* entry);
+void ym2610_stop();
+void ym2610_reset();
+int adpcm_start(const SoundEntry* entry);
+int okim6295_start(const SoundEntry* entry);
+int qsound_start(const SoundEntry* entry);
+void qsound_stop();
 
-// ---- user interface, cheats, high scores (placeholders/ui.cpp)
-int uisting_init(FakeFileHandle* language_file);
-void ui_strings_free();
+// ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
@@ -78,7 +58,6 @@ void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-int datafile_load_game_text(const GameRecord* game, char* buffer, int size);
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 

@@ -1,12 +1,10 @@
-// Stand-in for the user interface, the cheat engine and the high-score keeper
-// until they land: no screens, nothing drawn, the game never ended by the UI.
+// Stand-in for the user interface and the cheat engine until they land: no
+// screens, nothing drawn, the game never ended by the UI.
 #include "placeholders/stages.h"
 #include "video/gfx.h"
 
 int cheat_used_flag;
 
-int uisting_init(FakeFileHandle*) { return 0; }
-void ui_strings_free() {}
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
 void ui_state_init() {}
@@ -18,7 +16,7 @@ GfxSet* ui_font_create() {
   static const GfxSetLayout font_layout = {
       8, 8, 1, 1, {0}, {0, 1, 2, 3, 4, 5, 6, 7}, {0, 8, 16, 24, 32, 40, 48, 56}, 64,
   };
-  return gfxset_decode(font_data, &font_layout);
+  return gfxset_decode(font_data, &font_layout, sizeof font_data);
 }
 
 void ui_orientation_enter() {}
@@ -27,6 +25,3 @@ void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
 void ui_set_display_area(int, int, int, int) {}
 void ui_print_at(HostBitmap*, const char*, int, int) {}
-
-// No history database: no text for any game.
-int datafile_load_game_text(const GameRecord*, char*, int) { return 1; }

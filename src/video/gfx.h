@@ -2,6 +2,7 @@
 // of a machine, and the decoded sets the drawers use.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr uint32_t RAW_LAYOUT_MARKER = 0x12345678;
@@ -31,9 +32,11 @@ struct GfxDecodeEntry {
   int total_color_codes;
 };
 
-constexpr uint32_t GFXSET_PACKED = 0x1;
-constexpr uint32_t GFXSET_COLS = 0x2;
-constexpr uint32_t GFXSET_IN_PLACE = 0x4;
+// GfxSetFlags: only raw sets carry any.
+using GfxSetFlags = uint32_t;
+constexpr GfxSetFlags GFXSET_PACKED = 0x1;    // two pixels a byte, the even one in the low nibble
+constexpr GfxSetFlags GFXSET_COLS = 0x2;      // lines run along the destination's columns
+constexpr GfxSetFlags GFXSET_IN_PLACE = 0x4;  // pixels lie in the memory region, not owned
 
 struct GfxSet {
   int width;
@@ -46,5 +49,23 @@ struct GfxSet {
   uint8_t* pixels;
   int line_modulo;
   int element_modulo;
-  uint32_t flags;
+  GfxSetFlags flags;
 };
+
+// True when the layout's size and plane count are ones the decoder takes:
+// width and height 1 to 64, planes 1 to 8.
+bool gfx_layout_valid(const GfxSetLayout& layout);
+
+// Decodes a set from the source_size bytes at source under the running
+// machine's orientation: transposed once when it swaps x and y, never
+// mirrored.  Bits past the source read as 0; a raw layout is read in place
+// and keeps only the elements that lie wholly inside the source.  The layout
+// has its region fractions resolved.  NULL when memory runs out.
+GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout, size_t source_size);
+// Decodes element n of a decoded (not raw) set again, then its pen usage.
+void gfxset_decode_element(GfxSet* set, uint32_t n, const uint8_t* source, const GfxSetLayout* layout,
+                           size_t source_size);
+// Rebuilds pen_usage[n]: bit p set when pen p occurs in element n.
+void gfxset_count_pens(GfxSet* set, uint32_t n);
+// Frees a set and what it owns; NULL is ignored.
+void gfxset_free(GfxSet* set);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "machine.h"
+
 #include "input.h"
 #include "osdepend.h"
 #include "support/trace.h"
@@ -24,7 +26,15 @@ struct State {
   HostBitmap* last_bitmap = nullptr;
   std::vector<uint16_t> pixels;
   int stream_updates = 0;
-  int dirty_rects = 0;
+  std::vector<DirtyRect> dirty_rects;
+  bool machine_rate = false;
+  double fraction = 0;
+  int next_count = 0;
+  bool stream_open = false;
+  int stream_starts = 0;
+  bool stereo = false;
+  std::vector<int16_t> samples;
+  std::vector<int> frame_samples;
 };
 State state;
 
@@ -66,7 +76,7 @@ void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
 }
 
 int frame_skipped() { return state.skip ? 1 : 0; }
-void dirty_rect(int, int, int, int) { state.dirty_rects++; }
+void dirty_rect(int x1, int y1, int x2, int y2) { state.dirty_rects.push_back({x1, y1, x2, y2}); }
 
 int library_init() { return state.fail_library ? 1 : 0; }
 int sound_init() {
@@ -74,12 +84,33 @@ int sound_init() {
   return state.fail_sound ? 1 : 0;
 }
 void sound_close() { trace_add("host sound_close"); }
-int stream_start(int) { return state.samples_per_frame; }
-int stream_update(const int16_t*) {
-  state.stream_updates++;
-  return state.samples_per_frame;
+// The count of the next frame.
+int next_frame_count() {
+  if (!state.machine_rate) return state.next_count = state.samples_per_frame;
+  if (Machine == nullptr || Machine->sample_rate == 0 || Machine->drv == nullptr) return state.next_count = 0;
+  const double x = state.fraction + Machine->sample_rate / static_cast<double>(Machine->drv->fps);
+  state.next_count = static_cast<int>(x);
+  state.fraction = x - state.next_count;
+  return state.next_count;
 }
-void stream_stop() {}
+
+int stream_start(int stereo) {
+  state.stream_open = true;
+  state.stream_starts++;
+  state.stereo = stereo != 0;
+  state.fraction = 0;
+  return next_frame_count();
+}
+
+int stream_update(const int16_t* samples) {
+  state.stream_updates++;
+  const int values = state.next_count * (state.stereo ? 2 : 1);
+  if (samples != nullptr && values > 0) state.samples.insert(state.samples.end(), samples, samples + values);
+  state.frame_samples.push_back(state.next_count);
+  return next_frame_count();
+}
+
+void stream_stop() { state.stream_open = false; }
 
 int input_init() {
   trace_add("host input_init");
@@ -132,6 +163,26 @@ uint32_t HeadlessHost::last_leds() const { return state.leds; }
 HostBitmap* HeadlessHost::last_bitmap() const { return state.last_bitmap; }
 const std::vector<uint16_t>& HeadlessHost::last_pixels16() const { return state.pixels; }
 int HeadlessHost::stream_updates() const { return state.stream_updates; }
-int HeadlessHost::dirty_rects() const { return state.dirty_rects; }
+const std::vector<DirtyRect>& HeadlessHost::dirty_rect_list() const { return state.dirty_rects; }
+int HeadlessHost::dirty_rects() const { return static_cast<int>(state.dirty_rects.size()); }
+void HeadlessHost::clear_dirty_rects() { state.dirty_rects.clear(); }
+void HeadlessHost::use_machine_rate() { state.machine_rate = true; }
+bool HeadlessHost::stream_open() const { return state.stream_open; }
+int HeadlessHost::stream_starts() const { return state.stream_starts; }
+bool HeadlessHost::stream_stereo() const { return state.stereo; }
+const std::vector<int16_t>& HeadlessHost::samples() const { return state.samples; }
+const std::vector<int>& HeadlessHost::frame_samples() const { return state.frame_samples; }
+
+std::vector<int16_t> HeadlessHost::channel(int which) const {
+  if (!state.stereo) return which == 0 ? state.samples : std::vector<int16_t>{};
+  std::vector<int16_t> out;
+  for (size_t i = static_cast<size_t>(which); i < state.samples.size(); i += 2) out.push_back(state.samples[i]);
+  return out;
+}
+
+void HeadlessHost::clear_samples() {
+  state.samples.clear();
+  state.frame_samples.clear();
+}
 
 }  // namespace vorn_test

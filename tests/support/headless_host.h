@@ -1,5 +1,5 @@
 // A host without screen, sound card or keyboard: the display keeps the frames
-// in memory, the audio device takes and drops the samples.  While it lives it
+// in memory, the audio stream keeps every frame's samples.  While it lives it
 // replaces the machine's own devices.
 //
 //   vorn_test::HeadlessHost host;
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 struct HostBitmap;
@@ -22,6 +23,15 @@ struct HeadlessDisplay {
   int min_x = 0, max_x = 0, min_y = 0, max_y = 0;  // last display area
   bool open = false;
 };
+
+// One osd_dirty_rect call: the inclusive rectangle as passed.
+struct DirtyRect {
+  int x1, y1, x2, y2;
+  bool operator==(const DirtyRect&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const DirtyRect& r) {
+  return os << "(" << r.x1 << ", " << r.y1 << ")-(" << r.x2 << ", " << r.y2 << ")";
+}
 
 class HeadlessHost {
  public:
@@ -41,6 +51,9 @@ class HeadlessHost {
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.
   void set_samples_per_frame(int samples);
+  // The stream asks for the machine's sample rate / frames per second each
+  // frame instead, the fraction carried as the real stream does.
+  void use_machine_rate();
 
   int frames() const;
   const HeadlessDisplay& display() const;
@@ -50,7 +63,21 @@ class HeadlessHost {
   HostBitmap* last_bitmap() const;
   const std::vector<uint16_t>& last_pixels16() const;
   int stream_updates() const;
+  // Every osd_dirty_rect call in order, and their number.
+  const std::vector<DirtyRect>& dirty_rect_list() const;
+  // The audio stream: open between its start and stop, stereo as started,
+  // and every sample handed over since the host was made (left/right
+  // interleaved when stereo), with the count of each frame.
+  bool stream_open() const;
+  int stream_starts() const;
+  bool stream_stereo() const;
+  const std::vector<int16_t>& samples() const;
+  const std::vector<int>& frame_samples() const;
+  // One channel of the captured samples (0 left, 1 right; mono has only 0).
+  std::vector<int16_t> channel(int which) const;
+  void clear_samples();
   int dirty_rects() const;
+  void clear_dirty_rects();
 };
 
 }  // namespace vorn_test

@@ -4,24 +4,8 @@
 
 #include <cstdint>
 
+#include "cpu/m68000/m68kshared.h"
 #include "cpuintrf.h"
-
-// The 13 memory slots through which the core reaches memory.
-struct M68kMemoryAccess {
-  uint32_t opcode_xor;                      // 0: XOR on the reset vector addresses
-  int (*read_byte)(uint32_t address);       // 1
-  int (*read_word)(uint32_t address);       // 2
-  uint32_t (*read_long)(uint32_t address);  // 3
-  void (*write_byte)(uint32_t address, int data);        // 4
-  void (*write_word)(uint32_t address, int data);        // 5
-  void (*write_long)(uint32_t address, uint32_t data);   // 6
-  void (*rebase_pc)(uint32_t pc);                        // 7
-  int (*read_pcrel_byte)(uint32_t address);              // 8
-  int (*read_pcrel_word)(uint32_t address);              // 9
-  uint32_t (*read_pcrel_long)(uint32_t address);         // 10
-  int (*spare_read_word)(uint32_t address);              // 11
-  uint32_t (*spare_read_long)(uint32_t address);         // 12
-};
 
 // What a reset parameter points to: the readers that replace slots 8 to 12.
 struct M68kPcrelReaders {
@@ -58,30 +42,9 @@ struct M68000Context {
   uint32_t halted;    // set by a double address error; cleared by reset
 };
 
-// Register numbers of get_reg and set_reg.
-enum M68kRegisterNumber : int {
-  M68K_REG_PC = 1,
-  M68K_REG_ISP = 3,
-  M68K_REG_USP = 4,
-  M68K_REG_SR = 6,
-  M68K_REG_VBR = 7,
-  M68K_REG_SFC = 8,
-  M68K_REG_DFC = 9,
-  M68K_REG_D0 = 14,
-  M68K_REG_A0 = 22,
-  M68K_REG_A7 = 29,
-  M68K_REG_PPC = -1,
-  M68K_REG_SP = -3,
-  M68K_REG_STACK_0 = -4  // -4 - n: the long at ISP + 4 n
-};
-
-constexpr int M68K_ACK_AUTOVECTOR = -1;
-constexpr int M68K_ACK_SPURIOUS = -2;
-
 // An opcode handler: gets the opcode and its address, returns the next PC.
 using M68kHandler = uint32_t (*)(uint32_t opcode, uint32_t pc);
 
-extern int m68000_cycles_left;
 extern M68kMemoryAccess m68000_active_memory;
 extern M68kHandler m68000_jump_table[65536];
 extern const uint32_t m68000_ccr_table[32];

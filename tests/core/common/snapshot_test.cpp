@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "common.h"
@@ -12,7 +13,9 @@
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "png.h"
+#include "support/palette_host.h"
 #include "support/png_tools.h"
+#include "video/palette.h"
 
 using namespace pngtest;
 
@@ -44,12 +47,18 @@ class SnapshotTest : public ::testing::Test {
   void TearDown() override {
     if (Machine->scrbitmap)
       osd_release_bitmap(Machine->scrbitmap);
+    palette_.reset();
     *Machine = saved_;
     directory_settings.snap_dir = saved_snap_dir_;
   }
 
-  // A screen bitmap in the screen's orientation whose pixels tell their place.
+  // A screen bitmap in the screen's orientation whose pixels tell their place,
+  // on a palette whose colours name their pens.
   HostBitmap* screen() {
+    if (!palette_) {
+      palette_ = std::make_unique<vorn_test::NumberedPalette>();
+      EXPECT_TRUE(palette_->ok());
+    }
     int w = desc_.screen_width, h = desc_.screen_height;
     if (Machine->orientation & ORIENT_SWAPXY)
       std::swap(w, h);
@@ -64,7 +73,7 @@ class SnapshotTest : public ::testing::Test {
   }
 
   // Pixels of a written snapshot as pens, through our reader (the colours
-  // of the stand-in palette name the pen).
+  // of the palette name the pen).
   std::vector<uint32_t> pens_of(const std::string& path, uint32_t* w, uint32_t* h) {
     auto bytes = read_file(path);
     PngMemoryStream in(bytes.data(), bytes.size());
@@ -97,6 +106,7 @@ class SnapshotTest : public ::testing::Test {
   std::string saved_snap_dir_;
   MachineDesc desc_;
   GameRecord game_;
+  std::unique_ptr<vorn_test::NumberedPalette> palette_;
 };
 
 TEST_F(SnapshotTest, NamesTakeTheNextFreeNumber) {

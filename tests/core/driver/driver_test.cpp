@@ -40,12 +40,12 @@ TEST(MachineDescriptions, ListsEndAtTheFirstEmptyEntry) {
   m.cpus[0].cpu_type = CPU_68000;
   m.cpus[1].cpu_type = 0xc001;  // a Z80 with audio and 16-bit port flags
   m.cpus[3].cpu_type = CPU_Z80; // behind the end
-  m.sound_entries[0].sound_type = 3;
+  m.sound_entries[0].type = 3;
   EXPECT_EQ(machine_cpu_count(&m), 2);
   EXPECT_EQ(cpu_type_number(m.cpus[1].cpu_type), CPU_Z80);
   EXPECT_EQ(machine_sound_count(&m), 1);
   for (CpuConfig& c : m.cpus) c.cpu_type = CPU_Z80 | CPU_FLAG_AUDIO;
-  for (SoundEntry& s : m.sound_entries) s.sound_type = 1;
+  for (SoundEntry& s : m.sound_entries) s.type = 1;
   EXPECT_EQ(machine_cpu_count(&m), MAX_CPU);
   EXPECT_EQ(machine_sound_count(&m), MAX_SOUND);
   // Flags alone are no CPU.

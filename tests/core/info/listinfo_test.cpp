@@ -147,7 +147,7 @@ MachineDesc machine_neo() {
   m.total_colors = 256;
   m.video_attributes = VIDEO_SUPPORTS_DIRTY | (5u << 24) | (4u << 16);
   m.sound_attributes = SOUND_SUPPORTS_STEREO;
-  m.sound_entries[0].sound_type = 99;  // a type the sound system does not know
+  m.sound_entries[0].type = 99;  // a type the sound system does not know
   return m;
 }
 

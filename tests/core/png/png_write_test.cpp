@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "machine.h"
@@ -10,7 +11,9 @@
 #include "placeholders/stages.h"
 #include "png.h"
 #include "support/log_capture.h"
+#include "support/palette_host.h"
 #include "support/png_tools.h"
+#include "video/palette.h"
 
 using namespace pngtest;
 
@@ -32,7 +35,7 @@ class WriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = *Machine;
-    std::memcpy(saved_masks_, direct_rgb_masks, sizeof saved_masks_);
+    std::memcpy(saved_masks_, direct_rgb_components, sizeof saved_masks_);
     desc_ = MachineDesc{};
     desc_.fps = 59.633331f;
     desc_.total_colors = 4096;
@@ -43,15 +46,22 @@ class WriterTest : public ::testing::Test {
     game_.machine = &desc_;
     Machine->gamedrv = &game_;
     Machine->drv = &desc_;
+    Machine->color_depth = 16;
   }
   void TearDown() override {
     for (HostBitmap* b : bitmaps_)
       osd_release_bitmap(b);
+    palette_.reset();
     *Machine = saved_;
-    std::memcpy(direct_rgb_masks, saved_masks_, sizeof saved_masks_);
+    std::memcpy(direct_rgb_components, saved_masks_, sizeof saved_masks_);
   }
 
+  // The first bitmap opens the palette of the game as the test made it.
   HostBitmap* bitmap(int w, int h, int depth) {
+    if (!palette_) {
+      palette_ = std::make_unique<vorn_test::NumberedPalette>();
+      EXPECT_TRUE(palette_->ok());
+    }
     HostBitmap* b = osd_alloc_bitmap(w, h, depth);
     bitmaps_.push_back(b);
     return b;
@@ -141,6 +151,7 @@ class WriterTest : public ::testing::Test {
   MachineDesc desc_;
   GameRecord game_;
   std::vector<HostBitmap*> bitmaps_;
+  std::unique_ptr<vorn_test::NumberedPalette> palette_;
 };
 
 struct PenCase {
@@ -210,9 +221,9 @@ TEST_F(WriterTest, ManyColoursOnASixteenBitScreenGiveRgb) {
 
 TEST_F(WriterTest, DirectColourFifteenBit) {
   desc_.total_colors = 32768;
-  direct_rgb_masks[0] = 0x7c00;
-  direct_rgb_masks[1] = 0x03e0;
-  direct_rgb_masks[2] = 0x001f;
+  direct_rgb_components[0] = 0x7c00;
+  direct_rgb_components[1] = 0x03e0;
+  direct_rgb_components[2] = 0x001f;
   HostBitmap* b = bitmap(32, 4, 15);
   for (int y = 0; y < 4; y++)
     for (int x = 0; x < 32; x++)
@@ -223,9 +234,9 @@ TEST_F(WriterTest, DirectColourFifteenBit) {
 
 TEST_F(WriterTest, DirectColourThirtyTwoBit) {
   desc_.total_colors = 32768;
-  direct_rgb_masks[0] = 0xff0000;
-  direct_rgb_masks[1] = 0x00ff00;
-  direct_rgb_masks[2] = 0x0000ff;
+  direct_rgb_components[0] = 0xff0000;
+  direct_rgb_components[1] = 0x00ff00;
+  direct_rgb_components[2] = 0x0000ff;
   HostBitmap* b = bitmap(16, 16, 32);
   for (int y = 0; y < 16; y++)
     for (int x = 0; x < 16; x++)
@@ -237,9 +248,9 @@ TEST_F(WriterTest, DirectColourThirtyTwoBit) {
 TEST_F(WriterTest, DirectColourWithFewColoursIsStillRgb) {
   // A direct-colour bitmap holds colours, not pens: no palette path.
   desc_.total_colors = 256;
-  direct_rgb_masks[0] = 0xff0000;
-  direct_rgb_masks[1] = 0x00ff00;
-  direct_rgb_masks[2] = 0x0000ff;
+  direct_rgb_components[0] = 0xff0000;
+  direct_rgb_components[1] = 0x00ff00;
+  direct_rgb_components[2] = 0x0000ff;
   HostBitmap* b = bitmap(3, 1, 32);
   put(b, 0, 0, 0x123456);
   put(b, 1, 0, 0xffffff);

@@ -13,7 +13,7 @@
 #include "machine.h"
 #include "memory.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "ui/ui_message.h"
 #include "region.h"
 #include "romload.h"
 #include "state.h"

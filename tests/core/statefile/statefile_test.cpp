@@ -12,7 +12,7 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "ui/ui_message.h"
 #include "state.h"
 #include "support/temp_dir.h"
 
@@ -44,6 +44,9 @@ class statefile_File : public testing::Test {
     state_save_registry_clear();
     saved_game_ = Machine->gamedrv;
     saved_rate_ = Machine->sample_rate;
+    saved_desc_ = Machine->drv;
+    desc_.fps = 60.0f;
+    Machine->drv = &desc_;
     game_.name = "sstest";
     game_.parent = &empty_game_record;
     Machine->gamedrv = &game_;
@@ -55,6 +58,7 @@ class statefile_File : public testing::Test {
     state_save_registry_clear();
     Machine->gamedrv = saved_game_;
     Machine->sample_rate = saved_rate_;
+    Machine->drv = saved_desc_;
   }
 
   // Saves through the file layer (tags 0 to last_tag, as the scheduler's
@@ -97,6 +101,8 @@ class statefile_File : public testing::Test {
   GameRecord game_{};
   const GameRecord* saved_game_ = nullptr;
   int saved_rate_ = 0;
+  MachineDesc desc_{};
+  const MachineDesc* saved_desc_ = nullptr;
 };
 
 TEST_F(statefile_File, SignatureOfOneItemIsTheCrcOfItsDescription) {
@@ -335,11 +341,13 @@ TEST_F(statefile_File, SoundMismatchWarnsAndLoads) {
     Machine->sample_rate = c.loaded_rate;
     v = 4;
     ui_message_text[0] = 0;
+    ui_message_countdown = 0;
     EXPECT_EQ(load(file), 0);
     EXPECT_EQ(v, 3);
-    // The on-screen buffer holds 79 characters of the text.
+    // The on-screen buffer holds 79 characters of the text, for two seconds.
     EXPECT_EQ(std::string(ui_message_text), std::string(c.message).substr(0, 79))
         << c.saved_rate << " -> " << c.loaded_rate;
+    EXPECT_EQ(ui_message_countdown, c.message[0] ? 120 : 0) << c.saved_rate << " -> " << c.loaded_rate;
   }
 }
 

@@ -18,37 +18,8 @@ namespace m68ktest {
 constexpr uint32_t kVectorBase = 0x20000;
 constexpr uint32_t vector_target(uint32_t v) { return kVectorBase + 16 * v; }
 
-// An assembled source of tests/cpu/m68000 with its symbols.
-struct Program {
-  std::vector<uint8_t> image;
-  std::map<std::string, uint32_t> symbols;
-  std::string error;
-};
-
-inline Program assemble_source(const std::string& name) {
-  Program p;
-  if (!m68ktools::have("m68k-linux-gnu-as")) {
-    p.error = "m68k-linux-gnu-as is not installed";
-    return p;
-  }
-  std::ifstream f(std::string(VORN_TEST_SRCDIR) + "/cpu/m68000/" + name + ".s");
-  const std::string source((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (source.empty()) {
-    p.error = "cannot read " + name + ".s";
-    return p;
-  }
-  vorn_test::TempDir dir;
-  if (!m68ktools::assemble(dir.path(), name, source, p.image, p.error)) return p;
-  std::string out;
-  if (m68ktools::run("m68k-linux-gnu-nm " + dir.path() + "/" + name + ".elf", out) != 0) {
-    p.error = out;
-    return p;
-  }
-  std::istringstream lines(out);
-  std::string addr, type, sym;
-  while (lines >> addr >> type >> sym) p.symbols[sym] = uint32_t(std::stoul(addr, nullptr, 16));
-  return p;
-}
+using m68ktools::Program;
+inline Program assemble_source(const std::string& name) { return m68ktools::assemble_source("cpu/m68000/" + name); }
 
 // A fixture over one assembled source (edge_cases.s unless a subclass names
 // another).

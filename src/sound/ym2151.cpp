@@ -1,0 +1,733 @@
+#include "sound/ym2151.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <utility>
+
+#include "osdepend.h"
+#include "state.h"
+#include "timer.h"
+
+// The notes of one octave start at the chip's own values; between them the
+// steps follow 1299 x 2^(i / 768), which the chip's table approaches from
+// below.  The last three entries are the chip's.
+const std::array<uint16_t, 768> phase_step_table = [] {
+  std::array<uint16_t, 768> t{};
+  for (int i = 0; i < 768; i++) t[i] = static_cast<uint16_t>(1299.0 * std::pow(2.0, i / 768.0));
+  static const uint16_t notes[12] = {1299, 1376, 1458, 1545, 1637, 1734, 1837, 1946, 2062, 2185, 2315, 2452};
+  for (int n = 0; n < 12; n++) t[64 * n] = notes[n];
+  t[1] = 1300, t[2] = 1301, t[3] = 1302;
+  t[765] = 2589, t[766] = 2590, t[767] = 2593;
+  return t;
+}();
+
+namespace {
+
+constexpr int EXP_TABLE_SIZE = 6656;
+constexpr int32_t VOLUME_SILENT = 0x3ffffff;
+constexpr uint32_t INSTANT_ATTACK = 0x4000000;
+constexpr int ENV_QUIET = 832;
+
+const uint8_t detune_table[4][32] = {
+    {0},
+    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
+    {1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
+    {2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 22, 22, 22, 22},
+};
+const uint32_t dt2_offsets[4] = {0, 384, 500, 608};
+
+// Operator targets of M1, C1 and M2 per algorithm (C2 always feeds the output).
+const YmTarget connections[8][3] = {
+    {TO_C1, TO_M2, TO_C2}, {TO_M2, TO_M2, TO_C2}, {TO_C2, TO_M2, TO_C2}, {TO_C1, TO_C2, TO_C2},
+    {TO_C1, TO_OUT, TO_C2}, {TO_C1_M2_C2, TO_OUT, TO_OUT}, {TO_C1, TO_OUT, TO_OUT}, {TO_OUT, TO_OUT, TO_OUT},
+};
+
+int32_t exp_table[EXP_TABLE_SIZE];
+uint32_t logsin_table[1024];
+uint32_t d1l_levels[16];
+
+YmChip* chips = nullptr;
+int chip_count = 0;
+
+void build_global_tables() {
+  for (int x = 0; x < 256; x++) {
+    int m = static_cast<int>(std::floor(65536.0 / std::pow(2.0, (x + 1) / 256.0)));
+    int n = m >> 4;
+    n = (n >> 1) + (n & 1);
+    n *= 4;
+    exp_table[2 * x] = n;
+    exp_table[2 * x + 1] = -n;
+    for (int i = 1; i <= 12; i++) {
+      exp_table[2 * x + 512 * i] = n >> i;
+      exp_table[2 * x + 1 + 512 * i] = -(n >> i);
+    }
+  }
+  for (int i = 0; i < 1024; i++) {
+    const double m = std::sin((2 * i + 1) * M_PI / 1024);
+    const double o = 8 * std::log2(1.0 / std::fabs(m)) * 32;
+    int n = static_cast<int>(2 * o);
+    n = (n >> 1) + (n & 1);
+    logsin_table[i] = static_cast<uint32_t>(2 * n + (m < 0 ? 1 : 0));
+  }
+  for (int i = 0; i < 15; i++) d1l_levels[i] = static_cast<uint32_t>(32 * i * 65536);
+  d1l_levels[15] = 992u * 65536u;
+}
+
+void build_chip_tables(YmChip& c) {
+  const double k = (c.clock / 64.0) / c.rate;
+  uint32_t* pitch = c.pitch_table;
+  for (int i = 0; i < 768; i++) {
+    const uint32_t b3 = static_cast<uint32_t>(static_cast<int>(phase_step_table[i] * k * 64)) & ~63u;
+    pitch[3 * 768 + i] = b3;
+    pitch[1 * 768 + i] = (b3 >> 2) & ~63u;
+    pitch[2 * 768 + i] = (b3 >> 1) & ~63u;
+    for (int b = 4; b <= 8; b++) pitch[b * 768 + i] = b3 << (b - 3);
+  }
+  for (int i = 0; i < 768; i++) pitch[i] = pitch[768];
+  for (int i = 9 * 768; i < 11 * 768; i++) pitch[i] = pitch[9 * 768 - 1];
+
+  for (int d = 0; d < 4; d++)
+    for (int j = 0; j < 32; j++) {
+      const int32_t v = static_cast<int32_t>(detune_table[d][j] * k * 64);
+      c.detune_steps[d * 32 + j] = v;
+      c.detune_steps[(d + 4) * 32 + j] = -v;
+    }
+
+  for (int i = 0; i < 34; i++) c.rate_steps[i] = 0;
+  for (int r = 2; r < 64; r++) {
+    double v = static_cast<double>(c.clock) / c.rate;
+    if (r < 60) v *= 1.0 + (r & 3) / 4.0;
+    c.rate_steps[32 + r] = static_cast<uint32_t>(static_cast<int64_t>(std::pow(2.0, r >> 2) * v / 786432 * 65536));
+  }
+  for (int i = 96; i < 128; i++) c.rate_steps[i] = c.rate_steps[95];
+
+  for (int i = 0; i < 1024; i++) c.tim_a_tab[i] = (1024.0 - i) * 64 / c.clock;
+  for (int i = 0; i < 256; i++) c.tim_b_tab[i] = (256.0 - i) * 1024 / c.clock;
+
+  for (int i = 0; i < 32; i++) {
+    const int x = i == 31 ? 30 : i;
+    const int base = static_cast<int>(65536.0 / ((32 - x) * 32));
+    c.noise_steps[i] = static_cast<uint32_t>(static_cast<int64_t>((base << 6) * k));
+  }
+  c.lfo_tmra = static_cast<uint32_t>(static_cast<int>(k * 1024));
+}
+
+YmChip* chip_of(int n) { return chips != nullptr && n >= 0 && n < chip_count ? &chips[n] : nullptr; }
+
+void recompute_freq(const YmChip& c, YmOperator& op) {
+  op.freq = static_cast<uint32_t>((static_cast<int64_t>(op.dt1) + c.pitch_table[op.kc_i + op.dt2]) * op.mul) >> 1;
+}
+
+uint32_t key_rate(const YmOperator& op) { return op.kc >> op.ks; }
+void recompute_ar(const YmChip& c, YmOperator& op) {
+  const uint32_t i = op.ar + key_rate(op);
+  op.dltaAR = i < 94 ? c.rate_steps[i] : INSTANT_ATTACK;
+}
+void recompute_d1(const YmChip& c, YmOperator& op) { op.dltaD1 = c.rate_steps[key_rate(op) + op.d1r]; }
+void recompute_d2(const YmChip& c, YmOperator& op) { op.dltaD2 = c.rate_steps[key_rate(op) + op.d2r]; }
+void recompute_rr(const YmChip& c, YmOperator& op) { op.dltaRR = c.rate_steps[key_rate(op) + op.rr]; }
+
+uint32_t rate_from(int v) { return v != 0 ? 2 * static_cast<uint32_t>(v) + 32 : 0; }
+
+void set_connection(YmChip& c, int ch, int algorithm) {
+  c.oper[ch].output_target = connections[algorithm][0];       // M1
+  c.oper[ch + 16].output_target = connections[algorithm][1];  // C1
+  c.oper[ch + 8].output_target = connections[algorithm][2];   // M2
+  c.oper[ch + 24].output_target = TO_OUT;                     // C2
+}
+
+void call_irq(const YmChip& c, int state) {
+  if (c.irq_handler != nullptr) c.irq_handler(state);
+}
+
+void start_timer(YmChip& c, int chip, bool b);
+
+template <bool TimerB>
+void timer_expired(int chip) {
+  YmChip* c = chip_of(chip);
+  if (c == nullptr) return;
+  TimerRecord*& t = TimerB ? c->tim_b : c->tim_a;
+  if (TimerB) {
+    timer_restart(t, c->tim_b_tab[c->TimBind]);
+    c->TimBold = c->TimBind;
+  } else {
+    timer_restart(t, c->tim_a_tab[c->TimAind]);
+    c->TimAold = c->TimAind;
+  }
+  const uint32_t enable = TimerB ? 0x08 : 0x04, flag = TimerB ? 2 : 1;
+  if (c->irq_ena & enable) {
+    const uint32_t old = c->status;
+    c->status |= flag;
+    if (old == 0) call_irq(*c, 1);
+  }
+  if (!TimerB && (c->irq_ena & 0x80)) c->csm_req = 2;
+}
+
+void start_timer(YmChip& c, int chip, bool b) {
+  if (b) {
+    c.tim_b = timer_add_oneshot(c.tim_b_tab[c.TimBind], chip, timer_expired<true>);
+    c.TimBold = c.TimBind;
+  } else {
+    c.tim_a = timer_add_oneshot(c.tim_a_tab[c.TimAind], chip, timer_expired<false>);
+    c.TimAold = c.TimAind;
+  }
+}
+
+void stop_timer(TimerRecord*& t) {
+  if (t != nullptr) timer_free(t);
+  t = nullptr;
+}
+
+void clear_flag(YmChip& c, uint32_t flag) {
+  const uint32_t old = c.status;
+  c.status &= ~flag;
+  if (old == flag) call_irq(c, 0);
+}
+
+// Timers B and A run while irq_ena bits 1 and 0 are set; a running one goes on.
+void timers_follow_control(YmChip& c, int chip) {
+  if (c.irq_ena & 0x02) {
+    if (c.tim_b == nullptr) start_timer(c, chip, true);
+  } else {
+    stop_timer(c.tim_b);
+  }
+  if (c.irq_ena & 0x01) {
+    if (c.tim_a == nullptr) start_timer(c, chip, false);
+  } else {
+    stop_timer(c.tim_a);
+  }
+}
+
+void write_timer_control(YmChip& c, int chip, int v) {
+  c.irq_ena = static_cast<uint32_t>(v);
+  if (v & 0x20) clear_flag(c, 2);
+  if (v & 0x10) clear_flag(c, 1);
+  timers_follow_control(c, chip);
+}
+
+void key_on_off(YmChip& c, int v) {
+  const int ch = v & 7;
+  // Bit 3 M1, bit 4 C1, bit 5 M2, bit 6 C2.
+  const int slots[4] = {ch, ch + 16, ch + 8, ch + 24};
+  for (int i = 0; i < 4; i++) {
+    YmOperator& op = c.oper[slots[i]];
+    if (v & (0x08 << i)) {
+      if (!op.key) {
+        op.key = 1;
+        op.phase = 0;
+        op.state = EG_ATT;
+      }
+    } else if (op.key) {
+      op.key = 0;
+      if (op.state > EG_REL) op.state = EG_REL;
+    }
+  }
+}
+
+void write_low_register(YmChip& c, int chip, int r, int v) {
+  switch (r) {
+    case 0x01:
+      c.test = static_cast<uint8_t>(v);
+      if (v & 2) c.lfo_phas = 0;
+      break;
+    case 0x08: key_on_off(c, v); break;
+    case 0x0f:
+      c.noise = static_cast<uint32_t>(v);
+      c.noise_f = c.noise_steps[v & 0x1f];
+      break;
+    case 0x10: c.TimAind = (c.TimAind & 3) | (static_cast<uint32_t>(v) << 2); break;
+    case 0x11: c.TimAind = (c.TimAind & 0x3fc) | (v & 3); break;
+    case 0x12: c.TimBind = static_cast<uint32_t>(v); break;
+    case 0x14: write_timer_control(c, chip, v); break;
+    case 0x18:
+      c.lfo_tmr = 0;
+      c.lfo_ovr = 1024u << (18 - (v >> 4));
+      c.lfo_ctra = static_cast<uint32_t>((v & 0x0f) | 0x10);
+      break;
+    case 0x19:
+      if (v & 0x80)
+        c.pmd = static_cast<int8_t>(v & 0x7f);
+      else
+        c.amd = static_cast<uint8_t>(v & 0x7f);
+      break;
+    case 0x1b:
+      c.ct = static_cast<uint8_t>(v >> 6);
+      c.lfo_wsel = static_cast<uint8_t>(v & 3);
+      if (c.port_write != nullptr) c.port_write(0, c.ct);
+      break;
+    default: errorlog_printf("YM2151 Write %02x to undocumented register #%02x\n", v, r); break;
+  }
+}
+
+void write_channel_register(YmChip& c, int r, int v) {
+  const int ch = r & 7;
+  YmOperator* ops[4] = {&c.oper[ch], &c.oper[ch + 8], &c.oper[ch + 16], &c.oper[ch + 24]};
+  switch (r & 0x38) {
+    case 0x20: {
+      const int fb = (v >> 3) & 7;
+      c.oper[ch].fb_sh = fb != 0 ? static_cast<uint32_t>(fb + 6) : 0;
+      c.pan[2 * ch] = (v & 0x40) ? ~0u : 0;
+      c.pan[2 * ch + 1] = (v & 0x80) ? ~0u : 0;
+      c.connect[ch] = static_cast<uint32_t>(v & 7);
+      set_connection(c, ch, v & 7);
+      break;
+    }
+    case 0x28: {
+      const uint32_t kc = static_cast<uint32_t>(v & 0x7f);
+      if (kc == ops[0]->kc) break;
+      for (YmOperator* op : ops) {
+        op->kc = kc;
+        op->kc_i = (kc - (kc >> 2)) * 64 + 768 + (op->kc_i & 63);
+        op->dt1 = c.detune_steps[(kc >> 2) + op->dt1_i];
+        recompute_freq(c, *op);
+        recompute_ar(c, *op);
+        recompute_d1(c, *op);
+        recompute_d2(c, *op);
+        recompute_rr(c, *op);
+      }
+      break;
+    }
+    case 0x30: {
+      const uint32_t kf = static_cast<uint32_t>(v >> 2);
+      if (kf == (ops[0]->kc_i & 63)) break;
+      for (YmOperator* op : ops) {
+        op->kc_i = (op->kc_i & ~63u) | kf;
+        recompute_freq(c, *op);
+      }
+      break;
+    }
+    case 0x38:
+      c.oper[ch].pms = static_cast<uint32_t>((v >> 4) & 7);
+      c.oper[ch].ams = static_cast<uint32_t>(v & 3);
+      break;
+  }
+}
+
+void write_operator_register(YmChip& c, int r, int v) {
+  YmOperator& op = c.oper[r & 0x1f];
+  switch (r & 0xe0) {
+    case 0x40: {
+      const uint32_t dt1_i = static_cast<uint32_t>(v & 0x70) * 2;
+      const uint32_t mul = (v & 0x0f) != 0 ? 2 * static_cast<uint32_t>(v & 0x0f) : 1;
+      const bool changed = dt1_i != op.dt1_i || mul != op.mul;
+      if (dt1_i != op.dt1_i) {
+        op.dt1_i = dt1_i;
+        op.dt1 = c.detune_steps[(op.kc >> 2) + op.dt1_i];
+      }
+      op.mul = mul;
+      if (changed) recompute_freq(c, op);
+      break;
+    }
+    case 0x60: op.tl = static_cast<uint32_t>(v & 0x7f) << 3; break;
+    case 0x80: {
+      const uint32_t ks = 5 - static_cast<uint32_t>(v >> 6);
+      const uint32_t ar = rate_from(v & 0x1f);
+      if (ks == op.ks && ar == op.ar) break;
+      const bool ks_changed = ks != op.ks;
+      op.ks = ks;
+      op.ar = ar;
+      recompute_ar(c, op);
+      if (ks_changed) {
+        recompute_d1(c, op);
+        recompute_d2(c, op);
+        recompute_rr(c, op);
+      }
+      break;
+    }
+    case 0xa0:
+      op.AMmask = (v & 0x80) ? ~0u : 0;
+      op.d1r = rate_from(v & 0x1f);
+      recompute_d1(c, op);
+      break;
+    case 0xc0: {
+      const uint32_t dt2 = dt2_offsets[v >> 6];
+      if (dt2 != op.dt2) {
+        op.dt2 = dt2;
+        recompute_freq(c, op);
+      }
+      op.d2r = rate_from(v & 0x1f);
+      recompute_d2(c, op);
+      break;
+    }
+    case 0xe0:
+      op.d1l = d1l_levels[v >> 4];
+      op.rr = 4 * static_cast<uint32_t>(v & 0x0f) + 34;
+      recompute_rr(c, op);
+      break;
+  }
+}
+
+// ---- state saving
+
+void register_state(int chip) {
+  YmChip& c = chips[chip];
+  for (int s = 0; s < 32; s++) {
+    char module[32];
+    std::snprintf(module, sizeof module, "YM2151.op%02i", s);
+    YmOperator& op = c.oper[s];
+    struct Item {
+      const char* name;
+      uint32_t* u;
+      int32_t* i;
+    };
+    const Item items[] = {
+        {"phase", &op.phase, nullptr}, {"freq", &op.freq, nullptr},   {"dt1", nullptr, &op.dt1},
+        {"mul", &op.mul, nullptr},     {"dt1_i", &op.dt1_i, nullptr}, {"dt2", &op.dt2, nullptr},
+        {"fb_sh", &op.fb_sh, nullptr}, {"fb_c", nullptr, &op.fb_c},   {"fb_p", nullptr, &op.fb_p},
+        {"kc", &op.kc, nullptr},       {"kc_i", &op.kc_i, nullptr},   {"pms", &op.pms, nullptr},
+        {"ams", &op.ams, nullptr},     {"AMmask", &op.AMmask, nullptr}, {"state", &op.state, nullptr},
+        {"dltaAR", &op.dltaAR, nullptr}, {"tl", &op.tl, nullptr},     {"volume", nullptr, &op.volume},
+        {"dltaD1", &op.dltaD1, nullptr}, {"d1l", &op.d1l, nullptr},   {"dltaD2", &op.dltaD2, nullptr},
+        {"dltaRR", &op.dltaRR, nullptr}, {"key", &op.key, nullptr},   {"ks", &op.ks, nullptr},
+        {"ar", &op.ar, nullptr},       {"d1r", &op.d1r, nullptr},     {"d2r", &op.d2r, nullptr},
+        {"rr", &op.rr, nullptr},       {"rsrvd0", &op.rsrvd0, nullptr}, {"rsrvd1", &op.rsrvd1, nullptr},
+        {"rsvrd2", &op.rsvrd2, nullptr},
+    };
+    for (const Item& it : items) {
+      if (it.u != nullptr)
+        state_save_add_u32(module, chip, it.name, it.u, 1);
+      else
+        state_save_add_s32(module, chip, it.name, it.i, 1);
+    }
+  }
+  const char* reg = "YM2151.registers";
+  state_save_add_u32(reg, chip, "pan", c.pan, 16);
+  state_save_add_u32(reg, chip, "lfo_phas", &c.lfo_phas, 1);
+  state_save_add_u32(reg, chip, "lfo_tmr", &c.lfo_tmr, 1);
+  state_save_add_u32(reg, chip, "lfo_tmra", &c.lfo_tmra, 1);
+  state_save_add_u32(reg, chip, "lfo_ovr", &c.lfo_ovr, 1);
+  state_save_add_u32(reg, chip, "lfo_ctr", &c.lfo_ctr, 1);
+  state_save_add_u32(reg, chip, "lfo_ctra", &c.lfo_ctra, 1);
+  state_save_add_u8(reg, chip, "lfo_wsel", &c.lfo_wsel, 1);
+  state_save_add_u8(reg, chip, "amd", &c.amd, 1);
+  state_save_add_s8(reg, chip, "pmd", &c.pmd, 1);
+  state_save_add_u32(reg, chip, "lfa", &c.lfa, 1);
+  state_save_add_s32(reg, chip, "lfp", &c.lfp, 1);
+  state_save_add_u8(reg, chip, "test", &c.test, 1);
+  state_save_add_u8(reg, chip, "ct", &c.ct, 1);
+  state_save_add_u32(reg, chip, "noise", &c.noise, 1);
+  state_save_add_u32(reg, chip, "noiseRNG", &c.noiseRNG, 1);
+  state_save_add_u32(reg, chip, "noise_p", &c.noise_p, 1);
+  state_save_add_u32(reg, chip, "noise_f", &c.noise_f, 1);
+  state_save_add_u32(reg, chip, "csm_req", &c.csm_req, 1);
+  state_save_add_u32(reg, chip, "irq_ena", &c.irq_ena, 1);
+  state_save_add_u32(reg, chip, "status", &c.status, 1);
+  state_save_add_u32(reg, chip, "TimAind", &c.TimAind, 1);
+  state_save_add_u32(reg, chip, "TimBind", &c.TimBind, 1);
+  state_save_add_u32(reg, chip, "TimAold", &c.TimAold, 1);
+  state_save_add_u32(reg, chip, "TimBold", &c.TimBold, 1);
+  state_save_add_u32(reg, chip, "connect", c.connect, 8);
+}
+
+// Loaded values that index tables are brought into range; connections are
+// rebuilt and the timers follow irq_ena.
+void after_state_load() {
+  for (int n = 0; n < chip_count; n++) {
+    YmChip& c = chips[n];
+    for (YmOperator& op : c.oper) {
+      op.kc &= 0x7f;
+      op.kc_i = std::min<uint32_t>(op.kc_i, 96 * 64 + 768 + 63);
+      op.dt1_i &= 0xe0;
+      op.dt2 = std::min<uint32_t>(op.dt2, 608);
+      op.ks = std::clamp<uint32_t>(op.ks, 2, 5);
+      op.ar = std::min<uint32_t>(op.ar, 94);
+      op.d1r = std::min<uint32_t>(op.d1r, 94);
+      op.d2r = std::min<uint32_t>(op.d2r, 94);
+      op.rr = std::min<uint32_t>(op.rr, 94);
+      op.pms &= 7;
+      op.ams &= 3;
+      if (op.state > EG_ATT) op.state = EG_OFF;
+    }
+    c.lfo_wsel &= 3;
+    c.TimAind &= 0x3ff;
+    c.TimBind &= 0xff;
+    for (int ch = 0; ch < 8; ch++) {
+      c.connect[ch] &= 7;
+      set_connection(c, ch, static_cast<int>(c.connect[ch]));
+    }
+    timers_follow_control(c, n);
+  }
+}
+
+// ---- rendering
+
+inline int32_t op_output(uint32_t phase, int32_t d, uint32_t env) {
+  if (env >= ENV_QUIET) return 0;
+  const uint32_t i = logsin_table[(((phase & 0xffff0000u) + static_cast<uint32_t>(d)) >> 16) & 1023] + 8 * env;
+  return i < EXP_TABLE_SIZE ? exp_table[i] : 0;
+}
+
+inline uint32_t op_env(const YmOperator& op, uint32_t am) {
+  return (am & op.AMmask) + static_cast<uint32_t>(op.volume >> 16) + op.tl;
+}
+
+void envelope_step(YmOperator& op) {
+  switch (op.state) {
+    case EG_ATT: {
+      const int32_t old = op.volume;
+      op.volume = static_cast<int32_t>(static_cast<uint32_t>(old) - op.dltaAR);
+      const int32_t steps = (old >> 16) - static_cast<int32_t>(static_cast<uint32_t>(op.volume) >> 16);
+      if (steps > 0) {
+        op.volume = static_cast<int32_t>(static_cast<uint32_t>(op.volume) + static_cast<uint32_t>(steps) * 0x10000u);
+        for (int s = 0; s < steps; s++) {
+          op.volume -= (((op.volume >> 16) >> 4) + 1) * 0x10000;
+          if (op.volume < 0x10000) break;
+        }
+      }
+      if (op.volume < 0x10000) {
+        if (op.volume < 0) op.volume = 0;
+        op.state = EG_DEC;
+      }
+      break;
+    }
+    case EG_DEC:
+      op.volume = static_cast<int32_t>(static_cast<uint32_t>(op.volume) + op.dltaD1);
+      if (static_cast<uint32_t>(op.volume) >= op.d1l) {
+        op.volume = static_cast<int32_t>(op.d1l);
+        op.state = EG_SUS;
+      }
+      break;
+    case EG_SUS:
+    case EG_REL:
+      op.volume = static_cast<int32_t>(static_cast<uint32_t>(op.volume) + (op.state == EG_SUS ? op.dltaD2 : op.dltaRR));
+      if (op.volume > VOLUME_SILENT) {
+        op.volume = VOLUME_SILENT;
+        op.state = EG_OFF;
+      }
+      break;
+    default: break;
+  }
+}
+
+// One channel's output for this sample.
+template <int ch>
+inline int32_t render_channel(YmChip& c) {
+  int32_t bus[4] = {0, 0, 0, 0};  // in_c1, in_m2, in_c2, the channel's output
+  YmOperator& m1 = c.oper[ch];
+  YmOperator& m2 = c.oper[ch + 8];
+  YmOperator& c1 = c.oper[ch + 16];
+  YmOperator& c2 = c.oper[ch + 24];
+  const uint32_t am = m1.ams != 0 ? c.lfa << (m1.ams - 1) : 0;
+
+  const int32_t old_c = m1.fb_c, old_p = m1.fb_p;
+  m1.fb_p = old_c;
+  if (m1.output_target == TO_C1_M2_C2)
+    bus[0] = bus[1] = bus[2] = old_c;
+  else
+    bus[m1.output_target] += old_c;
+  m1.fb_c = op_output(m1.phase, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << m1.fb_sh),
+                      op_env(m1, am));
+
+  bus[c1.output_target] += op_output(c1.phase, bus[0] * 0x8000, op_env(c1, am));
+  bus[m2.output_target] += op_output(m2.phase, bus[1] * 0x8000, op_env(m2, am));
+
+  if (ch == 7 && (c.noise & 0x80) != 0) {
+    const uint32_t env = op_env(c2, am);
+    int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
+    if ((c.noiseRNG & 0x10000) == 0) v = -v;
+    bus[3] += v;
+  } else {
+    bus[3] += op_output(c2.phase, bus[2] * 0x8000, op_env(c2, am));
+  }
+  return bus[3];
+}
+
+template <int ch>
+inline void mix_channel(YmChip& c, int32_t& left, int32_t& right) {
+  const int32_t out = render_channel<ch>(c);
+  left += out & static_cast<int32_t>(c.pan[2 * ch]);
+  right += out & static_cast<int32_t>(c.pan[2 * ch + 1]);
+}
+
+// The eight channels written out.
+template <int... ch>
+inline void mix_channels(YmChip& c, int32_t& left, int32_t& right, std::integer_sequence<int, ch...>) {
+  (mix_channel<ch>(c, left, right), ...);
+}
+
+void lfo_step(YmChip& c) {
+  if ((c.test & 2) == 0) {
+    c.lfo_tmr += c.lfo_tmra;
+    if (c.lfo_tmr >= c.lfo_ovr) {
+      c.lfo_tmr -= c.lfo_ovr;
+      c.lfo_phas = (c.lfo_phas + ((c.lfo_ctra + c.lfo_ctr) >> 4)) & 0xff;
+      c.lfo_ctr = (c.lfo_ctra + c.lfo_ctr) & 0x0f;
+    }
+  } else {
+    c.lfo_phas = 0;
+  }
+  const int p = static_cast<int>(c.lfo_phas);
+  int a, q;
+  switch (c.lfo_wsel) {
+    case 0:
+      a = 255 - p;
+      q = p < 128 ? p : p - 255;
+      break;
+    case 1:
+      a = p < 128 ? 255 : 0;
+      q = p < 128 ? 128 : -128;
+      break;
+    case 2:
+      a = p < 128 ? 255 - 2 * p : 2 * p - 256;
+      q = p < 64 ? 2 * p : p < 128 ? 255 - 2 * p : p < 192 ? 256 - 2 * p : 2 * p - 511;
+      break;
+    default:
+      a = std::rand() & 0xff;
+      q = a - 128;
+      break;
+  }
+  c.lfa = static_cast<uint32_t>(c.amd * a / 128);
+  c.lfp = c.pmd * q / 128;
+}
+
+void noise_step(YmChip& c) {
+  c.noise_p += c.noise_f;
+  uint32_t n = c.noise_p >> 16;
+  c.noise_p &= 0xffff;
+  while (n-- > 0) c.noiseRNG = (c.noiseRNG >> 1) | (((((c.noiseRNG >> 3) ^ c.noiseRNG) & 1) ^ 1) << 16);
+}
+
+void csm_step(YmChip& c) {
+  if (c.csm_req == 2) {
+    for (YmOperator& op : c.oper)
+      if (!op.key) {
+        op.phase = 0;
+        op.state = EG_ATT;
+      }
+    c.csm_req = 1;
+  } else if (c.csm_req == 1) {
+    for (YmOperator& op : c.oper)
+      if (!op.key && op.state > EG_REL) op.state = EG_REL;
+    c.csm_req = 0;
+  }
+}
+
+void phase_step(YmChip& c) {
+  for (int ch = 0; ch < 8; ch++) {
+    const YmOperator& m1 = c.oper[ch];
+    int32_t m = 0;
+    if (m1.pms != 0) m = m1.pms < 6 ? c.lfp >> (6 - m1.pms) : c.lfp * (1 << (m1.pms - 5));
+    if (m == 0) {
+      for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase += c.oper[ch + 8 * o].freq;
+    } else {
+      // A channel whose key code was never set has kc_i 0, below the guard
+      // block: vibrato below it reads the block's first entry, as above it.
+      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
+      for (int o = 0; o < 4; o++) {
+        YmOperator& op = c.oper[ch + 8 * o];
+        op.phase += static_cast<uint32_t>((int64_t{op.dt1} + c.pitch_table[k + static_cast<int32_t>(op.dt2)]) *
+                                          op.mul) >> 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int ym2151_core_init(int num, int clock, int rate) {
+  if (chips != nullptr) return -1;
+  if (num < 1 || num > YM2151_MAX_CHIPS) return 1;
+  chips = new (std::nothrow) YmChip[num]();
+  if (chips == nullptr) return 1;
+  chip_count = num;
+  build_global_tables();
+  for (int n = 0; n < num; n++) {
+    YmChip& c = chips[n];
+    register_state(n);
+    c.clock = clock;
+    c.rate = rate != 0 ? rate : 44100;
+    c.irq_handler = nullptr;
+    c.port_write = nullptr;
+    build_chip_tables(c);
+    c.lfo_ctr = 0;
+    ym2151_core_reset(n);
+  }
+  state_save_postload_add(after_state_load);
+  return 0;
+}
+
+void ym2151_core_shutdown() {
+  for (int n = 0; n < chip_count; n++) {
+    stop_timer(chips[n].tim_a);
+    stop_timer(chips[n].tim_b);
+  }
+  delete[] chips;
+  chips = nullptr;
+  chip_count = 0;
+}
+
+void ym2151_core_reset(int chip) {
+  YmChip* c = chip_of(chip);
+  if (c == nullptr) return;
+  for (YmOperator& op : c->oper) {
+    op = YmOperator{};
+    op.volume = VOLUME_SILENT;
+  }
+  c->lfo_phas = 0;
+  c->lfo_wsel = 0;
+  c->pmd = 0;
+  c->amd = 0;
+  c->lfa = 0;
+  c->lfp = 0;
+  c->test = 0;
+  c->irq_ena = 0;
+  stop_timer(c->tim_a);
+  stop_timer(c->tim_b);
+  c->TimAind = c->TimBind = c->TimAold = c->TimBold = 0;
+  c->noise = c->noiseRNG = c->noise_p = 0;
+  c->noise_f = c->noise_steps[0];
+  c->csm_req = 0;
+  c->status = 0;
+  ym2151_core_write(chip, 0x1b, 0);
+  ym2151_core_write(chip, 0x18, 0);
+  for (int r = 0x20; r < 0x100; r++) ym2151_core_write(chip, r, 0);
+}
+
+void ym2151_core_write(int chip, int reg, int value) {
+  YmChip* c = chip_of(chip);
+  if (c == nullptr) return;
+  reg &= 0xff;
+  value &= 0xff;
+  if (reg < 0x20)
+    write_low_register(*c, chip, reg, value);
+  else if (reg < 0x40)
+    write_channel_register(*c, reg, value);
+  else
+    write_operator_register(*c, reg, value);
+}
+
+int ym2151_core_status(int chip) {
+  const YmChip* c = chip_of(chip);
+  return c != nullptr ? static_cast<int>(c->status) : 0;
+}
+
+void ym2151_core_set_irq(int chip, void (*handler)(int state)) {
+  if (YmChip* c = chip_of(chip)) c->irq_handler = handler;
+}
+
+void ym2151_core_set_port_write(int chip, void (*handler)(int offset, int data)) {
+  if (YmChip* c = chip_of(chip)) c->port_write = handler;
+}
+
+void ym2151_core_render(int chip, int16_t** buffers, int count) {
+  YmChip* c = chip_of(chip);
+  if (c == nullptr) return;
+  for (int i = 0; i < count; i++) {
+    for (YmOperator& op : c->oper) envelope_step(op);
+    int32_t left = 0, right = 0;
+    mix_channels(*c, left, right, std::make_integer_sequence<int, 8>{});
+    buffers[0][i] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
+    buffers[1][i] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
+    lfo_step(*c);
+    noise_step(*c);
+    csm_step(*c);
+    phase_step(*c);
+  }
+}
+
+YmChip* ym2151_core_chip(int chip) { return chip_of(chip); }
+const int32_t* ym2151_exp_table() { return exp_table; }
+const uint32_t* ym2151_logsin_table() { return logsin_table; }
