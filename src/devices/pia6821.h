@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "devices/chip_handlers.h"
 #include "memory.h"
 
 constexpr int PIA_MAX_CHIPS = 8;
@@ -57,86 +58,17 @@ void pia_update_interrupts(int chip);
 int pia_port_a_input(int chip);
 int pia_port_b_input(int chip);
 
-// The per-chip handler families, one template over chip and kind.
-namespace pia_handler {
+// The chip's operations for the handler families.
+struct PiaOps {
+  static int register_read(int chip, int offset) { return pia_register_read(chip, offset); }
+  static void register_write(int chip, int offset, int data) { pia_register_write(chip, offset, data); }
+  static void set_input(int chip, int port, int data) {
+    port == 0 ? pia_set_port_a_input(chip, data) : pia_set_port_b_input(chip, data);
+  }
+  static int input(int chip, int port) { return port == 0 ? pia_port_a_input(chip) : pia_port_b_input(chip); }
+  static void set_line(int chip, int line, int data);
+  static int line_level(int chip, int line);
+};
 
-enum Line { CA1, CA2, CB1, CB2 };
-
-int line_level(int chip, Line line);
-void set_line(int chip, Line line, int data);
-
-template <int N>
-uint8_t read(uint32_t offset) {
-  return static_cast<uint8_t>(pia_register_read(N, static_cast<int>(offset)) & 0xff);
-}
-template <int N>
-void write(uint32_t offset, uint8_t data) {
-  pia_register_write(N, static_cast<int>(offset), data);
-}
-// A 16-bit bus: the low form is the chip on bits 0-7, the high form on bits
-// 8-15; a write acts only when its byte is not masked.
-template <int N>
-uint16_t read16_low(uint32_t offset, uint16_t) {
-  return read<N>(offset);
-}
-template <int N>
-void write16_low(uint32_t offset, uint16_t data, uint16_t mem_mask) {
-  if ((mem_mask & 0x00ff) == 0) write<N>(offset, static_cast<uint8_t>(data & 0xff));
-}
-template <int N>
-uint16_t read16_high(uint32_t offset, uint16_t) {
-  return static_cast<uint16_t>(read<N>(offset) << 8);
-}
-template <int N>
-void write16_high(uint32_t offset, uint16_t data, uint16_t mem_mask) {
-  if ((mem_mask & 0xff00) == 0) write<N>(offset, static_cast<uint8_t>((data >> 8) & 0xff));
-}
-template <int N, int Port>
-void port_in(uint32_t, uint8_t data) {
-  Port == 0 ? pia_set_port_a_input(N, data) : pia_set_port_b_input(N, data);
-}
-template <int N, int Port>
-uint8_t port_in_read(uint32_t) {
-  return static_cast<uint8_t>(Port == 0 ? pia_port_a_input(N) : pia_port_b_input(N));
-}
-template <int N, Line L>
-void line_in(uint32_t, uint8_t data) {
-  set_line(N, L, data);
-}
-template <int N, Line L>
-uint8_t line_read(uint32_t) {
-  return static_cast<uint8_t>(line_level(N, L));
-}
-
-}  // namespace pia_handler
-
-#define VORN_PIA_HANDLERS(N)                                                                     \
-  inline constexpr ReadHandler8 pia##N##_read = pia_handler::read<N>;                            \
-  inline constexpr WriteHandler8 pia##N##_write = pia_handler::write<N>;                         \
-  inline constexpr ReadHandler16 pia##N##_read16_low = pia_handler::read16_low<N>;               \
-  inline constexpr WriteHandler16 pia##N##_write16_low = pia_handler::write16_low<N>;            \
-  inline constexpr ReadHandler16 pia##N##_read16_high = pia_handler::read16_high<N>;             \
-  inline constexpr WriteHandler16 pia##N##_write16_high = pia_handler::write16_high<N>;          \
-  inline constexpr WriteHandler8 pia##N##_port_a_in = pia_handler::port_in<N, 0>;                \
-  inline constexpr WriteHandler8 pia##N##_port_b_in = pia_handler::port_in<N, 1>;                \
-  inline constexpr ReadHandler8 pia##N##_port_a_in_read = pia_handler::port_in_read<N, 0>;       \
-  inline constexpr ReadHandler8 pia##N##_port_b_in_read = pia_handler::port_in_read<N, 1>;       \
-  inline constexpr WriteHandler8 pia##N##_ca1_in = pia_handler::line_in<N, pia_handler::CA1>;    \
-  inline constexpr WriteHandler8 pia##N##_ca2_in = pia_handler::line_in<N, pia_handler::CA2>;    \
-  inline constexpr WriteHandler8 pia##N##_cb1_in = pia_handler::line_in<N, pia_handler::CB1>;    \
-  inline constexpr WriteHandler8 pia##N##_cb2_in = pia_handler::line_in<N, pia_handler::CB2>;    \
-  inline constexpr ReadHandler8 pia##N##_ca1_read = pia_handler::line_read<N, pia_handler::CA1>; \
-  inline constexpr ReadHandler8 pia##N##_ca2_read = pia_handler::line_read<N, pia_handler::CA2>; \
-  inline constexpr ReadHandler8 pia##N##_cb1_read = pia_handler::line_read<N, pia_handler::CB1>; \
-  inline constexpr ReadHandler8 pia##N##_cb2_read = pia_handler::line_read<N, pia_handler::CB2>;
-
-VORN_PIA_HANDLERS(0)
-VORN_PIA_HANDLERS(1)
-VORN_PIA_HANDLERS(2)
-VORN_PIA_HANDLERS(3)
-VORN_PIA_HANDLERS(4)
-VORN_PIA_HANDLERS(5)
-VORN_PIA_HANDLERS(6)
-VORN_PIA_HANDLERS(7)
-
-#undef VORN_PIA_HANDLERS
+VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS, pia, PiaOps)
+VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS16, pia, PiaOps)

@@ -117,18 +117,12 @@ int read_port_a(Chip& c) {
   return (c.out_a & c.ddr_a) | (c.in_a & ~c.ddr_a);
 }
 
-void ca2_handshake_low(Chip& c) {
-  if (ca2_handshake(c) && c.ca2_out == 1) {
-    c.ca2_out = 0;
-    if (WriteHandler8 out = wiring(c).ca2_out) out(0, 0);
-  }
-}
-
-void cb2_handshake_low(Chip& c) {
-  if (cb2_handshake(c) && c.cb2_out == 1) {
-    c.cb2_out = 0;
-    if (WriteHandler8 out = wiring(c).cb2_out) out(0, 0);
-  }
+// A port access in a C2 handshake mode drives C2 low.
+void c2_handshake_low(Chip& c, bool port_b) {
+  uint8_t& level = port_b ? c.cb2_out : c.ca2_out;
+  if (!(port_b ? cb2_handshake(c) : ca2_handshake(c)) || level != 1) return;
+  level = 0;
+  if (WriteHandler8 out = port_b ? wiring(c).cb2_out : wiring(c).ca2_out) out(0, 0);
 }
 
 int read_register(Chip& c, int r) {
@@ -144,7 +138,7 @@ int read_register(Chip& c, int r) {
     case ORA: {
       const int value = read_port_a(c);
       clear_flags(c, ca2_independent(c) ? VIA_IFR_CA1 : VIA_IFR_CA1 | VIA_IFR_CA2);
-      ca2_handshake_low(c);
+      c2_handshake_low(c, false);
       return value;
     }
     case DDRB: return c.ddr_b;
@@ -175,13 +169,13 @@ void write_register(Chip& c, int chip, int r, uint8_t data) {
       c.out_b = (c.acr & ACR_T1_PB7) ? static_cast<uint8_t>((c.out_b & 0x80) | (data & 0x7f)) : data;
       put_port_b(c);
       clear_flags(c, cb2_independent(c) ? VIA_IFR_CB1 : VIA_IFR_CB1 | VIA_IFR_CB2);
-      cb2_handshake_low(c);
+      c2_handshake_low(c, true);
       break;
     case ORA:
       c.out_a = data;
       put_port_a(c, data);
       clear_flags(c, ca2_independent(c) ? VIA_IFR_CA1 : VIA_IFR_CA1 | VIA_IFR_CA2);
-      ca2_handshake_low(c);
+      c2_handshake_low(c, false);
       break;
     case DDRB:
       if (data == c.ddr_b) break;
@@ -434,26 +428,14 @@ int via_port_b_input(int chip) {
   return c ? c->in_b : 0;
 }
 
-namespace via_handler {
-
-int line_level(int chip, Line line) {
+int ViaOps::line_level(int chip, int line) {
   const Chip* c = chip_at(chip);
   if (c == nullptr) return 0;
-  switch (line) {
-    case CA1: return c->ca1;
-    case CA2: return c->ca2;
-    case CB1: return c->cb1;
-    default: return c->cb2;
-  }
+  const uint8_t levels[4] = {c->ca1, c->ca2, c->cb1, c->cb2};
+  return line >= 0 && line < 4 ? levels[line] : 0;
 }
 
-void set_line(int chip, Line line, int data) {
-  switch (line) {
-    case CA1: via_set_ca1(chip, data); break;
-    case CA2: via_set_ca2(chip, data); break;
-    case CB1: via_set_cb1(chip, data); break;
-    case CB2: via_set_cb2(chip, data); break;
-  }
+void ViaOps::set_line(int chip, int line, int data) {
+  static void (*const setters[4])(int, int) = {via_set_ca1, via_set_ca2, via_set_cb1, via_set_cb2};
+  if (line >= 0 && line < 4) setters[line](chip, data);
 }
-
-}  // namespace via_handler

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "devices/chip_handlers.h"
 #include "memory.h"
 
 constexpr int VIA_MAX_CHIPS = 8;
@@ -69,64 +70,16 @@ void via_t2_expired(int chip);
 int via_port_a_input(int chip);
 int via_port_b_input(int chip);
 
-// The per-chip handler families, one template over chip and kind.
-namespace via_handler {
+// The chip's operations for the handler families.
+struct ViaOps {
+  static int register_read(int chip, int offset) { return via_register_read(chip, offset); }
+  static void register_write(int chip, int offset, int data) { via_register_write(chip, offset, data); }
+  static void set_input(int chip, int port, int data) {
+    port == 0 ? via_set_port_a_input(chip, data) : via_set_port_b_input(chip, data);
+  }
+  static int input(int chip, int port) { return port == 0 ? via_port_a_input(chip) : via_port_b_input(chip); }
+  static void set_line(int chip, int line, int data);
+  static int line_level(int chip, int line);
+};
 
-enum Line { CA1, CA2, CB1, CB2 };
-
-int line_level(int chip, Line line);
-void set_line(int chip, Line line, int data);
-
-template <int N>
-uint8_t read(uint32_t offset) {
-  return static_cast<uint8_t>(via_register_read(N, static_cast<int>(offset)) & 0xff);
-}
-template <int N>
-void write(uint32_t offset, uint8_t data) {
-  via_register_write(N, static_cast<int>(offset), data);
-}
-template <int N, int Port>
-void port_in(uint32_t, uint8_t data) {
-  Port == 0 ? via_set_port_a_input(N, data) : via_set_port_b_input(N, data);
-}
-template <int N, int Port>
-uint8_t port_in_read(uint32_t) {
-  return static_cast<uint8_t>(Port == 0 ? via_port_a_input(N) : via_port_b_input(N));
-}
-template <int N, Line L>
-void line_in(uint32_t, uint8_t data) {
-  set_line(N, L, data);
-}
-template <int N, Line L>
-uint8_t line_read(uint32_t) {
-  return static_cast<uint8_t>(line_level(N, L));
-}
-
-}  // namespace via_handler
-
-#define VORN_VIA_HANDLERS(N)                                                                     \
-  inline constexpr ReadHandler8 via##N##_read = via_handler::read<N>;                            \
-  inline constexpr WriteHandler8 via##N##_write = via_handler::write<N>;                         \
-  inline constexpr WriteHandler8 via##N##_port_a_in = via_handler::port_in<N, 0>;                \
-  inline constexpr WriteHandler8 via##N##_port_b_in = via_handler::port_in<N, 1>;                \
-  inline constexpr ReadHandler8 via##N##_port_a_in_read = via_handler::port_in_read<N, 0>;       \
-  inline constexpr ReadHandler8 via##N##_port_b_in_read = via_handler::port_in_read<N, 1>;       \
-  inline constexpr WriteHandler8 via##N##_ca1_in = via_handler::line_in<N, via_handler::CA1>;    \
-  inline constexpr WriteHandler8 via##N##_ca2_in = via_handler::line_in<N, via_handler::CA2>;    \
-  inline constexpr WriteHandler8 via##N##_cb1_in = via_handler::line_in<N, via_handler::CB1>;    \
-  inline constexpr WriteHandler8 via##N##_cb2_in = via_handler::line_in<N, via_handler::CB2>;    \
-  inline constexpr ReadHandler8 via##N##_ca1_read = via_handler::line_read<N, via_handler::CA1>; \
-  inline constexpr ReadHandler8 via##N##_ca2_read = via_handler::line_read<N, via_handler::CA2>; \
-  inline constexpr ReadHandler8 via##N##_cb1_read = via_handler::line_read<N, via_handler::CB1>; \
-  inline constexpr ReadHandler8 via##N##_cb2_read = via_handler::line_read<N, via_handler::CB2>;
-
-VORN_VIA_HANDLERS(0)
-VORN_VIA_HANDLERS(1)
-VORN_VIA_HANDLERS(2)
-VORN_VIA_HANDLERS(3)
-VORN_VIA_HANDLERS(4)
-VORN_VIA_HANDLERS(5)
-VORN_VIA_HANDLERS(6)
-VORN_VIA_HANDLERS(7)
-
-#undef VORN_VIA_HANDLERS
+VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS, via, ViaOps)
