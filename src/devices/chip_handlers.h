@@ -2,10 +2,8 @@
 // machine (the 6821 PIA, the 6522 VIA): written once over the chip's
 // operations and the chip number, named by VORN_CHIP_HANDLERS.
 //
-// Ops gives static register_read(chip, offset), register_write(chip, offset,
-// data), set_input(chip, port, data), input(chip, port), set_line(chip,
-// line, data) and line_level(chip, line); ports are 0 (A) and 1 (B), lines
-// 0 CA1, 1 CA2, 2 CB1, 3 CB2.
+// Ops is chip_handlers::Ops over the chip's functions; ports are 0 (A) and
+// 1 (B), lines 0 CA1, 1 CA2, 2 CB1, 3 CB2.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +11,19 @@
 #include "memory.h"
 
 namespace chip_handlers {
+
+// A chip's functions: register read and write, the two port input latches
+// (set and read), the line inputs by number (set and read).
+template <int (*Read)(int, int), void (*Write)(int, int, int), void (*SetA)(int, int), void (*SetB)(int, int),
+          int (*InputA)(int), int (*InputB)(int), void (*SetLine)(int, int, int), int (*LineLevel)(int, int)>
+struct Ops {
+  static int register_read(int chip, int offset) { return Read(chip, offset); }
+  static void register_write(int chip, int offset, int data) { Write(chip, offset, data); }
+  static void set_input(int chip, int port, int data) { (port == 0 ? SetA : SetB)(chip, data); }
+  static int input(int chip, int port) { return (port == 0 ? InputA : InputB)(chip); }
+  static void set_line(int chip, int line, int data) { SetLine(chip, line, data); }
+  static int line_level(int chip, int line) { return LineLevel(chip, line); }
+};
 
 template <typename Ops, int N>
 uint8_t read(uint32_t offset) {

@@ -244,14 +244,14 @@ int pia_port_b_input(int chip) {
   return c ? c->side[1].input : 0;
 }
 
-int PiaOps::line_level(int chip, int line) {
+int pia_line_level(int chip, int line) {
   const Chip* c = chip_at(chip);
   if (c == nullptr) return 0;
   const Side& d = c->side[line >= 2 ? 1 : 0];
   return line % 2 == 0 ? d.c1 : d.c2;
 }
 
-void PiaOps::set_line(int chip, int line, int data) {
+void pia_set_line(int chip, int line, int data) {
   static void (*const setters[4])(int, int) = {pia_set_ca1, pia_set_ca2, pia_set_cb1, pia_set_cb2};
   if (line >= 0 && line < 4) setters[line](chip, data);
 }

@@ -58,17 +58,13 @@ void pia_update_interrupts(int chip);
 int pia_port_a_input(int chip);
 int pia_port_b_input(int chip);
 
-// The chip's operations for the handler families.
-struct PiaOps {
-  static int register_read(int chip, int offset) { return pia_register_read(chip, offset); }
-  static void register_write(int chip, int offset, int data) { pia_register_write(chip, offset, data); }
-  static void set_input(int chip, int port, int data) {
-    port == 0 ? pia_set_port_a_input(chip, data) : pia_set_port_b_input(chip, data);
-  }
-  static int input(int chip, int port) { return port == 0 ? pia_port_a_input(chip) : pia_port_b_input(chip); }
-  static void set_line(int chip, int line, int data);
-  static int line_level(int chip, int line);
-};
+// The line inputs by number (0 CA1, 1 CA2, 2 CB1, 3 CB2).
+void pia_set_line(int chip, int line, int data);
+int pia_line_level(int chip, int line);
+
+using PiaOps = chip_handlers::Ops<pia_register_read, pia_register_write, pia_set_port_a_input,
+                                   pia_set_port_b_input, pia_port_a_input, pia_port_b_input, pia_set_line,
+                                   pia_line_level>;
 
 VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS, pia, PiaOps)
 VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS16, pia, PiaOps)

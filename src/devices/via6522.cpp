@@ -428,14 +428,14 @@ int via_port_b_input(int chip) {
   return c ? c->in_b : 0;
 }
 
-int ViaOps::line_level(int chip, int line) {
+int via_line_level(int chip, int line) {
   const Chip* c = chip_at(chip);
   if (c == nullptr) return 0;
   const uint8_t levels[4] = {c->ca1, c->ca2, c->cb1, c->cb2};
   return line >= 0 && line < 4 ? levels[line] : 0;
 }
 
-void ViaOps::set_line(int chip, int line, int data) {
+void via_set_line(int chip, int line, int data) {
   static void (*const setters[4])(int, int) = {via_set_ca1, via_set_ca2, via_set_cb1, via_set_cb2};
   if (line >= 0 && line < 4) setters[line](chip, data);
 }

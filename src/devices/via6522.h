@@ -70,16 +70,12 @@ void via_t2_expired(int chip);
 int via_port_a_input(int chip);
 int via_port_b_input(int chip);
 
-// The chip's operations for the handler families.
-struct ViaOps {
-  static int register_read(int chip, int offset) { return via_register_read(chip, offset); }
-  static void register_write(int chip, int offset, int data) { via_register_write(chip, offset, data); }
-  static void set_input(int chip, int port, int data) {
-    port == 0 ? via_set_port_a_input(chip, data) : via_set_port_b_input(chip, data);
-  }
-  static int input(int chip, int port) { return port == 0 ? via_port_a_input(chip) : via_port_b_input(chip); }
-  static void set_line(int chip, int line, int data);
-  static int line_level(int chip, int line);
-};
+// The line inputs by number (0 CA1, 1 CA2, 2 CB1, 3 CB2).
+void via_set_line(int chip, int line, int data);
+int via_line_level(int chip, int line);
+
+using ViaOps = chip_handlers::Ops<via_register_read, via_register_write, via_set_port_a_input,
+                                   via_set_port_b_input, via_port_a_input, via_port_b_input, via_set_line,
+                                   via_line_level>;
 
 VORN_CHIP_FAMILY(VORN_CHIP_HANDLERS, via, ViaOps)
