@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sched/sched_fixture.h"
 #include "cpuexec.h"
 #include "devices/via6522.h"
 #include "driver.h"
@@ -305,6 +306,51 @@ TEST_F(via_Chip, HandlerFamilies) {
   EXPECT_EQ(via6_ca2_read(0), 1);
   via6_cb2_in(0, 1);
   EXPECT_EQ(via6_cb2_read(0), 1);
+}
+
+// The scripted fake CPU at 2 MHz reads the VIA at 1 MHz: its reads fall
+// between VIA cycles, and the counters truncate.
+class via_Scripted : public sched_test::SchedFixture {
+ protected:
+  void SetUp() override {
+    desc.cpus[0].clock = 2000000;
+    start();
+    via_configure(0, &wired);
+    via_set_clock(0, kClock);
+    via_reset_all();
+    events.clear();
+    irq_line = 0;
+  }
+  void TearDown() override {
+    via_reset_all();
+    via_configure(0, nullptr);
+  }
+};
+
+TEST_F(via_Scripted, ReadsFallBetweenViaCycles) {
+  int running = -1, flags = -1, ended = -1, ended_high = -1;
+  fake.script(0) = {
+      {0, [] {
+         via_register_write(0, 14, 0xc0);
+         via_register_write(0, 6, 0x10);
+         via_register_write(0, 5, 0x00);  // 19 VIA cycles from here
+       }},
+      {11, [&] { running = via_register_read(0, 5) << 8 | via_register_read(0, 4); }},  // 5.5 us
+      // An instruction that crosses the expiry ends the slice; the timer fires
+      // before the next one.
+      {28, nullptr},                                                                      // 19.5 us
+      {3, [&] { flags = via_register_read(0, 13); }},                                    // 21 us
+      {7, [&] {                                                                          // 24.5 us
+         ended_high = via_register_read(0, 5);
+         ended = via_register_read(0, 4);
+       }},
+  };
+  run_frames(1);
+  EXPECT_EQ(running, 13) << "19 - 5.5 cycles left, truncated";
+  EXPECT_EQ(flags, VIA_IFR_T1 | VIA_IFR_ANY);
+  EXPECT_EQ(ended, (~5) & 0xff) << "5.5 cycles since the end, truncated";
+  EXPECT_EQ(ended_high, ((~5) & 0xffff) >> 8);
+  EXPECT_EQ(events, "IRQ=1 IRQ=0 ");
 }
 
 }  // namespace
