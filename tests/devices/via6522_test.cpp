@@ -183,6 +183,21 @@ TEST_F(via_Chip, LatchesOutliveTheReset) {
   EXPECT_NEAR(t2_reports[0], 0x10002 * kCycle, 1e-9);
 }
 
+TEST_F(via_Chip, ContinuousT1WithoutATimerAndALatchOfZeroCountsAsIf0x10000) {
+  w(11, 0x40);           // continuous: a timer starts
+  via_configure(0, &wired);  // a new machine: the timer is forgotten, the ACR stays
+  via_set_clock(0, kClock);
+  w(6, 0x00);
+  w(7, 0x00);            // latch 0, no timer started
+  const double start = timer_now();
+  run_to(start + 7.5 * kCycle);
+  // (L - (c mod L) - 1) with L = 0x10000 and c = 7 cycles since the start.
+  EXPECT_EQ(r(4), (0x10000 - 7 - 1) & 0xff);
+  EXPECT_EQ(r(5), (0x10000 - 7 - 1) >> 8);
+  via_reset_all();
+  via_configure(0, nullptr);  // the forgotten timer belongs to no chip now
+}
+
 TEST_F(via_Chip, ResetFreesRunningTimers) {
   w(14, 0xc0);
   w(6, 0x10);
