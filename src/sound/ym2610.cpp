@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "osdepend.h"
@@ -280,23 +281,32 @@ void build_shared_tables() {
   for (int i = 0; i < 512; i++) lfo_wave[i] = (i < 256 ? i : 512 - i) << 8;
 }
 
+// Truncated toward zero and held within T's range (extreme clock to rate ratios).
+template <typename T>
+T saturate(double v) {
+  constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+  return v <= lo ? std::numeric_limits<T>::min() : v >= hi ? std::numeric_limits<T>::max() : static_cast<T>(v);
+}
+
 void build_chip_tables(YM2610Chip& chip) {
   FmState& st = chip.st;
   const double fb = st.freqbase;
   for (int d = 0; d < 4; d++)
     for (int k = 0; k < 32; k++) {
-      const auto v = static_cast<int32_t>(fm_detune_table[d][k] * fb * 64);
+      const auto v = saturate<int32_t>(fm_detune_table[d][k] * fb * 64);
       st.dt_table[d][k] = v;
       st.dt_table[d + 4][k] = -v;
     }
   for (int i = 0; i < 34; i++) st.eg_rate_table[i] = 0;
   for (int i = 2; i < 64; i++) {
     const double m = i < 60 ? 1.0 + (i & 3) / 4.0 : 1.0;
-    st.eg_rate_table[32 + i] = static_cast<int32_t>(fb * m * std::pow(2.0, i >> 2) / 12288 * 65536);
+    // A step beyond the whole range acts as the whole range in one sample.
+    st.eg_rate_table[32 + i] = std::min(saturate<int32_t>(fb * m * std::pow(2.0, i >> 2) / 12288 * 65536), INSTANT_ATTACK);
   }
   for (int i = 96; i < 128; i++) st.eg_rate_table[i] = st.eg_rate_table[95];
-  for (int i = 0; i < 2048; i++) chip.fn_table[i] = static_cast<uint32_t>(i * 64 * fb * 64);
-  for (int i = 0; i < 8; i++) chip.lfo_freq[i] = static_cast<uint32_t>(lfo_steps[i] * fb);
+  for (int i = 0; i < 2048; i++) chip.fn_table[i] = saturate<uint32_t>(i * 64 * fb * 64);
+  for (int i = 0; i < 8; i++) chip.lfo_freq[i] = saturate<uint32_t>(lfo_steps[i] * fb);
 }
 
 // Tables pointed at before any register write reaches a slot.
@@ -612,3 +622,170 @@ int ym2610_timer_over(int n, int c) {
   }
   return st.irq;
 }
+
+// ---- sample generation -----------------------------------------------------
+
+namespace {
+
+void refresh_slot(FmSlot& s, uint32_t fc, uint8_t kc) {
+  s.phase_step = ((fc + static_cast<uint32_t>(s.dt[kc])) * static_cast<uint32_t>(s.mul)) >> 1;
+  const auto ksr = static_cast<uint8_t>(kc >> s.ks_shift);
+  if (ksr == s.ksr) return;
+  s.ksr = ksr;
+  s.eg_step_ar = attack_step(s);
+  s.eg_step_d1r = s.d1r_table[ksr];
+  s.eg_step_d2r = s.d2r_table[ksr];
+  s.eg_step_rr = s.rr_table[ksr];
+}
+
+void refresh_channel(const YM2610Chip& chip, FmChannel& ch, int c) {
+  if (ch.slot[0].phase_step != FM_RECOMPUTE) return;
+  if (c == 2 && (chip.st.mode & 0xc0)) {
+    const FmCh3Freq& f = chip.ch3_freq;
+    refresh_slot(ch.slot[0], f.fc[1], f.kcode[1]);
+    refresh_slot(ch.slot[2], f.fc[2], f.kcode[2]);
+    refresh_slot(ch.slot[1], f.fc[0], f.kcode[0]);
+  } else {
+    refresh_slot(ch.slot[0], ch.fc, ch.kcode);
+    refresh_slot(ch.slot[2], ch.fc, ch.kcode);
+    refresh_slot(ch.slot[1], ch.fc, ch.kcode);
+  }
+  refresh_slot(ch.slot[3], ch.fc, ch.kcode);
+}
+
+inline void envelope(FmSlot& s) {
+  switch (s.eg_state) {
+    case FM_EG_ATT: {
+      const int32_t old = s.eg_count;
+      int32_t now = old - s.eg_step_ar;
+      int32_t k = (old >> 16) - (now >> 16);
+      if (k > 0) {
+        // Exponential approach: each whole unit crossed takes a sixteenth more.
+        int32_t x = (old & ~0xffff) | (now & 0xffff);
+        for (; k > 0 && x >= 0x10000; k--) x -= ((x >> 4) & ~0xffff) + 0x10000;
+        now = x;
+      }
+      s.eg_count = now;
+      if (now < 0x10000) {
+        s.eg_count = std::max(now, 0);
+        s.eg_state = FM_EG_DEC;
+      }
+      break;
+    }
+    case FM_EG_DEC:
+      s.eg_count += s.eg_step_d1r;
+      if (static_cast<uint32_t>(s.eg_count) >= s.sl) {
+        s.eg_count = static_cast<int32_t>(s.sl);
+        s.eg_state = FM_EG_SUS;
+      }
+      break;
+    case FM_EG_SUS:
+    case FM_EG_REL:
+      s.eg_count += s.eg_state == FM_EG_SUS ? s.eg_step_d2r : s.eg_step_rr;
+      if (s.eg_count > FM_EG_SILENT) {
+        s.eg_count = FM_EG_SILENT;
+        s.eg_state = FM_EG_OFF;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+inline uint32_t slot_env(const FmSlot& s) {
+  uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
+  if (s.am_mask) env += (s.am_mask * static_cast<uint32_t>(u.lfo_am)) >> 16;
+  return env;
+}
+
+inline int32_t op_calc(uint32_t phase, uint32_t env, int32_t m) {
+  if (env >= ENV_QUIET) return 0;
+  const uint32_t t =
+      static_cast<uint32_t>(sin_table[(((phase & 0xffff0000u) + static_cast<uint32_t>(m)) >> 16) & 1023]) + env * 8;
+  return t < TL_TABLE_SIZE ? tl_table[t] : 0;
+}
+
+inline void calc_channel(FmChannel& ch) {
+  u.s2 = u.s3 = u.s4 = 0;
+  envelope(ch.slot[0]);
+  envelope(ch.slot[2]);
+  envelope(ch.slot[1]);
+  envelope(ch.slot[3]);
+  const int32_t a = ch.op1_out[0], b = ch.op1_out[1];
+  ch.op1_out[0] = b;
+  if (ch.connect1 == nullptr)
+    u.s2 = u.s3 = u.s4 = b;
+  else
+    *ch.connect1 += b;
+  ch.op1_out[1] = op_calc(ch.slot[0].phase, slot_env(ch.slot[0]), (a + b) << ch.fb_shift);
+  *ch.connect2 += op_calc(ch.slot[2].phase, slot_env(ch.slot[2]), u.s2 * 0x8000);
+  *ch.connect3 += op_calc(ch.slot[1].phase, slot_env(ch.slot[1]), u.s3 * 0x8000);
+  *ch.connect4 += op_calc(ch.slot[3].phase, slot_env(ch.slot[3]), u.s4 * 0x8000);
+  const int32_t v = (u.lfo_pm * ch.pms) / 65536;
+  for (FmSlot& s : ch.slot) {
+    if (v == 0)
+      s.phase += s.phase_step;
+    else
+      s.phase += s.phase_step + static_cast<uint32_t>(static_cast<int64_t>(v) * s.phase_step / 1024);
+  }
+}
+
+int16_t clip16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
+template <int Count>
+void update(const int (&computed)[Count], int n, int16_t** buffers, int length) {
+  YM2610Chip* p = chip_at(n);
+  if (p == nullptr) {
+    for (int i = 0; i < 2; i++)
+      if (buffers != nullptr && buffers[i] != nullptr) std::fill(buffers[i], buffers[i] + std::max(length, 0), 0);
+    return;
+  }
+  YM2610Chip& chip = *p;
+  if (u.cached != &chip) {
+    u.cached = &chip;
+    if (chip.lfo_step == 0) u.lfo_am = u.lfo_pm = 0;
+  }
+  if (Count == 4) {
+    for (int c : {0, 3})
+      if (chip.channel[c].slot[3].key)
+        errorlog_printf("YM2610-%d.CH%d is playing,Check whether the type of the chip is YM2610B\n", n, c);
+  }
+  for (int c : computed) refresh_channel(chip, chip.channel[c], c);
+  uint32_t lfo_count = chip.lfo_count;
+  const uint32_t lfo_step = chip.lfo_step;
+  int16_t* left = buffers[0];
+  int16_t* right = buffers[1];
+  for (int i = 0; i < length; i++) {
+    if (lfo_step != 0) {
+      lfo_count += lfo_step;
+      u.lfo_am = lfo_wave[lfo_count >> 23];
+      u.lfo_pm = u.lfo_am - 0x8000;
+    }
+    for (int c : computed) u.out[c] = 0;
+    for (int32_t& a : u.adpcma_out) a = 0;
+    for (int32_t& d : u.deltat_out) d = 0;
+    for (int c : computed) calc_channel(chip.channel[c]);
+    deltat_calc(chip.deltat);
+    adpcma_calc(chip, u.adpcma_out);
+    const int32_t* a = u.adpcma_out;
+    const int32_t* d = u.deltat_out;
+    int64_t l = int64_t{a[3]} + a[2] + ((int64_t{d[3]} + d[2]) >> 9);
+    int64_t r = int64_t{a[1]} + a[3] + ((int64_t{d[3]} + d[1]) >> 9);
+    for (int c : computed) {
+      const uint32_t o = static_cast<uint32_t>(u.out[c] >> 1);
+      l += static_cast<int32_t>(o & chip.pan[2 * c]);
+      r += static_cast<int32_t>(o & chip.pan[2 * c + 1]);
+    }
+    left[i] = clip16(l);
+    right[i] = clip16(r);
+  }
+  chip.lfo_count = lfo_count;
+}
+
+constexpr int ym2610_channels[4] = {1, 2, 4, 5};
+constexpr int ym2610b_channels[6] = {0, 1, 2, 3, 4, 5};
+
+}  // namespace
+
+void ym2610_update_one(int n, int16_t** buffers, int length) { update(ym2610_channels, n, buffers, length); }
+void ym2610b_update_one(int n, int16_t** buffers, int length) { update(ym2610b_channels, n, buffers, length); }

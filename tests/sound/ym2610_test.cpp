@@ -460,6 +460,9 @@ TEST_F(Ym2610Regs, OutOfRangeItemsLoadClean) {
     EXPECT_GE(f.st.tb_count, 0);
     EXPECT_LE(f.st.tb_count, 4096);
     for (const AdpcmAChannel& ch : f.adpcma) EXPECT_LE(ch.a_step, 768);
+    std::vector<int16_t> l(500), r(500);
+    int16_t* buffers[2] = {l.data(), r.data()};
+    ym2610b_update_one(0, buffers, 500);  // runs clean under the sanitizers
     stop();
   }
 }
