@@ -42,8 +42,8 @@ constexpr M68020Cycles move_cycles(int size, int source, int dest) {
           uint8_t(source_time(C20, size, source) + dest_time(C20, size, d))};
 }
 
-constexpr size_t kMoveRowCount = std::size(kByteSources) * std::size(kByteDests) +
-                                 2 * std::size(kWordSources) * (std::size(kWordDests) + 1);
+constexpr size_t kMoveRowCount =
+    std::size(kByteSources) * std::size(kByteDests) + 2 * std::size(kWordSources) * std::size(kWordDests);
 
 constexpr auto kMoveForms = [] {
   std::array<M68020Form, kMoveRowCount> f{};
@@ -51,10 +51,15 @@ constexpr auto kMoveForms = [] {
   for (int s : kByteSources)
     for (int d : kByteDests) f[i++] = {s << 3 | 1, d, move_cycles(1, s, d)};
   for (int size : {2, 4})
-    for (int s : kWordSources) {
+    for (int s : kWordSources)
       for (int d : kWordDests) f[i++] = {s << 3 | size, d, move_cycles(size, s, d)};
-      f[i++] = {s << 3 | size, AN, move_cycles(size, s, AN)};
-    }
+  return f;
+}();
+constexpr auto kMoveaForms = [] {
+  std::array<M68020Form, 2 * std::size(kWordSources)> f{};
+  size_t i = 0;
+  for (int size : {2, 4})
+    for (int s : kWordSources) f[i++] = {s << 3 | size, AN, move_cycles(size, s, AN)};
   return f;
 }();
 
@@ -224,6 +229,7 @@ constexpr M68020Pattern place_moves(M68020Pattern, int size, int mode) {
 
 constexpr auto kRows = m68020_join(
     m68020_family<Move, kMoveForms, place_move>("move", kNoPattern),
+    m68020_family<Move, kMoveaForms, place_move>("movea", kNoPattern),
     m68020_family<MovemToMemory, kMovemOutWord, place_movem>("movem", m68020_pattern("0100 1000 10ee eeee")),
     m68020_family<MovemToMemory, kMovemOutLong, place_movem>("movem", m68020_pattern("0100 1000 10ee eeee")),
     m68020_family<MovemToRegisters, kMovemInWord, place_movem>("movem", m68020_pattern("0100 1100 10ee eeee")),
