@@ -56,6 +56,47 @@ TEST(m68020MoveRows, EveryByteAndWordRowFollowsTheCycleRule) {
   }
 }
 
+// Cells of the member tables that no rule above covers: MOVE.L and MOVEA,
+// and the arithmetic rows, in the 68000, 68010 and 68020 columns.
+TEST(m68020MoveRows, MemberTableCells) {
+  m68020_core_init();
+  struct Cell {
+    const char* name;
+    uint16_t op;
+    uint8_t c00, c10, c20;
+  } cells[] = {
+      {"MOVE.L D0,-(A1)", 0x2300, 12, 14, 5},        {"MOVE.L (xxx).L,-(A1)", 0x2339, 28, 30, 9},
+      {"MOVE.L #imm,D0", 0x203c, 12, 12, 6},         {"MOVE.L (xxx).L,(xxx).L", 0x23f9, 36, 36, 10},
+      {"MOVE.L (d8,A0,Xn),(d8,A1,Xn)", 0x23b0, 32, 32, 14},
+      {"MOVEA.W #imm,A0", 0x307c, 8, 8, 4},          {"MOVEA.L #imm,A0", 0x207c, 12, 12, 6},
+      {"MOVEA.L -(A0),A1", 0x2260, 14, 14, 7},       {"MOVE.B (A7)+,(xxx).W", 0x11df, 16, 16, 8},
+      {"ADD.B #imm,D0", 0xd03c, 10, 8, 4},           {"ADD.L #imm,D0", 0xd0bc, 16, 14, 6},
+      {"ADD.L D0,(xxx).L", 0xd1b9, 28, 28, 8},       {"ADDA.W #imm,A0", 0xd0fc, 14, 12, 4},
+      {"ADDA.L (d8,PC,Xn),A0", 0xd1fb, 20, 20, 9},   {"ADDI.L #imm,D0", 0x0680, 16, 14, 2},
+      {"ADDI.L #imm,(d8,A0,Xn)", 0x06b0, 34, 34, 11}, {"ADDQ.W #1,A0", 0x5248, 4, 4, 2},
+      {"ADDQ.L #1,(xxx).W", 0x52b8, 24, 24, 8},      {"ADDX.L D0,D1", 0xd380, 8, 6, 2},
+      {"ADDX.L -(A0),-(A1)", 0xd388, 30, 30, 12},    {"SUBQ.W #1,A0", 0x5348, 8, 4, 2},
+      {"SUBA.L #imm,A0", 0x91fc, 16, 14, 6},         {"SUB.W (A0),D0", 0x9050, 8, 8, 6},
+      {"CMP.L #imm,D0", 0xb0bc, 14, 14, 6},          {"CMPA.W D0,A0", 0xb0c0, 6, 6, 4},
+      {"CMPA.L #imm,A0", 0xb1fc, 14, 14, 8},         {"CMPI.L #imm,D0", 0x0c80, 14, 12, 2},
+      {"CMPI.L #imm,(xxx).L", 0x0cb9, 28, 28, 6},    {"CMPI.W #imm,(d8,PC,Xn)", 0x0c7b, 0, 0, 9},
+      {"CMPM.L", 0xb388, 20, 20, 9},                 {"CLR.L (d8,A0,Xn)", 0x42b0, 26, 20, 11},
+      {"CLR.B (xxx).L", 0x4239, 20, 14, 8},          {"CLR.W -(A0)", 0x4260, 14, 10, 9},
+      {"NEG.L (A0)+", 0x4498, 20, 20, 8},            {"NOT.B -(A7)", 0x4627, 14, 14, 9},
+      {"NEGX.W (d16,A0)", 0x4068, 16, 16, 9},        {"TST.L (d8,A0,Xn)", 0x4ab0, 18, 18, 9},
+      {"TST.B #imm", 0x4a3c, 0, 0, 6},               {"TST.L A0", 0x4a88, 0, 0, 2},
+      {"TAS (xxx).L", 0x4af9, 26, 26, 16},           {"TAS D0", 0x4ac0, 4, 4, 4},
+      {"SWAP D0", 0x4840, 4, 4, 4},                  {"MOVEM.L (d8,A0,Xn),list", 0x4cf0, 26, 26, 15},
+      {"MOVEP.L D0,(d16,A0)", 0x01c8, 24, 24, 17},   {"MOVES.L -(A0)", 0x0ea0, 0, 28, 10},
+  };
+  for (const Cell& k : cells) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(m68020_cycle_tables[0][k.op], k.c00);
+    EXPECT_EQ(m68020_cycle_tables[1][k.op], k.c10);
+    EXPECT_EQ(m68020_cycle_tables[2][k.op], k.c20);
+  }
+}
+
 // ---- one instruction, before and after -----------------------------------------
 
 using Regs = std::vector<std::pair<int, uint32_t>>;    // dar index, value
