@@ -15,6 +15,9 @@
 extern const M68020RowSpan m68020_rows_ac;
 extern const M68020RowSpan m68020_rows_dm;
 extern const M68020RowSpan m68020_rows_nz;
+// Data movement and integer arithmetic.
+extern const M68020RowSpan m68020_rows_move;
+extern const M68020RowSpan m68020_rows_arith;
 
 // Base cycles of a row in the 68000, 68010 and 68020 classes.
 struct M68020Cycles {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <iostream>
 #include <map>
 #include <set>
@@ -30,7 +31,13 @@ inline const std::vector<std::string>& files() {
       "UNLINK",     "PEA",        "RTE",           "RTR",           "RTS",         "Scc",        "TRAP",
       "TRAPV",      "RESET",      "STOP",          "NOP",           "EXG",         "EXT.w",      "EXT.l",
       "MOVE.q",     "ILLEGAL_LINEA", "ILLEGAL_LINEF", "MOVEtoSR",   "MOVEfromSR",  "MOVEtoCCR",  "MOVEtoUSP",
-      "MOVEfromUSP"};
+      "MOVEfromUSP",
+      // data movement and integer arithmetic
+      "MOVE.b", "MOVE.w", "MOVE.l", "MOVEA.w", "MOVEA.l", "MOVEM.w", "MOVEM.l", "MOVEP.w", "MOVEP.l", "ADD.b",
+      "ADD.w", "ADD.l", "ADDA.w", "ADDA.l", "ADDX.b", "ADDX.w", "ADDX.l", "SUB.b", "SUB.w", "SUB.l", "SUBA.w",
+      "SUBA.l", "SUBX.b", "SUBX.w", "SUBX.l", "CMP.b", "CMP.w", "CMP.l", "CMPA.w", "CMPA.l", "CLR.b", "CLR.w",
+      "CLR.l", "NEG.b", "NEG.w", "NEG.l", "NEGX.b", "NEGX.w", "NEGX.l", "NOT.b", "NOT.w", "NOT.l", "TST.b",
+      "TST.w", "TST.l", "TAS", "SWAP"};
   return f;
 }
 
@@ -99,6 +106,33 @@ inline const std::vector<Rule>& rules() {
 // Forms whose cycles are this core's member-table counts, not the 68000's:
 // the count the table gives for the case, or -1 when the form is not the
 // case's.
+// MOVEM's member-table bases by direction, size and mode (mode 7: register
+// 0 to 3), and its cost per register.
+inline int movem_cycles(const Case& c) {
+  const uint32_t op = opcode(c);
+  const bool load = op & 0x400, is_long = op & 0x40;
+  const uint32_t mode = (op >> 3) & 7, reg = op & 7;
+  // (An), (An)+, -(An), (d16,An), (d8,An,Xn), (xxx).W, (xxx).L, (d16,PC), (d8,PC,Xn)
+  constexpr int kStoreWord[9] = {12, 0, 8, 16, 18, 16, 20, 0, 0};
+  constexpr int kStoreLong[9] = {16, 0, 8, 20, 22, 20, 24, 0, 0};
+  constexpr int kLoadWord[9] = {16, 12, 0, 20, 22, 20, 24, 16, 18};
+  constexpr int kLoadLong[9] = {20, 12, 0, 24, 26, 24, 28, 20, 22};
+  const uint32_t form = mode < 7 ? mode - 2 : 5 + reg;
+  if (mode < 2 || form > 8) return -1;
+  const int* bases = load ? (is_long ? kLoadLong : kLoadWord) : (is_long ? kStoreLong : kStoreWord);
+  return bases[form] + std::popcount(c.initial.prefetch[1] & 0xffff) * (is_long ? 8 : 4);
+}
+// ADD.L, SUB.L, ADDA.L and SUBA.L from a data or address register.
+inline int long_register_source(const Case& c) {
+  const uint32_t form = opcode(c) & 0xb1f0;  // lines 1001 and 1101
+  return form == 0x9080 || form == 0x91c0 ? 6 : -1;
+}
+// The byte and word #imm sources of ADD, SUB, ADDA.W and SUBA.W.
+template <int N> inline int immediate_source(const Case& c) { return (opcode(c) & 0x3f) == 0x3c ? N : -1; }
+inline constexpr auto byte_word_immediate(int n) {
+  return n == 10 ? &immediate_source<10> : &immediate_source<14>;
+}
+
 struct CycleForm {
   const char* file;
   const char* form;
@@ -127,6 +161,27 @@ inline const std::vector<CycleForm>& cycle_forms() {
        [](const Case& c) { return stops(c) ? 5 : -1; }},
       {"PEA", "PEA (An): 10 (the 68000 takes 12)",
        [](const Case& c) { return (opcode(c) & 0x38) == 0x10 ? 10 : -1; }},
+      {"MOVEM.w", "MOVEM.W: the member table's bases and 4 per register", movem_cycles},
+      {"MOVEM.l", "MOVEM.L: the member table's bases and 8 per register", movem_cycles},
+      {"ADD.l", "ADD.L Dn/An,Dn: 6 (the 68000 takes 8)", long_register_source},
+      {"SUB.l", "SUB.L Dn/An,Dn: 6 (the 68000 takes 8)", long_register_source},
+      {"ADDA.l", "ADDA.L Dn/An,An: 6 (the 68000 takes 8)", long_register_source},
+      {"SUBA.l", "SUBA.L Dn/An,An: 6 (the 68000 takes 8)", long_register_source},
+      {"ADD.b", "ADD.B #imm,Dn: 10 (the 68000 takes 8)", byte_word_immediate(10)},
+      {"ADD.w", "ADD.W #imm,Dn: 10 (the 68000 takes 8)", byte_word_immediate(10)},
+      {"SUB.b", "SUB.B #imm,Dn: 10 (the 68000 takes 8)", byte_word_immediate(10)},
+      {"SUB.w", "SUB.W #imm,Dn: 10 (the 68000 takes 8)", byte_word_immediate(10)},
+      {"ADDA.w", "ADDA.W #imm,An: 14 (the 68000 takes 12)", byte_word_immediate(14)},
+      {"SUBA.w", "SUBA.W #imm,An: 14 (the 68000 takes 12)", byte_word_immediate(14)},
+      {"ADD.w", "ADDQ.W #q,An: 4 (the 68000 takes 8)",
+       [](const Case& c) { return (opcode(c) & 0xf1f8) == 0x5048 ? 4 : -1; }},
+      {"TAS", "TAS to memory: 14 + the operand time, 18 for (An) (the 68000 takes 14 for (An))",
+       [](const Case& c) {
+         constexpr int kTime[8] = {0, 0, 4, 4, 6, 8, 10, 0};
+         const uint32_t mode = (opcode(c) >> 3) & 7, reg = opcode(c) & 7;
+         if (mode < 2) return -1;
+         return 14 + (mode < 7 ? kTime[mode] : reg == 0 ? 8 : 12);
+       }},
   };
   return f;
 }
