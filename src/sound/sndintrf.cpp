@@ -10,6 +10,8 @@
 #include "placeholders/stages.h"
 #include "sound/mixer.h"
 #include "sound/streams.h"
+#include "sound/adpcm.h"
+#include "sound/qsound.h"
 #include "sound/ym2151intf.h"
 #include "timer.h"
 
