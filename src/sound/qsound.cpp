@@ -26,8 +26,8 @@ struct Chip {
 Chip chip;
 
 // Bytes outside the sample ROM read as 0.
-int8_t fetch(const QSoundVoice& v) {
-  const int64_t at = int64_t{v.bank} + v.address;
+int8_t fetch(int32_t bank, int32_t address) {
+  const int64_t at = int64_t{bank} + address;
   if (chip.rom == nullptr || at < 0 || at >= chip.rom_size) return 0;
   return static_cast<int8_t>(chip.rom[at]);
 }
@@ -130,24 +130,32 @@ void qsound_update(int, int16_t** buffers, int length) {
     if (!v.playing) continue;
     const int32_t lf = (v.volume * v.left_factor) >> 8;
     const int32_t rf = (v.volume * v.right_factor) >> 8;
-    for (int i = 0; i < length; i++) {
-      const int32_t steps = static_cast<int32_t>(static_cast<uint32_t>(v.fraction) >> 16);
-      v.fraction &= 0xffff;
+    // Locals: the byte reads of the ROM would otherwise reload the voice.
+    int32_t address = v.address, sample = v.sample;
+    uint32_t fraction = static_cast<uint32_t>(v.fraction);
+    const uint32_t step = static_cast<uint32_t>(v.step);
+    int i = 0;
+    for (; i < length; i++) {
+      const int32_t steps = static_cast<int32_t>(fraction >> 16);
+      fraction &= 0xffff;
       if (steps != 0) {
-        v.address += steps;
-        if (v.address >= v.end_address) {
+        address += steps;
+        if (address >= v.end_address) {
           if (v.loop_length == 0) {
             v.playing = 0;
             break;
           }
-          v.address = (v.end_address - v.loop_length) & 0xffff;
+          address = (v.end_address - v.loop_length) & 0xffff;
         }
-        v.sample = fetch(v);
+        sample = fetch(v.bank, address);
       }
       // The chip's sums are 16 bits wide and wrap.
-      left[i] = static_cast<int16_t>(static_cast<uint16_t>(left[i]) + static_cast<uint16_t>((v.sample * lf) >> 6));
-      right[i] = static_cast<int16_t>(static_cast<uint16_t>(right[i]) + static_cast<uint16_t>((v.sample * rf) >> 6));
-      v.fraction = static_cast<int32_t>(static_cast<uint32_t>(v.fraction) + static_cast<uint32_t>(v.step));
+      left[i] = static_cast<int16_t>(static_cast<uint16_t>(left[i]) + static_cast<uint16_t>((sample * lf) >> 6));
+      right[i] = static_cast<int16_t>(static_cast<uint16_t>(right[i]) + static_cast<uint16_t>((sample * rf) >> 6));
+      fraction += step;
     }
+    v.address = address;
+    v.sample = sample;
+    v.fraction = static_cast<int32_t>(fraction);
   }
 }
