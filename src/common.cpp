@@ -17,8 +17,10 @@
 #include "placeholders/stages.h"
 #include "png.h"
 #include "romload.h"
+#include "video/tilelayer.h"
 
 uint32_t coin_count[COIN_COUNTERS];
+uint32_t ticket_dispenser_count;
 uint32_t coin_last[COIN_COUNTERS];
 uint32_t coin_lockout[COIN_COUNTERS];
 int flip_x_state;

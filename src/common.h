@@ -45,6 +45,7 @@ constexpr int COIN_COUNTERS = 4;
 extern uint32_t coin_count[COIN_COUNTERS];
 extern uint32_t coin_last[COIN_COUNTERS];
 extern uint32_t coin_lockout[COIN_COUNTERS];
+extern uint32_t ticket_dispenser_count;  // tickets paid out
 void coin_meter_write(int slot, int value);
 void coin_lock_write(int slot, int value);
 void coin_lock_all(int value);

@@ -12,16 +12,17 @@
 #include "cpuintrf.h"
 #include "inptport.h"
 #include "memory.h"
-#include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
+#include "video/blockmove.h"
 #include "video/gfx.h"
-#include "video/pixel.h"
 #include "video/palette.h"
+#include "video/pixel.h"
+#include "video/tilelayer.h"
 
 namespace {
 MachineRuntime machine_record;
@@ -426,7 +427,7 @@ int vh_open() {
     return 1;
   }
 
-  shadow_priority_keep = 0;
+  shadow_mark_flag = 0;
   led_state = 0;
   return 0;
 }
@@ -444,6 +445,7 @@ void video_emulation_close() {
   osd_display_close();
   if (m->scrbitmap != nullptr) bitmap_destroy(m->scrbitmap);
   m->scrbitmap = nullptr;
+  frame_bitmap = nullptr;
   if (m->debug_bitmap != nullptr) osd_release_bitmap(m->debug_bitmap);
   m->debug_bitmap = nullptr;
   palette_close();
@@ -473,6 +475,7 @@ int machine_emulation_run() {
   }
   if (sndintrf_start() != 0) {
     startup_message("Unable to start audio emulation\n");
+    if (drv->on_video_stop != nullptr) drv->on_video_stop();
     tilelayers_close();
     video_emulation_close();
     return 1;

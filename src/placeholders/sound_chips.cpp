@@ -10,8 +10,6 @@ int not_built(const char* chip) {
 }
 }  // namespace
 
-int ay8910_start(const SoundEntry*) { return not_built("AY-8910"); }
-void ay8910_reset() {}
 int ym2610_start(const SoundEntry*) { return not_built("YM2610"); }
 int ym2610b_start(const SoundEntry*) { return not_built("YM2610B"); }
 void ym2610_stop() {}

@@ -20,24 +20,18 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- ticket dispenser (placeholders/sndmix.cpp)
-extern uint32_t ticket_dispenser_count;  // tickets paid out
-
 // ---- video (placeholders/video.cpp)
-int tilelayers_open();
-void tilelayers_close();
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
-extern int shadow_priority_keep;
-struct TileLayer;
-void tilelayer_set_flip(TileLayer* layer, int flags);
+// The 32-bit drawing core: logs once, draws nothing.
+void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
+                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
+                    uint32_t pri_mask);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ay8910_start(const SoundEntry* entry);
-void ay8910_reset();
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();

@@ -8,6 +8,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/ay8910.h"
 #include "sound/mixer.h"
 #include "sound/streams.h"
 #include "sound/adpcm.h"
@@ -83,7 +84,7 @@ void stop_system() {
 
 const SoundInterface sndintrf[SOUND_TYPE_COUNT] = {
     {SOUND_NONE, "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-    {SOUND_AY8910, "AY-8910", config_word0, config_word1, ay8910_start, nullptr, nullptr, ay8910_reset},
+    {SOUND_AY8910, "AY-8910", config_word0, config_word1, ay8910_start, ay8910_stop, nullptr, ay8910_reset},
     {SOUND_YM2151, "YM2151", config_word0, config_word1, ym2151_start, ym2151_stop, nullptr, ym2151_reset},
     {SOUND_YM2610, "YM2610", config_word0, config_word1, ym2610_start, ym2610_stop, nullptr, ym2610_reset},
     {SOUND_YM2610B, "YM2610B", config_word0, config_word1, ym2610b_start, ym2610_stop, nullptr, ym2610_reset},

@@ -362,7 +362,8 @@ const EdgeCase edge_cases[] = {
      [] {
        static const GfxSetLayout l = planar(8, 8, {0}, 8, 64, 1);
        for (int offset : {0x40, 0x41}) {
-         const GfxDecodeEntry list[] = {{REGION_GFX1, 0, &l, 0, 1}, {REGION_GFX1, offset, &l, 0, 1}, {-1, 0, nullptr, 0, 0}};
+         const GfxDecodeEntry list[] = {
+             {REGION_GFX1, 0, &l, 0, 1}, {REGION_GFX1, offset, &l, 0, 1}, {-1, 0, nullptr, 0, 0}};
          const StartResult r = start_game(std::vector<uint8_t>(0x40), list);
          EXPECT_EQ(r.result, 1);
          EXPECT_EQ(r.out, "Bad gfx layout in decode entry 1\n") << offset;

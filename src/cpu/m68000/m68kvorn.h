@@ -107,6 +107,8 @@ enum M68020Register : int {
 
 uint32_t m68020_sr_of(const M68020Context& c);
 void m68020_set_sr(uint32_t value);
+// The same without the pending-interrupt check.
+void m68020_load_sr(uint32_t value);
 uint32_t m68020_get_register(const M68020Context* context, int reg);
 uint32_t m68020_set_register(int reg, uint32_t value);
 int m68020_set_kind(int kind);
@@ -170,6 +172,7 @@ void m68020_halt();
 // ---- exceptions and interrupts -------------------------------------------
 
 extern const uint8_t (&m68020_exception_cycle_tables)[3][256];
+extern const uint8_t (&m68020_exception_cycles)[3][256];  // the same tables
 
 // Frames: the kind's own for every exception, or the trap class's (format 2
 // on the 68EC020 and 68020 kinds).

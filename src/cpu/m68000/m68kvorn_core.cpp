@@ -81,6 +81,7 @@ void default_plain_hook() {}
 }  // namespace
 
 const uint8_t (&m68020_exception_cycle_tables)[3][256] = kExceptionTables.t;
+const uint8_t (&m68020_exception_cycles)[3][256] = kExceptionTables.t;
 
 // ---- status register and registers ----------------------------------------
 
@@ -101,7 +102,7 @@ void load_sr_bits(uint32_t v) {
 }
 }  // namespace
 
-void m68020_set_sr(uint32_t value) {
+void m68020_load_sr(uint32_t value) {
   M68020Context& c = m68020_context;
   const uint32_t v = value & c.sr_valid_mask;
   load_sr_bits(v);
@@ -109,6 +110,10 @@ void m68020_set_sr(uint32_t value) {
   c.supervisor = (v >> 11) & 4;
   c.master = (v >> 11) & 2;
   c.regs[15] = c.stack_bank[m68020_bank_index(c.supervisor, c.master)];
+}
+
+void m68020_set_sr(uint32_t value) {
+  m68020_load_sr(value);
   m68020_check_interrupts();
 }
 
@@ -506,23 +511,30 @@ void m68020_pulse_reset() {
 
 // ---- hooks ------------------------------------------------------------------------
 
+namespace {
+// Stores a hook, or its default when none is given; returns what it stored.
+template <class Hook> Hook install_hook(Hook M68020Context::*field, Hook hook, Hook fallback) {
+  return m68020_context.*field = hook != nullptr ? hook : fallback;
+}
+}  // namespace
+
 M68020AckHook m68020_set_int_ack_hook(M68020AckHook hook) {
-  return m68020_context.irq_ack_hook = hook != nullptr ? hook : default_irq_ack;
+  return install_hook(&M68020Context::irq_ack_hook, hook, default_irq_ack);
 }
 M68020ValueHook m68020_set_bkpt_ack_hook(M68020ValueHook hook) {
-  return m68020_context.bkpt_ack_hook = hook != nullptr ? hook : default_value_hook;
+  return install_hook(&M68020Context::bkpt_ack_hook, hook, default_value_hook);
 }
 M68020PlainHook m68020_set_reset_hook(M68020PlainHook hook) {
-  return m68020_context.reset_hook = hook != nullptr ? hook : default_plain_hook;
+  return install_hook(&M68020Context::reset_hook, hook, default_plain_hook);
 }
 M68020ValueHook m68020_set_pc_change_hook(M68020ValueHook hook) {
-  return m68020_context.pc_change_hook = hook != nullptr ? hook : default_value_hook;
+  return install_hook(&M68020Context::pc_change_hook, hook, default_value_hook);
 }
 M68020ValueHook m68020_set_fc_hook(M68020ValueHook hook) {
-  return m68020_context.fc_hook = hook != nullptr ? hook : default_value_hook;
+  return install_hook(&M68020Context::fc_hook, hook, default_value_hook);
 }
 M68020PlainHook m68020_set_insn_hook(M68020PlainHook hook) {
-  return m68020_context.insn_hook = hook != nullptr ? hook : default_plain_hook;
+  return install_hook(&M68020Context::insn_hook, hook, default_plain_hook);
 }
 
 // ---- indexed addresses ----------------------------------------------------------

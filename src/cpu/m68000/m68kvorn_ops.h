@@ -3,9 +3,11 @@
 // triples and the kind gates of the handler templates.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "cpu/m68000/m68kvorn.h"
 
@@ -73,3 +75,55 @@ template <uint32_t Gate> inline bool m68020_kind_lacks() {
 template <size_t N> constexpr M68020RowSpan m68020_span(const std::array<M68020RowDef, N>& rows) {
   return M68020RowSpan{rows.data(), N};
 }
+
+// ---- families of rows --------------------------------------------------------
+
+// One form of a family: two parameters of its handler template (a mode, a
+// condition, a size ...) and the base cycles.
+struct M68020Form {
+  int a, b;
+  M68020Cycles cycles;
+};
+
+// A pattern whose bits 5-0 are free, with a mode put there.
+constexpr M68020Pattern m68020_with_mode(M68020Pattern p, int mode) {
+  const M68020ModeField f = m68020_mode_field(mode);
+  return {p.mask | f.mask, p.match | f.field};
+}
+// A pattern whose bits 11-8 are free, with a condition put there.
+constexpr M68020Pattern m68020_with_condition(M68020Pattern p, int cc) {
+  return {p.mask | 0x0f00, p.match | uint32_t(cc) << 8};
+}
+
+// The rows of a family: for each form, the row of Place(pattern, a, b) with
+// the handler H<a, b>::run.
+template <template <int, int> class H, const auto& Forms, auto Place, size_t... I>
+constexpr auto m68020_family_rows(const char* mnemonic, M68020Pattern p, std::index_sequence<I...>) {
+  return std::array<M68020RowDef, sizeof...(I)>{
+      m68020_row(mnemonic, Place(p, Forms[I].a, Forms[I].b), &H<Forms[I].a, Forms[I].b>::run, Forms[I].cycles)...};
+}
+template <template <int, int> class H, const auto& Forms, auto Place>
+constexpr auto m68020_family(const char* mnemonic, M68020Pattern p) {
+  return m68020_family_rows<H, Forms, Place>(mnemonic, p, std::make_index_sequence<std::size(Forms)>{});
+}
+
+// The pattern of families whose placement builds each row's pattern itself.
+inline constexpr M68020Pattern kNoPattern{0, 0};
+
+// Placements: the mode in a, or the condition in a, or both (b the mode).
+constexpr M68020Pattern m68020_place_mode(M68020Pattern p, int a, int) { return m68020_with_mode(p, a); }
+constexpr M68020Pattern m68020_place_condition(M68020Pattern p, int a, int) { return m68020_with_condition(p, a); }
+constexpr M68020Pattern m68020_place_condition_mode(M68020Pattern p, int a, int b) {
+  return m68020_with_mode(m68020_with_condition(p, a), b);
+}
+
+// Joins the rows of several families.
+template <size_t... N> constexpr auto m68020_join(const std::array<M68020RowDef, N>&... parts) {
+  std::array<M68020RowDef, (N + ... + 0)> all{};
+  size_t i = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + i), i += N), ...);
+  return all;
+}
+
+// Charges cycles beyond the row's (a negative count gives them back).
+inline void m68020_charge(int32_t cycles) { m68000_cycles_left -= cycles; }

@@ -206,6 +206,14 @@ inline uint32_t m68020_read_pcrel_32(uint32_t ea) {
   return m68020_memory.read_long(ea);
 }
 
+// The PC-relative read by operand size, and the table's other name.
+template <int S> inline uint32_t m68020_read_pcrel(uint32_t ea) {
+  if constexpr (S == 1) return m68020_read_pcrel_8(ea);
+  else if constexpr (S == 2) return m68020_read_pcrel_16(ea);
+  else return m68020_read_pcrel_32(ea);
+}
+inline constexpr const auto& m68020_ea_full_cycles = m68020_full_ea_cycles;
+
 // Addressing modes of the handler templates.  PI7 and PD7 are the byte forms
 // of (A7)+ and -(A7), which step A7 by 2.
 enum M68020Mode : int { DN, AN, AI, PI, PD, DI, IX, AW, AL, PCDI, PCIX, IMM, PI7, PD7 };
@@ -289,9 +297,7 @@ template <int M, int S> inline uint32_t m68020_read_ea(uint32_t reg, uint32_t& a
   } else {
     addr = m68020_ea_address<M, S>(reg);
     if constexpr (M == PCDI || M == PCIX) {
-      if constexpr (S == 1) return m68020_read_pcrel_8(addr);
-      else if constexpr (S == 2) return m68020_read_pcrel_16(addr);
-      else return m68020_read_pcrel_32(addr);
+      return m68020_read_pcrel<S>(addr);
     } else {
       if constexpr (S == 1) return m68020_read_8(addr);
       else if constexpr (S == 2) return m68020_read_16(addr);

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "cpu/m68000/asmintf.h"
+#include "cpu/m68000/m68k_logged_ram.h"
 #include "memory.h"
 
 
-class FlatRam68k {
+class FlatRam68k : public LoggedRam<FlatRam68k> {
+  friend class LoggedRam<FlatRam68k>;
+
  public:
   // size: a power of two; addresses are masked to it.
   explicit FlatRam68k(uint32_t size) : bytes_(size), dirty_flag_(size / 2), mask_(size - 1) {}
@@ -31,14 +34,7 @@ class FlatRam68k {
 
   // The slots of the active RAM, with a rebase that leaves the base alone.
   static M68kMemoryAccess slots() {
-    M68kMemoryAccess m{};
-    m.read_byte = read_byte;
-    m.read_word = read_word;
-    m.read_long = read_long;
-    m.write_byte = write_byte;
-    m.write_word = write_word;
-    m.write_long = write_long;
-    m.rebase_pc = rebase_pc;
+    M68kMemoryAccess m = logged_slots(rebase_pc);
     m.read_pcrel_byte = read_byte;
     m.read_pcrel_word = read_word;
     m.read_pcrel_long = read_long;
@@ -95,57 +91,12 @@ class FlatRam68k {
   }
   void set_tracking(bool on) { tracking_ = on; }
 
-  // Every call of the data slots, in order (when logging is on).
-  struct Access {
-    char kind;  // 'r' or 'w'
-    int size;   // 1, 2 or 4
-    uint32_t address;
-    uint32_t data;
-  };
-  std::vector<Access> log;
-  bool logging = false;
-
  private:
-  static FlatRam68k*& active() {
-    static FlatRam68k* a = nullptr;
-    return a;
-  }
-  static void note(char kind, int size, uint32_t a, uint32_t d) {
-    FlatRam68k& r = *active();
-    if (r.logging) r.log.push_back({kind, size, a, d});
-  }
-  static int read_byte(uint32_t a) {
-    note('r', 1, a, 0);
-    return active()->peek8(a);
-  }
-  static int read_word(uint32_t a) {
-    note('r', 2, a, 0);
-    return active()->peek16(a);
-  }
-  static uint32_t read_long(uint32_t a) {
-    note('r', 4, a, 0);
-    return active()->peek32(a);
-  }
-  static void write_byte(uint32_t a, int d) {
-    FlatRam68k& r = *active();
-    note('w', 1, a, uint32_t(d) & 0xff);
-    if (r.tracking_) r.mark(a);
-    r.poke8(a, uint8_t(d));
-  }
-  static void write_word(uint32_t a, int d) {
-    FlatRam68k& r = *active();
-    note('w', 2, a, uint32_t(d) & 0xffff);
-    if (r.tracking_) r.mark(a);
-    r.poke16(a, uint16_t(d));
-  }
-  static void write_long(uint32_t a, uint32_t d) {
-    FlatRam68k& r = *active();
-    note('w', 4, a, d);
-    if (r.tracking_) {
-      r.mark(a);
-      r.mark(a + 2);
-    }
-    r.poke32(a, d);
+  // Writes through the slots mark their words when tracking is on.
+  void wrote(uint32_t a, int size) {
+    if (!tracking_) return;
+    mark(a);
+    if (size == 4) mark(a + 2);
   }
   static void rebase_pc(uint32_t) {}
 

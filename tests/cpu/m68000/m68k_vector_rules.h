@@ -322,20 +322,6 @@ inline FileResult run_file(FlatRam68k& ram, const std::string& dir, const std::s
   return r;
 }
 
-// The vector files found in dir (names without ".json.bin.gz"), sorted.
-inline std::vector<std::string> vector_files(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  const std::string suffix = ".json.bin.gz";
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() > suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(n.substr(0, n.size() - suffix.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace m68kvec
 
 namespace m68kvec {
@@ -352,18 +338,6 @@ inline void print_result(std::ostream& out, const std::string& file, const FileR
   for (const std::string& f : r.failures) out << "  " << f << "\n";
 }
 
-// The files as test parameters; one empty name when the folder is missing.
-inline std::vector<std::string> vector_params(const std::string& dir) {
-  auto v = vector_files(dir);
-  if (v.empty()) v.push_back("");
-  return v;
-}
-
-inline const std::string& vector_dir() {
-  static const std::string dir = std::string(VORN_TESTDATA_DIR) + "/m68000/v1";
-  return dir;
-}
-
 // Runs up to limit cases of a file (0: all) on 16 MB of flat RAM and checks
 // that every compared case passed.
 inline void check_vector_file(const std::string& file, int limit) {
@@ -378,13 +352,6 @@ inline void check_vector_file(const std::string& file, int limit) {
   EXPECT_EQ(r.failed, 0);
   if (limit == 0) EXPECT_EQ(r.cases, 2500);
   else EXPECT_GT(r.cases, 0);
-}
-
-inline std::string param_name(const ::testing::TestParamInfo<std::string>& p) {
-  std::string n = p.param.empty() ? "missing" : p.param;
-  for (char& ch : n)
-    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
 }
 
 }  // namespace m68kvec

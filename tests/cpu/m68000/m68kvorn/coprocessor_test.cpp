@@ -11,17 +11,9 @@
 namespace m68020test {
 namespace {
 
-class Coprocessor : public Flat {
+class Coprocessor : public Assembled {
  protected:
-  static const m68ktools::Program& program() {
-    static const m68ktools::Program p = m68ktools::assemble_source("cpu/m68000/m68kvorn/coprocessor", "-m68020", kStart);
-    return p;
-  }
-  uint32_t at(const std::string& label) {
-    const auto it = program().symbols.find(label);
-    EXPECT_NE(it, program().symbols.end()) << label;
-    return it == program().symbols.end() ? 0 : it->second;
-  }
+  const char* source() const override { return "coprocessor"; }
 };
 
 TEST_F(Coprocessor, WordsByKind) {

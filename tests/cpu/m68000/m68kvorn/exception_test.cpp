@@ -16,8 +16,7 @@ const char* const kEntryNames[] = {"illegal", "privilege", "trap class", "TRAP",
 
 // Per entry: vector, where the core starts (SR), the stacked PC, and per kind
 // (68000, 68010, 68EC020, 68020) the bytes pushed, the format word (-1 for
-// the short frame), the final A7 and the cycles (-1: charged by the
-// instruction's handler, not by the entry).
+// the short frame), the final A7 and the cycles.
 struct ExceptionCase {
   Entry entry;
   uint32_t vector;
@@ -37,7 +36,7 @@ const ExceptionCase kCases[] = {
     {TRAP_CLASS, 7, 0x0000, 0x1004, {6, 8, 12, 12}, {-1, 0x1c, 0x201c, 0x201c},
      {kIsp - 6, kIsp - 8, kIsp - 12, kIsp - 12}, {34, 34, 20, 20}},
     {TRAP, 35, 0x0000, 0x1002, {6, 8, 8, 8}, {-1, 0x8c, 0x8c, 0x8c},
-     {kIsp - 6, kIsp - 8, kIsp - 8, kIsp - 8}, {-1, -1, -1, -1}},
+     {kIsp - 6, kIsp - 8, kIsp - 8, kIsp - 8}, {38, 42, 24, 24}},
     {LINE_A, 10, 0x0000, 0x1000, {6, 8, 8, 8}, {-1, 0x28, 0x28, 0x28},
      {kIsp - 6, kIsp - 8, kIsp - 8, kIsp - 8}, {4, 4, 20, 20}},
     {LINE_F, 11, 0x0000, 0x1000, {6, 8, 8, 8}, {-1, 0x2c, 0x2c, 0x2c},
@@ -68,14 +67,7 @@ class Exceptions : public Flat {
       case ILLEGAL: code({0x4afc}); return step();
       case LINE_A: code({0xa123}); return step();
       case LINE_F: code({0xf100}); return step();
-      case PRIVILEGE: {
-        c().prev_pc = 0x1000;  // as the loop leaves it for an opcode at 0x1000
-        c().pc = 0x1002;
-        c().opcode = 0x4e70;
-        m68000_cycles_left = 0;
-        m68020_raise_privilege_violation();
-        return -m68000_cycles_left;
-      }
+      case PRIVILEGE: code({0x4e70}); return step();  // RESET in user state
       case TRAP_CLASS: {
         c().prev_pc = 0x1000;
         c().pc = 0x1004;
@@ -83,11 +75,7 @@ class Exceptions : public Flat {
         m68020_raise_trap(7);
         return -m68000_cycles_left;
       }
-      case TRAP:
-        c().prev_pc = 0x1000;
-        c().pc = 0x1002;
-        m68020_raise_exception(35, c().pc, M68020Frame::normal);
-        return -1;
+      case TRAP: code({0x4e43}); return step();  // TRAP #3: the row's 4 and the vector's
       case INTERRUPT:
       case INTERRUPT_M:
         c().pc = 0x1002;
@@ -119,9 +107,7 @@ TEST_F(Exceptions, FramesStacksAndCyclesByKind) {
       if (e.entry != INTERRUPT_M || k.kind != M68020_KIND_68020) {
         EXPECT_EQ(c().stack_bank[old_slot], a7_before);  // the old stack pointer saved
       }
-      if (e.cycles[i] >= 0) {
-        EXPECT_EQ(cycles, e.cycles[i]);
-      }
+      EXPECT_EQ(cycles, e.cycles[i]);
       // The frame at A7: SR, PC, then the format word and the rest.
       const uint32_t sp = c().regs[15];
       EXPECT_EQ(ram().peek16(sp), sr_before);

@@ -10,14 +10,20 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "cpu/m68000/m68k_logged_ram.h"
+#include "cpu/m68000/m68k_tools.h"
 #include "cpu/m68000/m68kvorn.h"
 #include "memory.h"
 
 namespace m68020test {
 
-class FlatRam32 {
+class FlatRam32 : public LoggedRam<FlatRam32> {
+  friend class LoggedRam<FlatRam32>;
+
  public:
   // size: a power of two; data addresses wrap at it.
   explicit FlatRam32(uint32_t size) : bytes_(size), mask_(size - 1) {}
@@ -37,15 +43,8 @@ class FlatRam32 {
   }
 
   static M68kMemoryAccess slots() {
-    M68kMemoryAccess m{};
+    M68kMemoryAccess m = logged_slots(rebase_pc);
     m.opcode_xor = 2;
-    m.read_byte = read_byte;
-    m.read_word = read_word;
-    m.read_long = read_long;
-    m.write_byte = write_byte;
-    m.write_word = write_word;
-    m.write_long = write_long;
-    m.rebase_pc = rebase_pc;
     return m;
   }
 
@@ -68,51 +67,10 @@ class FlatRam32 {
     for (size_t i = 0; i < image.size(); ++i) poke8(a + uint32_t(i), image[i]);
   }
 
-  // Every call of the data slots, in order, while logging is on.
-  struct Access {
-    char kind;  // 'r' or 'w'
-    int size;   // 1, 2 or 4
-    uint32_t address;
-    uint32_t data;
-    bool operator==(const Access&) const = default;
-  };
-  std::vector<Access> log;
-  bool logging = false;
   int rebases = 0;  // calls of the rebase slot
 
  private:
-  static FlatRam32*& active() {
-    static FlatRam32* a = nullptr;
-    return a;
-  }
-  static void note(char kind, int size, uint32_t a, uint32_t d) {
-    FlatRam32& r = *active();
-    if (r.logging) r.log.push_back({kind, size, a, d});
-  }
-  static int read_byte(uint32_t a) {
-    note('r', 1, a, 0);
-    return active()->peek8(a);
-  }
-  static int read_word(uint32_t a) {
-    note('r', 2, a, 0);
-    return active()->peek16(a);
-  }
-  static uint32_t read_long(uint32_t a) {
-    note('r', 4, a, 0);
-    return active()->peek32(a);
-  }
-  static void write_byte(uint32_t a, int d) {
-    note('w', 1, a, uint32_t(d) & 0xff);
-    active()->poke8(a, uint8_t(d));
-  }
-  static void write_word(uint32_t a, int d) {
-    note('w', 2, a, uint32_t(d) & 0xffff);
-    active()->poke16(a, uint16_t(d));
-  }
-  static void write_long(uint32_t a, uint32_t d) {
-    note('w', 4, a, d);
-    active()->poke32(a, d);
-  }
+  void wrote(uint32_t, int) {}
   static void rebase_pc(uint32_t) { ++active()->rebases; }
 
   std::vector<uint8_t> bytes_;
@@ -182,6 +140,27 @@ class Flat : public ::testing::Test {
   void log_accesses() {
     ram().log.clear();
     ram().logging = true;
+  }
+};
+
+// A Flat fixture over a source of this directory assembled for the 68020
+// and linked at kStart (built once per source).
+class Assembled : public Flat {
+ protected:
+  virtual const char* source() const = 0;
+  const m68ktools::Program& program() const {
+    static std::map<std::string, m68ktools::Program> cache;
+    auto it = cache.find(source());
+    if (it == cache.end())
+      it = cache.emplace(source(), m68ktools::assemble_source(std::string("cpu/m68000/m68kvorn/") + source(),
+                                                              "-m68020", kStart))
+               .first;
+    return it->second;
+  }
+  uint32_t at(const std::string& label) const {
+    const auto it = program().symbols.find(label);
+    EXPECT_NE(it, program().symbols.end()) << label;
+    return it == program().symbols.end() ? 0 : it->second;
   }
 };
 

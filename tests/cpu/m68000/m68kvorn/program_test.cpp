@@ -9,17 +9,9 @@
 namespace m68020test {
 namespace {
 
-class Program : public Flat {
+class Program : public Assembled {
  protected:
-  static const m68ktools::Program& program() {
-    static const m68ktools::Program p = m68ktools::assemble_source("cpu/m68000/m68kvorn/framework", "-m68020", kStart);
-    return p;
-  }
-  uint32_t at(const char* label) {
-    const auto it = program().symbols.find(label);
-    EXPECT_NE(it, program().symbols.end()) << label;
-    return it == program().symbols.end() ? 0 : it->second;
-  }
+  const char* source() const override { return "framework"; }
 };
 
 TEST_F(Program, FrameworkInstructionsOnEveryKind) {
@@ -59,6 +51,58 @@ TEST_F(Program, FrameworkInstructionsOnEveryKind) {
         EXPECT_EQ(ram().peek16(c().regs[15] + 6), r.vector * 4);
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace m68020test
+
+namespace m68020test {
+namespace {
+
+class ControlProgram : public Assembled {
+ protected:
+  const char* source() const override { return "control"; }
+  // Runs slices until the PC is at a label or the core stops; false after
+  // too many slices.
+  bool run_until(uint32_t pc) {
+    for (int i = 0; i < 100; ++i) {
+      if (c().pc == pc || c().halt_bits != 0) return true;
+      m68020_core_execute(8);
+    }
+    return false;
+  }
+};
+
+TEST_F(ControlProgram, BranchesCallsTrapsPrivilegeStopAndRteOnEveryKind) {
+  if (!program().error.empty()) GTEST_SKIP() << program().error;
+  for (const KindCase& k : kAllKinds) {
+    SCOPED_TRACE(k.name);
+    boot(k.kind);
+    ram().load(kStart, program().image);
+    ram().poke32(4 * 32, at("trap0"));
+    ram().poke32(4 * 33, at("trap1"));
+    ram().poke32(4 * 34, at("trap2"));
+    ram().poke32(4 * 27, at("irq3"));
+    c().stack_bank[0] = 0x6000;  // USP
+    ASSERT_TRUE(run_until(at("done")));
+    ASSERT_EQ(c().halt_bits, 1u) << "the STOP";
+    EXPECT_EQ(c().pc, at("after_stop"));
+    EXPECT_EQ(m68020_get_sr() & 0xff00, 0x2000u);
+    m68020_set_irq_level(3);
+    EXPECT_EQ(c().halt_bits, 0u);
+    ASSERT_TRUE(run_until(at("done")));
+    EXPECT_EQ(c().regs[8], 5u);       // five passes of the DBF loop
+    EXPECT_EQ(c().regs[0] & 0xffff, 0xffffu);
+    EXPECT_EQ(c().regs[9], 0x20u);    // two calls
+    EXPECT_EQ(c().regs[10], 0x100u);  // TRAP #0
+    EXPECT_EQ(c().regs[11], 1u);      // TRAP #1 from user state, back with RTE
+    EXPECT_EQ(c().regs[12], 1u);      // the interrupt that ended the STOP
+    EXPECT_EQ(m68020_get_sr() & 0xff00, 0x2000u);
+    EXPECT_EQ(c().stack_bank[0], 0x6000u);  // user state pushed nothing on the USP
+    // The frame of TRAP #2 stays on the supervisor stack (its handler jumps).
+    const uint32_t frame = k.kind == M68020_KIND_68000 ? 6 : 8;
+    EXPECT_EQ(c().regs[15], kStackTop - frame);
   }
 }
 

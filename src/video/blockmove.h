@@ -1,0 +1,389 @@
+// Block moves: one clipped rectangle of a gfx element into a destination
+// bitmap under one per-pixel rule, in a source form (one byte or half a byte
+// a pixel), a walk (source lines along rows or along columns) and with or
+// without a priority bitmap.  Everything is one template; flips are folded
+// into start pointers and signed steps, so a loop holds only its rule.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+
+#include "video/alpha.h"
+#include "video/palette.h"
+
+enum class BlockMoveRule : int {
+  opaque, opaque_raw,
+  keypen, keypen_raw,
+  keymask, keymask_raw,
+  keycolor, keycolor_raw,
+  penaction, penaction_raw,
+  or_, or_raw,
+  alphapen, alphapen_raw,  // 15/16/32-bit destinations only
+  alpha, alpha_raw,
+};
+enum class SourceForm : int { b8, p4 };   // p4: two pixels a byte, the even one in the low nibble
+enum class DestWalk : int { rows, cols };  // cols: source line n is destination column n
+
+constexpr bool block_move_rule_raw(BlockMoveRule r) { return (static_cast<int>(r) & 1) != 0; }
+// The rule without its raw twin distinction.
+constexpr BlockMoveRule block_move_rule_base(BlockMoveRule r) {
+  return static_cast<BlockMoveRule>(static_cast<int>(r) & ~1);
+}
+
+// ORed into every priority byte a priority member updates: 0x1f, except
+// 0x80 (0 with shadow_mark_flag) during one shadow pixel.
+extern int priority_or_value;
+// What a pen does in the pen-action rules; all zero at start.
+constexpr uint8_t PEN_ACTION_DRAW = 1;
+constexpr uint8_t PEN_ACTION_SHADOW = 2;
+extern uint8_t pen_action_table[256];
+// Set: a shadow pixel clears bit 7 of its priority byte instead of setting it.
+extern int shadow_mark_flag;
+
+// Pixel width, store and blend of a destination depth.
+struct BlockMoveDepth8 {
+  using Pixel = uint8_t;
+  static constexpr bool blends = false;
+  static Pixel store(uint32_t v) { return static_cast<Pixel>(v); }
+  static uint32_t blend(uint32_t, uint32_t d) { return d; }
+};
+struct BlockMoveDepth16 {
+  using Pixel = uint16_t;
+  static constexpr bool blends = true;
+  static Pixel store(uint32_t v) { return static_cast<Pixel>(v); }
+  // Three 5-bit channels at bits 0, 5 and 10, through the alpha rows.
+  static uint32_t blend(uint32_t v, uint32_t d) {
+    const uint8_t* s = alpha_source_row;
+    const uint8_t* t = alpha_dest_row;
+    const uint32_t vs = s[v & 31] | s[(v >> 5) & 31] << 5 | s[(v >> 10) & 31] << 10;
+    const uint32_t ds = t[d & 31] | t[(d >> 5) & 31] << 5 | t[(d >> 10) & 31] << 10;
+    return (vs + ds) & 0xffff;
+  }
+};
+
+// Everything a block move reads.  pri_modulo is the priority bitmap's own
+// row pitch; the named members pass dest_modulo.
+template <class Pixel>
+struct BlockMoveArgs {
+  const uint8_t* src;
+  int src_width, src_height, src_modulo;
+  int left_skip, top_skip;
+  int flip_x, flip_y;
+  Pixel* dest;
+  int dest_width, dest_height, dest_modulo;
+  const uint32_t* colour_pens;  // table rules
+  int colour_base;              // raw rules
+  uint8_t* pri_row;
+  int pri_modulo;
+  uint32_t pri_mask;
+  const uint16_t* game_colours;  // keycolor rules
+  uint32_t pen_arg;
+  int alpha_pen;  // alphapen rules
+};
+
+namespace block_move_detail {
+
+// A pen's shadow: read only when the map exists and holds the index.
+inline uint32_t shadowed(uint32_t v) {
+  return shadow_pen_map != nullptr && v < static_cast<uint32_t>(palette_entries) ? shadow_pen_map[v] : v;
+}
+
+template <class D, BlockMoveRule R, bool Pri>
+struct PixelRule {
+  using Pixel = typename D::Pixel;
+  static constexpr BlockMoveRule base = block_move_rule_base(R);
+  static constexpr bool raw = block_move_rule_raw(R);
+
+  const uint32_t* pens;
+  uint32_t colour_base;
+  uint32_t pen_arg;
+  uint32_t pri_mask;
+  const uint16_t* game_colours;
+  int alpha_pen;
+  uint32_t alpha_value;
+  // priority_or_value between shadow pixels, which put it back at once.
+  uint8_t pri_or;
+
+  explicit PixelRule(const BlockMoveArgs<Pixel>& a)
+      : pens(a.colour_pens), colour_base(static_cast<uint32_t>(a.colour_base)), pen_arg(a.pen_arg),
+        pri_mask(a.pri_mask), game_colours(a.game_colours), alpha_pen(a.alpha_pen), alpha_value(0),
+        pri_or(static_cast<uint8_t>(priority_or_value)) {
+    if constexpr (base == BlockMoveRule::alphapen) alpha_value = value(a.alpha_pen);
+  }
+
+  uint32_t value(int p) const {
+    if constexpr (raw) return colour_base + static_cast<uint32_t>(p);
+    else return pens[p];
+  }
+
+  // Rules whose transparent pixels the whole-word skip finds.
+  static constexpr bool keyed_by_pen = base == BlockMoveRule::keypen || base == BlockMoveRule::or_ ||
+                                       base == BlockMoveRule::alpha || base == BlockMoveRule::alphapen;
+
+  bool transparent(int p) const {
+    if constexpr (base == BlockMoveRule::opaque) return false;
+    else if constexpr (base == BlockMoveRule::keymask) return ((pen_arg >> (p & 31)) & 1) != 0;
+    else if constexpr (base == BlockMoveRule::keycolor) return game_colours[p] == pen_arg;
+    else return static_cast<uint32_t>(p) == pen_arg;
+  }
+
+  // The unwrapped value a drawn pixel takes over destination d.
+  uint32_t drawn(int p, uint32_t d) const {
+    if constexpr (base == BlockMoveRule::or_) return d | value(p);
+    else if constexpr (base == BlockMoveRule::alpha) return D::blend(value(p), d);
+    else if constexpr (base == BlockMoveRule::alphapen) return p == alpha_pen ? D::blend(alpha_value, d) : value(p);
+    else return value(p);
+  }
+
+  void draw(int p, Pixel* d, uint8_t* q) const {
+    if constexpr (Pri) {
+      const uint8_t pb = *q;
+      if (((pri_mask >> (pb & 31)) & 1) == 0) {
+        const uint32_t v = drawn(p, *d);
+        *d = D::store((pb & 0x80) ? shadowed(v) : v);
+      }
+      *q = static_cast<uint8_t>((pb & 0x7f) | pri_or);
+    } else {
+      *d = D::store(drawn(p, *d));
+    }
+  }
+
+  // Pen action 2: the destination pixel becomes its shadow, twice over a
+  // pixel that already carries the shadow mark.
+  void shadow(Pixel* d, uint8_t* q) const {
+    if constexpr (Pri) {
+      priority_or_value = shadow_mark_flag ? 0 : 0x80;
+      const uint8_t pb = *q;
+      if (((pri_mask >> (pb & 31)) & 1) == 0) {
+        const uint32_t once = shadowed(*d);
+        *d = D::store((pb & 0x80) ? shadowed(once) : once);
+      }
+      *q = static_cast<uint8_t>((pb & 0x7f) | priority_or_value);
+      priority_or_value = 0x1f;
+    } else {
+      *d = D::store(shadowed(*d));
+    }
+  }
+
+  // a when take is set, else b, by masks rather than a branch.
+  template <class T>
+  static T pick(bool take, T a, T b) {
+    const T m = static_cast<T>(0u - static_cast<unsigned>(take));
+    return static_cast<T>((a & m) | (b & static_cast<T>(~m)));
+  }
+
+  void operator()(int p, Pixel* d, uint8_t* q) const {
+    if constexpr (base == BlockMoveRule::penaction) {
+      if (transparent(p)) return;
+      const uint8_t action = pen_action_table[p & 0xff];
+      if (action == PEN_ACTION_DRAW) draw(p, d, q);
+      else if (action == PEN_ACTION_SHADOW) shadow(d, q);
+    } else {
+      // Without branches on the pen: a skipped pixel stores what it held.
+      const bool skip = transparent(p);
+      const Pixel old = *d;
+      if constexpr (Pri) {
+        if (skip) return;
+        const uint8_t pb = *q;
+        uint32_t v = drawn(p, old);
+        if (pb & 0x80) [[unlikely]]
+          v = shadowed(v);
+        *d = pick(((pri_mask >> (pb & 31)) & 1) == 0, D::store(v), old);
+        *q = static_cast<uint8_t>((pb & 0x7f) | pri_or);
+      } else {
+        *d = pick(!skip, D::store(drawn(p, old)), old);
+      }
+    }
+  }
+};
+
+// A destination position with its priority byte; the byte is only there
+// (and only moved) in priority moves.
+template <class Pixel, bool Pri>
+struct Cursor {
+  Pixel* d;
+  uint8_t* q;
+  ptrdiff_t d_step;
+  ptrdiff_t q_step;
+  uint8_t* pri() const { return Pri ? q : nullptr; }
+  void next(int n = 1) {
+    d += d_step * n;
+    if constexpr (Pri) q += q_step * n;
+  }
+};
+
+// One run: n source pixels from pixel k of a line, read forwards.
+template <class Rule, SourceForm F, class Pixel, bool Pri>
+void move_run(const Rule& rule, const uint8_t* line, int k, int n, Cursor<Pixel, Pri> c) {
+  if constexpr (F == SourceForm::p4) {
+    if (k & 1) {
+      rule(line[k >> 1] >> 4, c.d, c.pri());
+      c.next();
+      k++;
+      n--;
+    }
+    const uint8_t* s = line + (k >> 1);
+    for (; n >= 2; n -= 2, s++) {
+      rule(*s & 0xf, c.d, c.pri());
+      c.next();
+      rule(*s >> 4, c.d, c.pri());
+      c.next();
+    }
+    if (n > 0) rule(*s & 0xf, c.d, c.pri());
+  } else if constexpr (Rule::base == BlockMoveRule::opaque) {
+    const uint8_t* s = line + k;
+    for (; n >= 8; n -= 8)
+      for (int i = 0; i < 8; i++, c.next()) rule(*s++, c.d, c.pri());
+    for (; n > 0; n--, c.next()) rule(*s++, c.d, c.pri());
+  } else if constexpr (Rule::keyed_by_pen || Rule::base == BlockMoveRule::keymask) {
+    // Single pixels up to an aligned source word, then words, then the rest.
+    const uint8_t* s = line + k;
+    for (; n > 0 && (reinterpret_cast<uintptr_t>(s) & 3) != 0; n--, c.next()) rule(*s++, c.d, c.pri());
+    const bool word_skip = Rule::keyed_by_pen && rule.pen_arg <= 0xff;
+    const uint32_t key = rule.pen_arg * 0x01010101u;
+    for (; n >= 4; n -= 4, s += 4) {
+      uint32_t word;
+      std::memcpy(&word, s, 4);
+      if (word_skip && word == key) {
+        c.next(4);
+        continue;
+      }
+      for (int i = 0; i < 4; i++, c.next()) rule(s[i], c.d, c.pri());
+    }
+    for (; n > 0; n--, c.next()) rule(*s++, c.d, c.pri());
+  } else {
+    const uint8_t* s = line + k;
+    for (; n > 0; n--, c.next()) rule(*s++, c.d, c.pri());
+  }
+}
+
+}  // namespace block_move_detail
+
+// The family's one template: the rectangle is walked run by run, a run being
+// a destination row (rows walk) or column (cols walk) fed by one source line.
+template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri>
+void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
+  using namespace block_move_detail;
+  using Pixel = typename D::Pixel;
+  static_assert(D::blends || (block_move_rule_base(R) != BlockMoveRule::alpha &&
+                              block_move_rule_base(R) != BlockMoveRule::alphapen),
+                "no alpha rules without a blend");
+  const PixelRule<D, R, Pri> rule(a);
+  const ptrdiff_t dmod = a.dest_modulo, pmod = a.pri_modulo;
+  // The destination corner the first run starts at.
+  const int first_row = a.flip_y ? a.dest_height - 1 : 0;
+  const int first_col = a.flip_x ? a.dest_width - 1 : 0;
+  const ptrdiff_t d_row = a.flip_y ? -dmod : dmod, p_row = a.flip_y ? -pmod : pmod;
+  const ptrdiff_t d_col = a.flip_x ? -1 : 1;
+  Cursor<Pixel, Pri> start{a.dest + first_row * dmod + first_col, nullptr, 0, 0};
+  if constexpr (Pri) start.q = a.pri_row + first_row * pmod + first_col;
+
+  int runs, length, line, pixel;
+  ptrdiff_t d_run, p_run;
+  if constexpr (W == DestWalk::rows) {
+    runs = a.dest_height;
+    length = a.dest_width;
+    line = a.flip_y ? a.src_height - a.dest_height - a.top_skip : a.top_skip;
+    pixel = a.flip_x ? a.src_width - a.dest_width - a.left_skip : a.left_skip;
+    d_run = d_row;
+    p_run = p_row;
+    start.d_step = start.q_step = d_col;
+  } else {
+    runs = a.dest_width;
+    length = a.dest_height;
+    line = a.flip_x ? a.src_width - a.dest_width - a.left_skip : a.left_skip;
+    pixel = a.flip_y ? a.src_height - a.dest_height - a.top_skip : a.top_skip;
+    d_run = p_run = d_col;
+    start.d_step = d_row;
+    start.q_step = p_row;
+  }
+  const uint8_t* src = a.src + static_cast<ptrdiff_t>(line) * a.src_modulo;
+  for (int r = 0; r < runs; r++, src += a.src_modulo) {
+    move_run<PixelRule<D, R, Pri>, F>(rule, src, pixel, length, start);
+    start.d += d_run;
+    if constexpr (Pri) start.q += p_run;
+  }
+}
+
+// ---- the named members, with their own argument lists
+
+namespace block_move_detail {
+
+template <class... T>
+struct TypeList {};
+template <class A, class B>
+struct Concat;
+template <class... A, class... B>
+struct Concat<TypeList<A...>, TypeList<B...>> {
+  using type = TypeList<A..., B...>;
+};
+
+// The arguments after the colour: priority row and mask, then the rule's own.
+template <BlockMoveRule R, bool Pri>
+struct MemberTail {
+  static constexpr BlockMoveRule base = block_move_rule_base(R);
+  using pri = std::conditional_t<Pri, TypeList<uint8_t*, uint32_t>, TypeList<>>;
+  using own = std::conditional_t<
+      base == BlockMoveRule::opaque, TypeList<>,
+      std::conditional_t<base == BlockMoveRule::keycolor, TypeList<const uint16_t*, int>,
+                         std::conditional_t<base == BlockMoveRule::keymask, TypeList<uint32_t>,
+                                            std::conditional_t<base == BlockMoveRule::alphapen, TypeList<int, int>,
+                                                               TypeList<int>>>>>;
+  using type = typename Concat<pri, own>::type;
+};
+
+template <BlockMoveRule R>
+using ColourArg = std::conditional_t<block_move_rule_raw(R), int, const uint32_t*>;
+
+template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri, class... Tail>
+void member(const uint8_t* src, int src_width, int src_height, int src_modulo, int left_skip, int top_skip, int flip_x,
+            int flip_y, typename D::Pixel* dest, int dest_width, int dest_height, int dest_modulo, ColourArg<R> colour,
+            Tail... tail) {
+  BlockMoveArgs<typename D::Pixel> a{};
+  a.src = src;
+  a.src_width = src_width;
+  a.src_height = src_height;
+  a.src_modulo = src_modulo;
+  a.left_skip = left_skip;
+  a.top_skip = top_skip;
+  a.flip_x = flip_x;
+  a.flip_y = flip_y;
+  a.dest = dest;
+  a.dest_width = dest_width;
+  a.dest_height = dest_height;
+  a.dest_modulo = dest_modulo;
+  a.pri_modulo = dest_modulo;  // the priority rows step like the destination's
+  if constexpr (block_move_rule_raw(R)) a.colour_base = colour;
+  else a.colour_pens = colour;
+  const std::tuple<Tail...> t{tail...};
+  constexpr size_t own = Pri ? 2 : 0;
+  constexpr BlockMoveRule base = block_move_rule_base(R);
+  if constexpr (Pri) {
+    a.pri_row = std::get<0>(t);
+    a.pri_mask = std::get<1>(t);
+  }
+  if constexpr (base == BlockMoveRule::keycolor) {
+    a.game_colours = std::get<own>(t);
+    a.pen_arg = static_cast<uint32_t>(std::get<own + 1>(t));
+  } else if constexpr (base != BlockMoveRule::opaque) {
+    a.pen_arg = static_cast<uint32_t>(std::get<own>(t));
+    if constexpr (base == BlockMoveRule::alphapen) a.alpha_pen = std::get<own + 1>(t);
+  }
+  block_move<D, R, F, W, Pri>(a);
+}
+
+template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri, class Tail>
+struct MemberOf;
+template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri, class... T>
+struct MemberOf<D, R, F, W, Pri, TypeList<T...>> {
+  static constexpr auto fn = &member<D, R, F, W, Pri, T...>;
+};
+
+}  // namespace block_move_detail
+
+template <class D, BlockMoveRule R, SourceForm F, DestWalk W, bool Pri>
+inline constexpr auto block_move_member =
+    block_move_detail::MemberOf<D, R, F, W, Pri, typename block_move_detail::MemberTail<R, Pri>::type>::fn;

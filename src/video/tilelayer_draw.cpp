@@ -1,0 +1,446 @@
+// Rendering dirty tiles into a layer's pixmap and category map, and copying
+// the layer into a screen bitmap with scrolling, transparency, categories
+// and priorities.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "machine.h"
+#include "osdepend.h"
+#include "video/alpha.h"
+#include "video/drawing.h"
+#include "video/tilelayer.h"
+
+namespace {
+
+// ---- tile renderers
+
+enum class Kind { OPAQUE, TRANSPARENT, COLOR, BITMASK, PENBIT, SPLIT };
+
+template <Kind K, bool Pens>
+uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
+  const TileDesc& d = tile_desc;
+  const int w = layer->tile_width, h = layer->tile_height;
+  const uint16_t* offsets = layer->offsets[code & 7].data();
+  const int pitch = layer->pixmap_pitch, cat_pitch = layer->category_pitch;
+  uint16_t* pix = static_cast<uint16_t*>(layer->pixmap->line[y0]) + x0;
+  uint8_t* cat = static_cast<uint8_t*>(layer->category_map->line[y0]) + x0;
+  const uint32_t base = Pens ? 0 : uint32_t(d.palette - Machine->remapped_colortable);
+  const uint8_t category = uint8_t(d.category);
+  const bool packed = (d.flags & TILE_PACKED) != 0;
+  const int advance = packed ? (w + d.row_skip) / 2 : w + d.row_skip;
+  const int transparent = (K == Kind::TRANSPARENT && (d.flags & TILE_FORCE_OPAQUE)) ? -1 : layer->transparent_pen;
+  const int group = int(d.flags >> 5) & 3;
+  const uint32_t front = layer->front_mask[group], back = layer->back_mask[group];
+  uint8_t any = 0, all = 0xff;
+  bool opaque_seen = false, transparent_seen = false;
+  const uint8_t* src = d.pen_data;
+  int k = 0;
+  for (int y = 0; y < h; y++, src += advance)
+    for (int x = 0; x < w; x++, k++) {
+      const uint32_t pen = packed ? (src[x >> 1] >> ((x & 1) * 4)) & 0xf : src[x];
+      const uint32_t value = Pens ? d.palette[pen] : base + pen;
+      uint8_t c = category;
+      bool opaque = true;
+      if constexpr (K == Kind::TRANSPARENT) {
+        opaque = int(pen) != transparent;
+      } else if constexpr (K == Kind::COLOR) {
+        opaque = value != uint32_t(layer->transparent_pen);
+      } else if constexpr (K == Kind::BITMASK) {
+        opaque = (d.mask_data[k >> 3] >> (7 - (k & 7)) & 1) != 0;
+      } else if constexpr (K == Kind::PENBIT) {
+        const uint32_t bits = uint32_t(layer->transparent_pen);
+        c |= (pen & bits) == bits ? CATEGORY_FRONT : CATEGORY_BACK;
+      } else if constexpr (K == Kind::SPLIT) {
+        if (!(front >> (pen & 31) & 1)) c |= CATEGORY_FRONT;
+        if (!(back >> (pen & 31) & 1)) c |= CATEGORY_BACK;
+      }
+      if constexpr (K == Kind::TRANSPARENT || K == Kind::COLOR || K == Kind::BITMASK) {
+        if (opaque) c |= CATEGORY_FRONT;
+        opaque_seen |= opaque;
+        transparent_seen |= !opaque;
+      }
+      any |= c;
+      all &= c;
+      const int at = offsets[k];
+      pix[(at >> 5) * pitch + (at & 31)] = uint16_t(value);
+      cat[(at >> 5) * cat_pitch + (at & 31)] = c;
+    }
+  if constexpr (K == Kind::OPAQUE) return 0;
+  if constexpr (K == Kind::SPLIT || K == Kind::PENBIT) return uint8_t(any ^ all);
+  return opaque_seen && transparent_seen ? CATEGORY_FRONT : 0;
+}
+
+constexpr TileRenderFn tile_render_opaque_pens = tile_render<Kind::OPAQUE, true>;
+constexpr TileRenderFn tile_render_opaque_index = tile_render<Kind::OPAQUE, false>;
+constexpr TileRenderFn tile_render_transparent_pens = tile_render<Kind::TRANSPARENT, true>;
+constexpr TileRenderFn tile_render_transparent_index = tile_render<Kind::TRANSPARENT, false>;
+constexpr TileRenderFn tile_render_color_pens = tile_render<Kind::COLOR, true>;
+constexpr TileRenderFn tile_render_color_index = tile_render<Kind::COLOR, false>;
+constexpr TileRenderFn tile_render_bitmask_pens = tile_render<Kind::BITMASK, true>;
+constexpr TileRenderFn tile_render_bitmask_index = tile_render<Kind::BITMASK, false>;
+constexpr TileRenderFn tile_render_penbit_pens = tile_render<Kind::PENBIT, true>;
+constexpr TileRenderFn tile_render_penbit_index = tile_render<Kind::PENBIT, false>;
+constexpr TileRenderFn tile_render_split_pens = tile_render<Kind::SPLIT, true>;
+constexpr TileRenderFn tile_render_split_index = tile_render<Kind::SPLIT, false>;
+
+// ---- span copiers: (dest, pixmap, category, mask, value, length, priority, priority value)
+
+using SpanFn = void (*)(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length,
+                        uint8_t* pri, uint8_t pri_value);
+
+enum class Span { PRIORITY, COPY16, COPY15, COPY32, BLEND15, BLEND32 };
+
+inline uint32_t blend(uint32_t s, uint32_t d, int shift, uint32_t field) {
+  return uint32_t(alpha_source_row[(s >> shift) & field] + alpha_dest_row[(d >> shift) & field]) << shift;
+}
+
+template <Span S>
+inline void put(void* dest, int i, uint32_t pixel, const uint32_t* colours) {
+  if constexpr (S == Span::COPY16) {
+    static_cast<uint16_t*>(dest)[i] = uint16_t(pixel);
+  } else if constexpr (S == Span::COPY15) {
+    static_cast<uint16_t*>(dest)[i] = uint16_t(colours[pixel]);
+  } else if constexpr (S == Span::COPY32) {
+    static_cast<uint32_t*>(dest)[i] = colours[pixel];
+  } else if constexpr (S == Span::BLEND15) {
+    uint16_t& d = static_cast<uint16_t*>(dest)[i];
+    const uint32_t c = colours[pixel];
+    d = uint16_t((blend(c, d, 0, 0x1f) + blend(c, d, 5, 0x1f) + blend(c, d, 10, 0x1f)) & 0x7fff);
+  } else if constexpr (S == Span::BLEND32) {
+    uint32_t& d = static_cast<uint32_t*>(dest)[i];
+    const uint32_t c = colours[pixel];
+    d = (blend(c, d, 0, 0xff) + blend(c, d, 8, 0xff) + blend(c, d, 16, 0xff)) & 0xffffff;
+  }
+}
+
+// priority[i] |= value over a run, eight bytes a step.
+inline void or_priority(uint8_t* pri, int length, uint8_t value) {
+  if (pri == nullptr || value == 0) return;
+  const uint64_t wide = 0x0101010101010101ull * value;
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, pri + i, 8);
+    w |= wide;
+    std::memcpy(pri + i, &w, 8);
+  }
+  for (; i < length; i++) pri[i] |= value;
+}
+
+template <Span S, bool Masked>
+void span(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
+          uint8_t pri_value) {
+  const uint32_t* colours = Machine->remapped_colortable;
+  if constexpr (Masked) {
+    for (int i = 0; i < length; i++) {
+      if ((cat[i] & mask) != value) continue;
+      put<S>(dest, i, pix[i], colours);
+      if (pri != nullptr) pri[i] |= pri_value;
+    }
+  } else {
+    if constexpr (S == Span::COPY16) {
+      std::memcpy(dest, pix, size_t(length) * 2);
+    } else if constexpr (S != Span::PRIORITY) {
+      for (int i = 0; i < length; i++) put<S>(dest, i, pix[i], colours);
+    }
+    or_priority(pri, length, pri_value);
+  }
+}
+
+constexpr SpanFn span_priority = span<Span::PRIORITY, false>;
+constexpr SpanFn span_priority_masked = span<Span::PRIORITY, true>;
+constexpr SpanFn span_copy16 = span<Span::COPY16, false>;
+constexpr SpanFn span_copy16_masked = span<Span::COPY16, true>;
+constexpr SpanFn span_copy15 = span<Span::COPY15, false>;
+constexpr SpanFn span_copy15_masked = span<Span::COPY15, true>;
+constexpr SpanFn span_copy32 = span<Span::COPY32, false>;
+constexpr SpanFn span_copy32_masked = span<Span::COPY32, true>;
+constexpr SpanFn span_blend15 = span<Span::BLEND15, false>;
+constexpr SpanFn span_blend15_masked = span<Span::BLEND15, true>;
+constexpr SpanFn span_blend32 = span<Span::BLEND32, false>;
+constexpr SpanFn span_blend32_masked = span<Span::BLEND32, true>;
+
+// ---- the call in progress
+
+struct TileDrawContext {
+  HostBitmap* dest;
+  uint8_t priority;
+  int x0, y0, x1, y1;  // destination clip, exclusive ends
+  SpanFn opaque;
+  SpanFn masked;
+};
+TileDrawContext ctx;
+
+int screen_depth() { return Machine->scrbitmap != nullptr ? Machine->scrbitmap->depth : Machine->color_depth; }
+
+// The copiers of a destination depth; any other depth ends the program.
+void pick_spans(const HostBitmap* dest, int flags) {
+  if (dest == nullptr) {
+    ctx.opaque = span_priority;
+    ctx.masked = span_priority_masked;
+    return;
+  }
+  const bool alpha = (flags & TILEDRAW_ALPHA) != 0;
+  switch (dest->depth) {
+    case 16: ctx.opaque = span_copy16, ctx.masked = span_copy16_masked; break;
+    case 15:
+      ctx.opaque = alpha ? span_blend15 : span_copy15;
+      ctx.masked = alpha ? span_blend15_masked : span_copy15_masked;
+      break;
+    case 32:
+      ctx.opaque = alpha ? span_blend32 : span_copy32;
+      ctx.masked = alpha ? span_blend32_masked : span_copy32_masked;
+      break;
+    default: std::exit(1);
+  }
+}
+
+void test_of(const TileLayer* layer, int flags, int* mask, int* value) {
+  *mask = 0x0f;
+  *value = flags & 0x0f;
+  if (layer->type != TILELAYER_OPAQUE && !(flags & TILEDRAW_OPAQUE)) {
+    const int half = (flags & TILEDRAW_BACK) ? CATEGORY_BACK : CATEGORY_FRONT;
+    *mask |= half;
+    *value |= half;
+  }
+}
+
+template <typename Pixel>
+void copy_rows(TileLayer* layer, int state, int x, int y, int from, int to, int row0, int row1, int mask,
+               int value) {
+  if (state == 0 || from >= to) return;
+  for (int ly = row0; ly < row1; ly++) {
+    void* d = ctx.dest != nullptr ? static_cast<Pixel*>(ctx.dest->line[y + ly]) + x + from : nullptr;
+    const uint16_t* p = static_cast<const uint16_t*>(layer->pixmap->line[ly]) + from;
+    const uint8_t* c = static_cast<const uint8_t*>(layer->category_map->line[ly]) + from;
+    uint8_t* pri = priority_plane != nullptr ? static_cast<uint8_t*>(priority_plane->line[y + ly]) + x + from : nullptr;
+    (state == 1 ? ctx.opaque : ctx.masked)(d, p, c, mask, value, to - from, pri, ctx.priority);
+  }
+}
+
+template <typename Pixel>
+void place(TileLayer* layer, int x, int y, int mask, int value) {
+  const int lx0 = std::max(x, ctx.x0) - x, lx1 = std::min(x + layer->width, ctx.x1) - x;
+  const int ly0 = std::max(y, ctx.y0) - y, ly1 = std::min(y + layer->height, ctx.y1) - y;
+  if (lx0 >= lx1 || ly0 >= ly1) return;
+  const int tw = layer->tile_width, th = layer->tile_height;
+  const int c0 = lx0 / tw, c1 = (lx1 + tw - 1) / tw;
+  for (int ly = ly0; ly < ly1;) {
+    const int row = ly / th;
+    const int band_end = std::min((row + 1) * th, ly1);
+    const uint8_t* cat_row = static_cast<const uint8_t*>(layer->category_map->line[ly]);
+    int state = 0, start = lx0;
+    for (int c = c0; c <= c1; c++) {
+      int next = 0;
+      if (c < c1) {
+        const int tile = c + row * layer->columns;
+        if (layer->dirty[size_t(tile)] == TILE_DIRTY) tilelayer_render_tile(layer, tile, c, row);
+        if (layer->dirty[size_t(tile)] & mask)
+          next = 2;
+        else if ((cat_row[c * tw] & mask) == value)
+          next = 1;
+      }
+      if (next != state) {
+        const int edge = std::clamp(c * tw, lx0, lx1);
+        copy_rows<Pixel>(layer, state, x, y, start, edge, ly, band_end, mask, value);
+        start = edge;
+        state = next;
+      }
+    }
+    ly = band_end;
+  }
+}
+
+// v mod n into 0..n-1, in 64 bits.
+int64_t wrap(int64_t v, int64_t n) { return v >= 0 ? v % n : n - ((-v) % n); }
+
+void place_at(TileLayer* layer, int64_t x, int64_t y, int mask, int value) {
+  layer->place(layer, int(x), int(y), mask, value);
+}
+
+}  // namespace
+
+void tilelayer_place16(TileLayer* layer, int x, int y, int mask, int value) { place<uint16_t>(layer, x, y, mask, value); }
+void tilelayer_place32(TileLayer* layer, int x, int y, int mask, int value) { place<uint32_t>(layer, x, y, mask, value); }
+
+void tilelayer_pick_renderers(TileLayer* layer) {
+  const bool pens = Machine->game_colortable != nullptr;
+  const int t = layer->type;
+  if (t & TILELAYER_BITMASK)
+    layer->render = pens ? tile_render_bitmask_pens : tile_render_bitmask_index;
+  else if (t & TILELAYER_SPLIT_PENBIT)
+    layer->render = pens ? tile_render_penbit_pens : tile_render_penbit_index;
+  else if (t & TILELAYER_SPLIT)
+    layer->render = pens ? tile_render_split_pens : tile_render_split_index;
+  else if (t == TILELAYER_TRANSPARENT)
+    layer->render = pens ? tile_render_transparent_pens : tile_render_transparent_index;
+  else if (t == TILELAYER_TRANSPARENT_COLOR)
+    layer->render = pens ? tile_render_color_pens : tile_render_color_index;
+  else
+    layer->render = pens ? tile_render_opaque_pens : tile_render_opaque_index;
+  switch (screen_depth()) {
+    case 15:
+    case 16: layer->place = tilelayer_place16; break;
+    case 32: layer->place = tilelayer_place32; break;
+    default: std::exit(1);
+  }
+}
+
+void tilelayer_render_tile(TileLayer* layer, int tile, int column, int row) {
+  layer->desc_fn(layer->logical_to_memory[size_t(tile)]);
+  const int code = int(tile_desc.flags & 0xfc) | layer->tile_flip[tile_desc.flags & 3];
+  layer->dirty[size_t(tile)] =
+      layer->render(layer, column * layer->tile_width, row * layer->tile_height, code);
+}
+
+void tilelayer_draw(HostBitmap* dest, TileLayer* layer, int flags, int priority) {
+  if (!layer->enabled) return;
+  tile_desc = TileDesc{};
+  pick_spans(dest, flags);
+  ctx.dest = dest;
+  ctx.priority = uint8_t(priority);
+  int mask, value;
+  test_of(layer, flags, &mask, &value);
+
+  const int64_t w = layer->width, h = layer->height;
+  // The layer clip, kept inside the destination and the priority plane.
+  const HostBitmap* bounds = dest != nullptr ? dest : priority_plane;
+  const int bx = bounds != nullptr ? bounds->width : 0, by = bounds != nullptr ? bounds->height : 0;
+  const int cx0 = std::max(layer->clip_x0, 0), cx1 = std::min(layer->clip_x1, bx);
+  const int cy0 = std::max(layer->clip_y0, 0), cy1 = std::min(layer->clip_y1, by);
+  if (w == 0 || h == 0 || cx0 >= cx1 || cy0 >= cy1) return;
+  const int nr = layer->scroll_rows, nc = layer->scroll_cols;
+  ctx.x0 = cx0, ctx.x1 = cx1, ctx.y0 = cy0, ctx.y1 = cy1;
+
+  if (nr == 1 && nc == 1) {
+    const int64_t sx = wrap(layer->row_scroll[0], w), sy = wrap(layer->col_scroll[0], h);
+    for (int64_t y = sy - h; y < cy1; y += h)
+      for (int64_t x = sx - w; x < cx1; x += w) place_at(layer, x, y, mask, value);
+  } else if (nr == 1 && nc > 1) {
+    const int64_t b = w / nc, sx = wrap(layer->row_scroll[0], w);
+    for (int c = 0; c < nc;) {
+      const int32_t v = layer->col_scroll[size_t(c)];
+      int n = 1;
+      while (c + n < nc && layer->col_scroll[size_t(c + n)] == v) n++;
+      if (v != INT32_MIN) {
+        const int64_t sy = wrap(v, h);
+        for (int64_t shift : {int64_t(0), -w}) {
+          ctx.x0 = int(std::max<int64_t>(c * b + sx + shift, cx0));
+          ctx.x1 = int(std::min<int64_t>((c + n) * b + sx + shift, cx1));
+          for (int64_t y = sy - h; y < cy1; y += h) place_at(layer, sx + shift, y, mask, value);
+        }
+      }
+      c += n;
+    }
+  } else if (nr > 1 && nc == 1) {
+    const int64_t b = h / nr, sy = wrap(layer->col_scroll[0], h);
+    for (int r = 0; r < nr;) {
+      const int32_t v = layer->row_scroll[size_t(r)];
+      int n = 1;
+      while (r + n < nr && layer->row_scroll[size_t(r + n)] == v) n++;
+      if (v != INT32_MIN) {
+        const int64_t sx = wrap(v, w);
+        for (int64_t shift : {int64_t(0), -h}) {
+          ctx.y0 = int(std::max<int64_t>(r * b + sy + shift, cy0));
+          ctx.y1 = int(std::min<int64_t>((r + n) * b + sy + shift, cy1));
+          for (int64_t x = sx - w; x < cx1; x += w) place_at(layer, x, sy + shift, mask, value);
+        }
+      }
+      r += n;
+    }
+  }
+}
+
+HostBitmap* tilelayer_update_pixmap(TileLayer* layer) {
+  tile_desc = TileDesc{};
+  for (int tile = 0; tile < layer->tile_count; tile++)
+    if (layer->dirty[size_t(tile)] == TILE_DIRTY)
+      tilelayer_render_tile(layer, tile, tile % layer->columns, tile / layer->columns);
+  return layer->pixmap;
+}
+
+namespace {
+
+template <typename Pixel>
+void roz(HostBitmap* dest, TileLayer* layer, uint32_t sx, uint32_t sy, uint32_t xx, uint32_t xy, uint32_t yx,
+         uint32_t yy, bool wrap_around, int x0, int x1, int y0, int y1, int mask, int value) {
+  const int wp = layer->width, hp = layer->height;
+  for (int y = y0; y <= y1; y++) {
+    uint32_t cx = sx + uint32_t(y - y0) * yx, cy = sy + uint32_t(y - y0) * yy;
+    for (int x = x0; x <= x1; x++, cx += xx, cy += xy) {
+      int u = int32_t(cx) >> 16, v = int32_t(cy) >> 16;
+      if (wrap_around) {
+        u &= wp - 1;
+        v &= hp - 1;
+      } else if (u < 0 || u >= wp || v < 0 || v >= hp) {
+        continue;
+      }
+      uint8_t* pri = priority_plane != nullptr ? static_cast<uint8_t*>(priority_plane->line[y]) + x : nullptr;
+      ctx.masked(static_cast<Pixel*>(dest->line[y]) + x, static_cast<const uint16_t*>(layer->pixmap->line[v]) + u,
+                 static_cast<const uint8_t*>(layer->category_map->line[v]) + u, mask, value, 1, pri, ctx.priority);
+    }
+  }
+}
+
+}  // namespace
+
+void tilelayer_roz16(HostBitmap* dest, TileLayer* layer, uint32_t sx, uint32_t sy, uint32_t xx, uint32_t xy,
+                     uint32_t yx, uint32_t yy, bool wrap, int x0, int x1, int y0, int y1, int mask, int value) {
+  roz<uint16_t>(dest, layer, sx, sy, xx, xy, yx, yy, wrap, x0, x1, y0, y1, mask, value);
+}
+
+void tilelayer_roz32(HostBitmap* dest, TileLayer* layer, uint32_t sx, uint32_t sy, uint32_t xx, uint32_t xy,
+                     uint32_t yx, uint32_t yy, bool wrap, int x0, int x1, int y0, int y1, int mask, int value) {
+  roz<uint32_t>(dest, layer, sx, sy, xx, xy, yx, yy, wrap, x0, x1, y0, y1, mask, value);
+}
+
+void tilelayer_draw_roz(HostBitmap* dest, TileLayer* layer, int32_t start_x, int32_t start_y, int32_t inc_xx,
+                        int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, int flags, int priority) {
+  if (!layer->enabled || dest == nullptr) return;
+  tilelayer_update_pixmap(layer);
+  int mask, value;
+  test_of(layer, flags, &mask, &value);
+  pick_spans(dest, flags);
+  ctx.priority = uint8_t(priority);
+  uint32_t sx = uint32_t(start_x), sy = uint32_t(start_y);
+  uint32_t xx = uint32_t(inc_xx), xy = uint32_t(inc_xy), yx = uint32_t(inc_yx), yy = uint32_t(inc_yy);
+  ClipRect c = layer->clip_rect;
+  sx += xx * uint32_t(c.min_x) + yx * uint32_t(c.min_y);
+  sy += xy * uint32_t(c.min_x) + yy * uint32_t(c.min_y);
+  const int o = layer->orientation;
+  if (o & ORIENT_SWAPXY) {
+    std::swap(sx, sy);
+    std::swap(c.min_x, c.min_y);
+    std::swap(c.max_x, c.max_y);
+    std::swap(xx, yy);
+    std::swap(xy, yx);
+  }
+  if (o & ORIENT_FLIPX) {
+    const uint32_t d = uint32_t(c.max_x - c.min_x);
+    sx = (uint32_t(layer->width) << 16) - sx - 1 - xx * d;
+    sy += xy * d;
+    xy = 0u - xy;
+    yx = 0u - yx;
+    c = ClipRect{dest->width - c.max_x - 1, dest->width - c.min_x - 1, c.min_y, c.max_y};
+  }
+  if (o & ORIENT_FLIPY) {
+    const uint32_t e = uint32_t(c.max_y - c.min_y);
+    sy = (uint32_t(layer->height) << 16) - sy - 1 - yy * e;
+    sx += yx * e;
+    xy = 0u - xy;
+    yx = 0u - yx;
+    c = ClipRect{c.min_x, c.max_x, dest->height - c.max_y - 1, dest->height - c.min_y - 1};
+  }
+  // Only the part of the clip that lies on the destination.
+  const int x0 = std::max(c.min_x, 0), y0 = std::max(c.min_y, 0);
+  const int x1 = std::min(c.max_x, dest->width - 1), y1 = std::min(c.max_y, dest->height - 1);
+  if (x0 > x1 || y0 > y1) return;
+  sx += xx * uint32_t(x0 - c.min_x) + yx * uint32_t(y0 - c.min_y);
+  sy += xy * uint32_t(x0 - c.min_x) + yy * uint32_t(y0 - c.min_y);
+  if (dest->depth == 32)
+    tilelayer_roz32(dest, layer, sx, sy, xx, xy, yx, yy, wrap != 0, x0, x1, y0, y1, mask, value);
+  else
+    tilelayer_roz16(dest, layer, sx, sy, xx, xy, yx, yy, wrap != 0, x0, x1, y0, y1, mask, value);
+}

@@ -1,0 +1,368 @@
+// The public 68000 single-instruction vectors on the second 68000-family
+// core's 68000 kind: each case set up on 16 MB of flat RAM, one instruction
+// run, the result compared under the exclusion rules and cycle exemptions
+// below.  A rule names its files, what it frees and the behaviour of this
+// core that differs from the 68000 on purpose; whatever no rule frees must
+// match, stray writes included.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cpu/m68000/m68k_vector_reader.h"
+#include "cpu/m68000/m68kvorn/m68kvorn_flat.h"
+
+namespace m68020vec {
+
+using m68kvec::Case;
+using m68kvec::State;
+using m68020test::FlatRam32;
+
+// The files of the instructions this core has so far.
+inline const std::vector<std::string>& files() {
+  static const std::vector<std::string> f = {
+      "Bcc",        "BSR",        "DBcc",          "JMP",           "JSR",         "LEA",        "LINK",
+      "UNLINK",     "PEA",        "RTE",           "RTR",           "RTS",         "Scc",        "TRAP",
+      "TRAPV",      "RESET",      "STOP",          "NOP",           "EXG",         "EXT.w",      "EXT.l",
+      "MOVE.q",     "ILLEGAL_LINEA", "ILLEGAL_LINEF", "MOVEtoSR",   "MOVEfromSR",  "MOVEtoCCR",  "MOVEtoUSP",
+      "MOVEfromUSP"};
+  return f;
+}
+
+struct Outcome {
+  uint32_t d[8], a[7], usp, ssp, sr, pc;
+  int cycles = 0;
+  struct Word {
+    uint32_t address;
+    uint16_t ours, expected;
+  };
+  std::vector<Word> memory;     // listed words that differ
+  std::vector<uint32_t> stray;  // words written that the vector does not list
+};
+
+inline uint32_t opcode(const Case& c) { return c.initial.prefetch[0]; }
+inline uint32_t instruction_address(const State& s) { return (s.pc - 4) & 0xffffff; }
+// Whether the case ends at the next instruction (no branch, no exception).
+inline bool falls_through(const Case& c, uint32_t length) {
+  return instruction_address(c.final) == ((instruction_address(c.initial) + length) & 0xffffff);
+}
+
+// Whether a STOP runs (in supervisor state) and stops.
+inline bool stops(const Case& c) { return (c.initial.sr & 0x2000) && falls_through(c, 0); }
+
+// What a rule frees in one case.
+struct Freed {
+  bool skip = false;         // the case as a whole
+  bool pushed_long = false;  // the long below the initial A7
+  bool pc_unprefetched = false;  // the vector's pc is the PC itself, not 4 past it
+};
+struct Rule {
+  const char* id;
+  const char* files;
+  const char* reason;
+  Freed (*frees)(const Case&);
+};
+
+inline const std::vector<Rule>& rules() {
+  static const std::vector<Rule> r = {
+      {"bcc-ff", "Bcc,BSR",
+       "on this core's 68000 kind a displacement byte of 0xFF selects the 68020's 32-bit form, which the "
+       "kind lacks: it takes the illegal-instruction exception instead of branching by -1",
+       [](const Case& c) {
+         Freed f;
+         f.skip = (opcode(c) & 0xff) == 0xff;
+         return f;
+       }},
+      {"link-a7", "LINK", "this core's LINK A7 pushes the decremented A7 (the 68000 the value before it)",
+       [](const Case& c) {
+         Freed f;
+         f.pushed_long = (opcode(c) & 7) == 7;
+         return f;
+       }},
+      {"stop-pc", "STOP",
+       "a STOP that stops has fetched no further word, so the vector's pc is the address after STOP, "
+       "which is where this core's PC stands",
+       [](const Case& c) {
+         Freed f;
+         f.pc_unprefetched = stops(c);
+         return f;
+       }},
+  };
+  return r;
+}
+
+// Forms whose cycles are this core's member-table counts, not the 68000's:
+// the count the table gives for the case, or -1 when the form is not the
+// case's.
+struct CycleForm {
+  const char* file;
+  const char* form;
+  int (*cycles)(const Case&);
+};
+inline const std::vector<CycleForm>& cycle_forms() {
+  static const std::vector<CycleForm> f = {
+      {"Bcc", "Bcc.B: 8 taken, 6 not taken (the 68000 takes 10 and 8)",
+       [](const Case& c) {
+         const uint32_t d = opcode(c) & 0xff;
+         if (d == 0 || d == 0xff || (opcode(c) & 0x0f00) < 0x0200) return -1;
+         return falls_through(c, 2) ? 6 : 8;
+       }},
+      {"Bcc", "BRA.B to itself ends the slice: the run of budget 1 counts the rest of it and the row's 10",
+       [](const Case& c) { return opcode(c) == 0x60fe ? 11 : -1; }},
+      {"DBcc", "DBF taken: 14 (the 68000 takes 10)",
+       [](const Case& c) { return (opcode(c) & 0x0f00) == 0x0100 && !falls_through(c, 4) ? 14 : -1; }},
+      {"ILLEGAL_LINEA", "line 1010: 4", [](const Case&) { return 4; }},
+      {"ILLEGAL_LINEF", "line 1111: 4", [](const Case&) { return 4; }},
+      {"TRAP", "TRAP: the row's 4 and vector 32-47's 34", [](const Case&) { return 38; }},
+      {"TRAPV", "TRAPV taken: the row's 4 and vector 7's 34",
+       [](const Case& c) { return falls_through(c, 2) ? -1 : 38; }},
+      {"JMP", "JMP (d8,An,Xn): 12 (the 68000 takes 14)",
+       [](const Case& c) { return (opcode(c) & 0x38) == 0x30 ? 12 : -1; }},
+      {"STOP", "STOP that stops: the run of budget 1 counts the rest of the slice and the row's 4",
+       [](const Case& c) { return stops(c) ? 5 : -1; }},
+      {"PEA", "PEA (An): 10 (the 68000 takes 12)",
+       [](const Case& c) { return (opcode(c) & 0x38) == 0x10 ? 10 : -1; }},
+  };
+  return f;
+}
+
+inline bool covers(const char* list, const std::string& file) {
+  const std::string l = std::string(",") + list + ",";
+  return l == ",*," || l.find("," + file + ",") != std::string::npos;
+}
+
+class Runner {
+ public:
+  Runner() : ram_(1u << 24) {}
+
+  // The core on this RAM as the 68000 kind.
+  void install() {
+    M68020Context zero{};
+    m68020_set_context(&zero);
+    ram_.install();
+    m68020_core_init();
+    m68020_set_kind(M68020_KIND_68000);
+  }
+
+  Outcome run(const Case& c) {
+    M68020Context& x = m68020_context;
+    const State& s = c.initial;
+    std::set<uint32_t> touched;
+    auto poke = [&](uint32_t a, uint16_t w) {
+      ram_.poke16(a & 0xfffffe, w);
+      touched.insert(a & 0xfffffe);
+    };
+    poke(s.pc - 4, uint16_t(s.prefetch[0]));
+    poke(s.pc - 2, uint16_t(s.prefetch[1]));
+    for (const auto& [a, w] : s.ram) poke(a, w);
+
+    x.halt_bits = 0;
+    x.irq_level = 0;
+    x.irq_cycles = 0;
+    x.vbr = 0;
+    m68020_set_sr(s.sr);
+    x.regs[15] = (s.sr & 0x2000) ? s.ssp : s.usp;
+    x.stack_bank[0] = s.usp;
+    x.stack_bank[4] = s.ssp;
+    for (int i = 0; i < 8; ++i) x.regs[i] = s.d[i];
+    for (int i = 0; i < 7; ++i) x.regs[8 + i] = s.a[i];
+    x.pc = s.pc - 4;
+    x.prefetch_addr = 1;  // forces a refill
+    ram_.log.clear();
+    ram_.logging = true;
+
+    Outcome o;
+    o.cycles = m68020_core_execute(1);
+    ram_.logging = false;
+    for (int i = 0; i < 8; ++i) o.d[i] = x.regs[i];
+    for (int i = 0; i < 7; ++i) o.a[i] = x.regs[8 + i];
+    o.sr = m68020_get_sr();
+    o.ssp = x.supervisor ? x.regs[15] : x.stack_bank[4];
+    o.usp = x.supervisor ? x.stack_bank[0] : x.regs[15];
+    o.pc = x.pc;
+
+    std::map<uint32_t, uint16_t> expected;
+    for (const auto& [a, w] : c.final.ram) expected[a & 0xfffffe] = w;
+    for (const auto& [a, w] : s.ram) expected.emplace(a & 0xfffffe, w);
+    expected.emplace((s.pc - 4) & 0xfffffe, uint16_t(s.prefetch[0]));
+    expected.emplace((s.pc - 2) & 0xfffffe, uint16_t(s.prefetch[1]));
+    for (const auto& [a, w] : expected) {
+      const uint16_t ours = ram_.peek16(a);
+      if (ours != w) o.memory.push_back({a, ours, w});
+    }
+    for (const FlatRam32::Access& w : ram_.log) {
+      if (w.kind != 'w') continue;
+      for (uint32_t b = 0; b < uint32_t(w.size); ++b) {
+        const uint32_t a = (w.address + b) & 0xfffffe;
+        touched.insert(a);
+        if (expected.find(a) == expected.end() &&
+            (o.stray.empty() || o.stray.back() != a))
+          o.stray.push_back(a);
+      }
+    }
+    for (uint32_t a : touched) ram_.poke16(a, 0);
+    return o;
+  }
+
+ private:
+  FlatRam32 ram_;
+};
+
+struct Verdict {
+  bool pass = false, skipped = false;
+  std::vector<int> rules_used;
+  std::string detail;
+};
+
+inline Verdict judge(const std::string& file, const Case& c, const Outcome& o) {
+  Verdict v;
+  Freed freed;
+  const auto& rs = rules();
+  std::vector<bool> applies(rs.size(), false);
+  for (size_t i = 0; i < rs.size(); ++i) {
+    if (!covers(rs[i].files, file)) continue;
+    const Freed f = rs[i].frees(c);
+    if (f.skip || f.pushed_long || f.pc_unprefetched) applies[i] = true;
+    freed.skip |= f.skip;
+    freed.pushed_long |= f.pushed_long;
+    freed.pc_unprefetched |= f.pc_unprefetched;
+  }
+  for (size_t i = 0; i < rs.size(); ++i)
+    if (applies[i]) v.rules_used.push_back(int(i));
+  if (freed.skip) {
+    v.skipped = true;
+    return v;
+  }
+  char buf[160];
+  const State& s = c.final;
+  for (int i = 0; i < 8; ++i)
+    if (o.d[i] != s.d[i]) {
+      std::snprintf(buf, sizeof buf, "D%d %08X expected %08X; ", i, o.d[i], s.d[i]);
+      v.detail += buf;
+    }
+  for (int i = 0; i < 7; ++i)
+    if (o.a[i] != s.a[i]) {
+      std::snprintf(buf, sizeof buf, "A%d %08X expected %08X; ", i, o.a[i], s.a[i]);
+      v.detail += buf;
+    }
+  if (o.usp != s.usp) {
+    std::snprintf(buf, sizeof buf, "USP %08X expected %08X; ", o.usp, s.usp);
+    v.detail += buf;
+  }
+  if (o.ssp != s.ssp) {
+    std::snprintf(buf, sizeof buf, "SSP %08X expected %08X; ", o.ssp, s.ssp);
+    v.detail += buf;
+  }
+  if (o.sr != s.sr) {
+    std::snprintf(buf, sizeof buf, "SR %04X expected %04X; ", o.sr, s.sr);
+    v.detail += buf;
+  }
+  const uint32_t want_pc = (freed.pc_unprefetched ? s.pc : s.pc - 4) & 0xffffff;
+  if ((o.pc & 0xffffff) != want_pc) {
+    std::snprintf(buf, sizeof buf, "PC %06X expected %06X; ", o.pc & 0xffffff, want_pc);
+    v.detail += buf;
+  }
+  const uint32_t pushed = ((c.initial.sr & 0x2000) ? c.initial.ssp : c.initial.usp) - 4;
+  for (const Outcome::Word& w : o.memory) {
+    if (freed.pushed_long && (w.address == (pushed & 0xfffffe) || w.address == ((pushed + 2) & 0xfffffe))) continue;
+    std::snprintf(buf, sizeof buf, "[%06X] %04X expected %04X; ", w.address, w.ours, w.expected);
+    v.detail += buf;
+  }
+  for (uint32_t a : o.stray) {
+    std::snprintf(buf, sizeof buf, "stray write at %06X; ", a);
+    v.detail += buf;
+  }
+  v.pass = v.detail.empty();
+  return v;
+}
+
+struct FileResult {
+  int cases = 0, compared = 0, passed = 0, failed = 0, address_errors = 0, cycles_agree = 0, cycles_by_table = 0,
+      cycle_faults = 0;
+  std::vector<int> per_rule = std::vector<int>(rules().size(), 0);
+  std::vector<std::string> failures;
+};
+
+inline FileResult run_file(Runner& runner, const std::string& file, int limit, std::string& error) {
+  FileResult r;
+  m68kvec::Reader reader;
+  if (!reader.open(m68kvec::vector_dir() + "/" + file + ".json.bin.gz", error)) return r;
+  runner.install();
+  Case c;
+  while ((limit == 0 || r.cases < limit) && reader.next(c)) {
+    ++r.cases;
+    if (c.address_error) {
+      ++r.address_errors;
+      continue;
+    }
+    const Outcome o = runner.run(c);
+    Verdict v = judge(file, c, o);
+    for (int i : v.rules_used) ++r.per_rule[size_t(i)];
+    if (v.skipped) continue;
+    ++r.compared;
+    int want = int(c.cycles);
+    bool by_table = false;
+    for (const CycleForm& f : cycle_forms()) {
+      if (file != f.file) continue;
+      const int t = f.cycles(c);
+      if (t >= 0) {
+        want = t;
+        by_table = true;
+      }
+    }
+    if (o.cycles == want) {
+      ++(by_table ? r.cycles_by_table : r.cycles_agree);
+    } else {
+      ++r.cycle_faults;
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "cycles %d expected %d; ", o.cycles, want);
+      v.detail += buf;
+      v.pass = false;
+    }
+    if (v.pass) {
+      ++r.passed;
+    } else {
+      ++r.failed;
+      if (r.failures.size() < 5) r.failures.push_back(c.name + ": " + v.detail);
+    }
+  }
+  if (limit == 0 && r.cases < int(reader.count())) error = "truncated file " + file;
+  return r;
+}
+
+inline void print_result(std::ostream& out, const std::string& file, const FileResult& r) {
+  out << file << ": " << r.passed << " of " << r.compared << " passed, " << r.address_errors
+      << " address-error cases skipped, cycles agree in " << r.cycles_agree << " and follow the member table in "
+      << r.cycles_by_table;
+  for (size_t i = 0; i < rules().size(); ++i)
+    if (r.per_rule[i] != 0) out << ", rule " << rules()[i].id << ": " << r.per_rule[i];
+  out << "\n";
+  for (const std::string& f : r.failures) out << "  " << f << "\n";
+}
+
+inline std::vector<std::string> params() {
+  std::vector<std::string> p;
+  const auto present = m68kvec::vector_files(m68kvec::vector_dir());
+  for (const std::string& f : files())
+    if (std::find(present.begin(), present.end(), f) != present.end()) p.push_back(f);
+  if (p.empty()) p.push_back("");
+  return p;
+}
+
+inline void check_file(const std::string& file, int limit) {
+  static Runner runner;
+  std::string error;
+  const FileResult r = run_file(runner, file, limit, error);
+  ASSERT_TRUE(error.empty()) << error;
+  print_result(std::cout, file, r);
+  EXPECT_EQ(r.failed, 0);
+  if (limit == 0) EXPECT_EQ(r.cases, 2500);
+  else EXPECT_GT(r.cases, 0);
+}
+
+}  // namespace m68020vec

@@ -1,0 +1,14 @@
+// The public 68000 vectors of this core's instructions on its 68000 kind, a
+// sample of each file (every case runs under the slow label).
+#include <gtest/gtest.h>
+
+#include "cpu/m68000/m68kvorn/m68kvorn_vectors.h"
+
+class m68020VectorSample : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(m68020VectorSample, FirstCasesMatch) {
+  if (GetParam().empty()) GTEST_SKIP() << "no 68000 vectors in " << m68kvec::vector_dir();
+  m68020vec::check_file(GetParam(), 250);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, m68020VectorSample, ::testing::ValuesIn(m68020vec::params()), m68kvec::param_name);
