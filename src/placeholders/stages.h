@@ -36,10 +36,6 @@ int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();
 void ym2610_reset();
-int adpcm_start(const SoundEntry* entry);
-int okim6295_start(const SoundEntry* entry);
-int qsound_start(const SoundEntry* entry);
-void qsound_stop();
 
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
