@@ -43,6 +43,12 @@ int ym2610b_start(const SoundEntry* entry);
 void ym2610_stop();
 void ym2610_reset();
 
+// ---- serial EEPROM lines (placeholders/eeprom.cpp)
+void eeprom_data_in_w(int state);
+void eeprom_clock_w(int state);
+int eeprom_data_out_r();
+void eeprom_reset_w(int state);
+
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
