@@ -32,10 +32,6 @@ void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t
                     uint32_t pri_mask);
 
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ym2610_start(const SoundEntry* entry);
-int ym2610b_start(const SoundEntry* entry);
-void ym2610_stop();
-void ym2610_reset();
 int adpcm_start(const SoundEntry* entry);
 int okim6295_start(const SoundEntry* entry);
 int qsound_start(const SoundEntry* entry);

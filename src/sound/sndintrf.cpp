@@ -12,6 +12,7 @@
 #include "sound/mixer.h"
 #include "sound/streams.h"
 #include "sound/ym2151intf.h"
+#include "sound/ym2610intf.h"
 #include "timer.h"
 
 namespace {

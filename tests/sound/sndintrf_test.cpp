@@ -83,7 +83,7 @@ TEST_F(SoundInterfaceTest, UnknownTypeFailsTheStartAndIsSkippedElsewhere) {
 
 TEST_F(SoundInterfaceTest, ChipsNotYetBuiltFailTheirStartWithALogLine) {
   sndintrf_use_table(nullptr);
-  for (SoundType type : {SOUND_YM2610, SOUND_YM2610B, SOUND_ADPCM, SOUND_OKI6295, SOUND_QSOUND}) {
+  for (SoundType type : {SOUND_ADPCM, SOUND_OKI6295, SOUND_QSOUND}) {
     SCOPED_TRACE(type);
     log.clear();
     entry(0, type, &chip);
