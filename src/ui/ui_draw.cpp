@@ -169,7 +169,9 @@ void ui_orientation_leave() {
 
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y) {
   const int ui = Machine->ui_orientation;
-  if (Machine->drv->video_attributes & VIDEO_TYPE_VECTOR) {
+  if (Machine->drv == nullptr) {
+    // A display opened with no game (the host's own checks): nothing to turn.
+  } else if (Machine->drv->video_attributes & VIDEO_TYPE_VECTOR) {
     if (ui & ORIENT_SWAPXY) {
       std::swap(min_x, min_y);
       std::swap(max_x, max_y);

@@ -299,6 +299,12 @@ TEST_F(UiDrawTest, DisplayAreaIsTurnedByTheUiOrientation) {
     EXPECT_EQ((std::vector<int>{runtime_.uixmin, runtime_.uiymin, runtime_.uiwidth, runtime_.uiheight}),
               (std::vector<int>{c.x, c.y, c.w, c.h}));
   }
+  // A display opened before any game has no screen to turn the area in.
+  runtime_.drv = nullptr;
+  runtime_.ui_orientation = ORIENT_SWAPXY | ORIENT_FLIPX;
+  ui_set_display_area(0, 16, 299, 207);
+  EXPECT_EQ((std::vector<int>{runtime_.uixmin, runtime_.uiymin, runtime_.uiwidth, runtime_.uiheight}),
+            (std::vector<int>{0, 16, 300, 192}));
 }
 
 // ---- boxes and bars
