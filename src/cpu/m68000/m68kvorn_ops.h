@@ -18,6 +18,8 @@ extern const M68020RowSpan m68020_rows_nz;
 // Data movement and integer arithmetic.
 extern const M68020RowSpan m68020_rows_move;
 extern const M68020RowSpan m68020_rows_arith;
+// Bit fields, CALLM, CHK, CHK2, CMP2, CAS, CAS2 and EXTB.
+extern const M68020RowSpan m68020_rows_checks;
 
 // Base cycles of a row in the 68000, 68010 and 68020 classes.
 struct M68020Cycles {

@@ -37,7 +37,9 @@ inline const std::vector<std::string>& files() {
       "ADD.w", "ADD.l", "ADDA.w", "ADDA.l", "ADDX.b", "ADDX.w", "ADDX.l", "SUB.b", "SUB.w", "SUB.l", "SUBA.w",
       "SUBA.l", "SUBX.b", "SUBX.w", "SUBX.l", "CMP.b", "CMP.w", "CMP.l", "CMPA.w", "CMPA.l", "CLR.b", "CLR.w",
       "CLR.l", "NEG.b", "NEG.w", "NEG.l", "NEGX.b", "NEGX.w", "NEGX.l", "NOT.b", "NOT.w", "NOT.l", "TST.b",
-      "TST.w", "TST.l", "TAS", "SWAP"};
+      "TST.w", "TST.l", "TAS", "SWAP",
+      // the 68020 additions
+      "CHK"};
   return f;
 }
 
@@ -67,6 +69,7 @@ struct Freed {
   bool skip = false;         // the case as a whole
   bool pushed_long = false;  // the long below the initial A7
   bool pc_unprefetched = false;  // the vector's pc is the PC itself, not 4 past it
+  uint16_t sr_bits = 0;  // SR bits left out, in the SR and in a stacked SR
 };
 struct Rule {
   const char* id;
@@ -74,6 +77,13 @@ struct Rule {
   const char* reason;
   Freed (*frees)(const Case&);
 };
+
+// Whether a CHK case took its exception: the frame of 6 bytes (with a step
+// of A7 by 2 for (A7)+ or -(A7) in supervisor state) lies below the SSP.
+inline bool chk_trapped(const Case& c) {
+  const uint32_t d = (c.initial.ssp - c.final.ssp) & 0xffffff;
+  return d == 4 || d == 6 || d == 8;
+}
 
 inline const std::vector<Rule>& rules() {
   static const std::vector<Rule> r = {
@@ -97,6 +107,14 @@ inline const std::vector<Rule>& rules() {
        [](const Case& c) {
          Freed f;
          f.pc_unprefetched = stops(c);
+         return f;
+       }},
+      {"chk-flags", "CHK",
+       "this core's CHK leaves Z, V and C as they were, and N too when it takes no exception (the manual "
+       "leaves them undefined; the 68000 changes them): they are left out of the SR and of the stacked SR",
+       [](const Case& c) {
+         Freed f;
+         f.sr_bits = chk_trapped(c) ? 0x7 : 0xf;
          return f;
        }},
   };
@@ -175,6 +193,15 @@ inline const std::vector<CycleForm>& cycle_forms() {
       {"SUBA.w", "SUBA.W #imm,An: 14 (the 68000 takes 12)", byte_word_immediate(14)},
       {"ADD.w", "ADDQ.W #q,An: 4 (the 68000 takes 8)",
        [](const Case& c) { return (opcode(c) & 0xf1f8) == 0x5048 ? 4 : -1; }},
+      {"CHK", "CHK taking its exception: the member table's row and vector 6's 40",
+       [](const Case& c) {
+         // Dn, (An), (An)+, -(An), (d16,An), (d8,An,Xn), then mode 7: (xxx).W,
+         // (xxx).L, (d16,PC), (d8,PC,Xn), #imm
+         constexpr int kRow[11] = {10, 14, 14, 16, 18, 20, 18, 22, 18, 20, 14};
+         const uint32_t mode = (opcode(c) >> 3) & 7, reg = opcode(c) & 7;
+         const uint32_t form = mode < 7 ? (mode == 0 ? 0 : mode - 1) : 6 + reg;
+         return chk_trapped(c) && form < 11 ? kRow[form] + 40 : -1;
+       }},
       {"TAS", "TAS to memory: 14 + the operand time, 18 for (An) (the 68000 takes 14 for (An))",
        [](const Case& c) {
          constexpr int kTime[8] = {0, 0, 4, 4, 6, 8, 10, 0};
@@ -282,7 +309,8 @@ inline Verdict judge(const std::string& file, const Case& c, const Outcome& o) {
   for (size_t i = 0; i < rs.size(); ++i) {
     if (!covers(rs[i].files, file)) continue;
     const Freed f = rs[i].frees(c);
-    if (f.skip || f.pushed_long || f.pc_unprefetched) applies[i] = true;
+    if (f.skip || f.pushed_long || f.pc_unprefetched || f.sr_bits != 0) applies[i] = true;
+    freed.sr_bits |= f.sr_bits;
     freed.skip |= f.skip;
     freed.pushed_long |= f.pushed_long;
     freed.pc_unprefetched |= f.pc_unprefetched;
@@ -313,7 +341,7 @@ inline Verdict judge(const std::string& file, const Case& c, const Outcome& o) {
     std::snprintf(buf, sizeof buf, "SSP %08X expected %08X; ", o.ssp, s.ssp);
     v.detail += buf;
   }
-  if (o.sr != s.sr) {
+  if ((o.sr & ~freed.sr_bits) != (s.sr & ~freed.sr_bits)) {
     std::snprintf(buf, sizeof buf, "SR %04X expected %04X; ", o.sr, s.sr);
     v.detail += buf;
   }
@@ -324,6 +352,9 @@ inline Verdict judge(const std::string& file, const Case& c, const Outcome& o) {
   }
   const uint32_t pushed = ((c.initial.sr & 0x2000) ? c.initial.ssp : c.initial.usp) - 4;
   for (const Outcome::Word& w : o.memory) {
+    if (freed.sr_bits != 0 && w.address == (s.ssp & 0xfffffe) &&
+        (w.ours & ~freed.sr_bits) == (w.expected & ~freed.sr_bits))
+      continue;
     if (freed.pushed_long && (w.address == (pushed & 0xfffffe) || w.address == ((pushed + 2) & 0xfffffe))) continue;
     std::snprintf(buf, sizeof buf, "[%06X] %04X expected %04X; ", w.address, w.ours, w.expected);
     v.detail += buf;
