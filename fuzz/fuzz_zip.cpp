@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = mkstemp(name);
   if (fd >= 0) close(fd);
   archive_path = name;
+  std::atexit([] { unlink(archive_path.c_str()); });
   return 0;
 }
 

@@ -4,10 +4,12 @@
 #include <allegro.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
+#include "config_file.h"
 #include "driver.h"
 #include "fileio.h"
 #include "osdepend.h"
@@ -72,9 +74,7 @@ constexpr VesaName vesa_names[] = {
 
 constexpr const char* monitor_names[] = {"standard", "ntsc", "pal", "arcade"};
 
-// Sentinels that tell an absent key from a present one.  The text sentinel
-// is recognised by its address.
-const char absent_text[] = "#";
+// Values that count as an absent key.
 constexpr int absent_int = -777;
 constexpr float absent_real = 9999.0f;
 
@@ -132,22 +132,43 @@ const char* command_line_value(const char* key, const char* short_key) {
   return value;
 }
 
+// The file's numbers: integers in C notation (0x.. hexadecimal, 0.. octal);
+// an empty value counts as absent.
+int file_int(const char* section, const char* key, int def) {
+  const std::optional<std::string> text = config_value(section, key);
+  if (!text || text->empty()) return def;
+  long v = strtol(text->c_str(), nullptr, 0);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+float file_real(const char* section, const char* key, float def) {
+  const std::optional<std::string> text = config_value(section, key);
+  if (!text || text->empty()) return def;
+  return strtof(text->c_str(), nullptr);
+}
+
+std::string number_text(int v) { return std::to_string(v); }
+
+std::string number_text(float v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
+  return text;
+}
+
 // The file's text of a key, missing keys written with their default first;
 // then the game's own section.
 std::string file_text(const char* section, const char* key, const char* def) {
-  const char* p = get_config_string(section, key, absent_text);
-  std::string value;
-  if (p == absent_text) {
-    set_config_string(section, key, def);
+  std::optional<std::string> value = config_value(section, key);
+  if (!value) {
+    config_set_value(section, key, def);
     value = def;
-  } else {
-    value = p;
   }
   if (!reading.game.empty()) {
-    std::string own = get_config_string(reading.game.c_str(), key, value.c_str());
-    value.swap(own);
+    if (std::optional<std::string> own = config_value(reading.game.c_str(), key)) value = own;
   }
-  return value;
+  return *value;
 }
 
 }  // namespace
@@ -187,12 +208,12 @@ int option_read_bool(const char* section, const char* key, const char* short_key
 int option_read_int(const char* section, const char* key, const char* short_key, int def) {
   int value = def;
   if (!ignore_config_file) {
-    value = get_config_int(section, key, absent_int);
+    value = file_int(section, key, absent_int);
     if (value == absent_int) {
-      set_config_int(section, key, def);
+      config_set_value(section, key, number_text(def));
       value = def;
     }
-    if (has_game_section()) value = get_config_int(reading.game.c_str(), key, value);
+    if (has_game_section()) value = file_int(reading.game.c_str(), key, value);
   }
   if (const char* arg = command_line_value(key, short_key)) value = decimal_int(arg);
   return value;
@@ -201,12 +222,12 @@ int option_read_int(const char* section, const char* key, const char* short_key,
 float option_read_float(const char* section, const char* key, const char* short_key, float def) {
   float value = def;
   if (!ignore_config_file) {
-    value = get_config_float(section, key, absent_real);
+    value = file_real(section, key, absent_real);
     if (value == absent_real) {
-      set_config_float(section, key, def);
+      config_set_value(section, key, number_text(def));
       value = def;
     }
-    if (has_game_section()) value = get_config_float(reading.game.c_str(), key, value);
+    if (has_game_section()) value = file_real(reading.game.c_str(), key, value);
   }
   if (const char* arg = command_line_value(key, short_key)) value = decimal_real(arg);
   return value;
@@ -244,6 +265,17 @@ void parse_resolution(const std::string& text) {
   host_settings.gfx_height = height;
   run_options.vector_width = width;
   run_options.vector_height = height;
+}
+
+// A real option clamped into its range; a value that is no number (NaN)
+// gives the default.
+float real_option(const char* key, float def, float low, float high) {
+  const double v = option_read_float("config", key, nullptr, def);
+  if (std::isnan(v)) {
+    errorlog_printf("%s is not a number, using %f\n", key, static_cast<double>(def));
+    return def;
+  }
+  return static_cast<float>(clamp_to(v, static_cast<double>(low), static_cast<double>(high)));
 }
 
 void read_frameskip() {
@@ -321,6 +353,8 @@ void options_parse(int argc, char** argv, int game_index, const char* rom_direct
   const GameRecord* game = game_list[game_index];
   options_set_reading_state(argc, argv, game->name);
 
+  // The library's three-button mouse emulation off, in the file as well.
+  config_set_value(nullptr, "emulate_three", "no");
   set_config_string(nullptr, "emulate_three", "no");
 
   h.scanlines = option_read_bool("config", "scanlines", nullptr, 1);
@@ -341,9 +375,9 @@ void options_parse(int argc, char** argv, int game_index, const char* rom_direct
   std::string depth = option_read_string("config", "depth", nullptr, "auto");
   h.skiplines = option_read_int("config", "skiplines", nullptr, 0);
   h.skipcolumns = option_read_int("config", "skipcolumns", nullptr, 0);
-  float beam = clamp_to(option_read_float("config", "beam", nullptr, 1.0f), 1.0f, 16.0f);
-  r.flicker = clamp_to(option_read_float("config", "flicker", nullptr, 0.0f), 0.0f, 100.0f);
-  h.gamma = clamp_to(option_read_float("config", "gamma", nullptr, 1.0f), 0.5f, 2.0f);
+  float beam = real_option("beam", 1.0f, 1.0f, 16.0f);
+  r.flicker = real_option("flicker", 0.0f, 0.0f, 100.0f);
+  h.gamma = real_option("gamma", 1.0f, 0.5f, 2.0f);
   read_frameskip();
   r.norotate = option_read_bool("config", "norotate", nullptr, 0);
   r.ror = option_read_bool("config", "ror", nullptr, 0);
@@ -399,7 +433,7 @@ void options_parse(int argc, char** argv, int game_index, const char* rom_direct
   h.waitinterlace = option_read_bool("config", "waitinterlace", nullptr, 0);
 
   // Final conversions.
-  r.beam = clamp_to(static_cast<int32_t>(beam * 65536.0f), 0x10000, 0x100000);
+  r.beam = static_cast<int32_t>(clamp_to(static_cast<double>(beam) * 65536.0, 65536.0, 1048576.0));
   h.vesamode = vesamode_id(vesamode);
   for (int i = 1; i < argc; i++) {
     const char* arg = argv[i];

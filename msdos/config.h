@@ -4,6 +4,7 @@
 // directory_settings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -142,3 +143,20 @@ void options_set_reading_state(int argc, char** argv, const char* game_name);
 void options_read_inp_dir(int argc, char** argv);
 void options_parse(int argc, char** argv, int game_index, const char* rom_directory);
 void options_setup_paths(int argc, char** argv, int game_index, const char* rom_directory);
+
+// The documented options (option_list.cpp).
+enum OptionKind { OPTION_KIND_SWITCH, OPTION_KIND_INTEGER, OPTION_KIND_REAL, OPTION_KIND_TEXT, OPTION_KIND_COMMAND };
+struct OptionDoc {
+  const char* name;
+  const char* short_name;  // null when none
+  OptionKind kind;
+  const char* section;     // "" for options of the command line only
+  const char* def;         // as written into vorn.cfg
+  const char* values;
+  const char* what;
+};
+extern const OptionDoc option_docs[];
+extern const size_t option_doc_count;
+// Whether text (an argument without its leading "-" or "/") names an option:
+// a name or short form, "no" or "auto" before a switch, or a WxH resolution.
+bool is_option_name(const char* text);

@@ -161,12 +161,21 @@ const std::string& set_name_for(int type, const char* game) {
   return name;
 }
 
+// Why the last osd_fopen found a file it could not open ("" when none).
+std::string last_open_problem;
+
 // Opens an existing regular file for reading, found ignoring case.
 FILE* open_existing(const std::string& path, bool text = false) {
   struct stat st;
   std::string real;
-  if (!resolve_path(path, real, st) || !S_ISREG(st.st_mode)) return nullptr;
-  return osd_open_regular_file(real.c_str(), text);
+  if (!resolve_path(path, real, st)) return nullptr;
+  if (!S_ISREG(st.st_mode)) {
+    if (!S_ISDIR(st.st_mode)) last_open_problem = real + ": not a regular file";
+    return nullptr;
+  }
+  FILE* f = osd_open_regular_file(real.c_str(), text);
+  if (f == nullptr) last_open_problem = real + ": " + strerror(errno);
+  return f;
 }
 
 // Loads a file whole (data null: only its length and CRC-32).  0 or -1.
@@ -235,22 +244,42 @@ bool load_image(FakeFileHandle* h, const std::string& path) {
   return true;
 }
 
+// The length the ROM loader expects of the file it opens next; a zip member
+// listed with another length is then not inflated.
+uint64_t expected_rom_length = UINT64_MAX;
+
 bool load_member(FakeFileHandle* h, const std::string& zip, const char* member, bool with_crc) {
-  if (load_zipped_file(zip.c_str(), member, h->data) != 0) return false;
+  uint64_t listed_length = 0;
+  uint32_t listed_crc = 0;
+  const int r = load_zipped_file_expecting(zip.c_str(), member, with_crc ? expected_rom_length : UINT64_MAX,
+                                           h->data, &listed_length, &listed_crc);
+  if (r < 0) return false;
   h->kind = FH_ZIPPED;
+  if (r == 1) {
+    h->listed_only = true;
+    h->listed_length = listed_length;
+    h->crc = listed_crc;
+    return true;
+  }
   h->crc = with_crc ? crc_of(h->data) : 0;
   return true;
 }
 
 bool open_stream(FakeFileHandle* h, const std::string& path, bool text = false) {
   h->file = open_existing(path, text);
-  return h->file != nullptr;
+  if (h->file == nullptr) return false;
+  struct stat st;
+  resolve_path(path, h->source_path, st);
+  return true;
 }
 
 // A directory for writing: found ignoring case, or created with its parents.
 bool directory_for_write(const std::string& dir, std::string& out) {
   struct stat st;
-  if (resolve_path(dir, out, st)) return S_ISDIR(st.st_mode);
+  if (resolve_path(dir, out, st)) {
+    if (!S_ISDIR(st.st_mode)) errno = ENOTDIR;
+    return S_ISDIR(st.st_mode);
+  }
   std::string parent, base, real_parent;
   if (!split_path(dir, parent, base)) return false;
   if (parent.empty() || parent == "/")
@@ -274,7 +303,10 @@ mode_t file_creation_mode() {
 bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& name, bool replace,
                 bool append = false, bool exact_name = false) {
   std::string real_dir;
-  if (!directory_for_write(dir.empty() ? "." : dir, real_dir)) return false;
+  if (!directory_for_write(dir.empty() ? "." : dir, real_dir)) {
+    last_open_problem = (dir.empty() ? std::string(".") : dir) + ": " + strerror(errno);
+    return false;
+  }
   std::string target = real_dir + "/" + name;
   struct stat st;
   std::string found;
@@ -285,14 +317,20 @@ bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& na
     std::vector<char> buf(temp.begin(), temp.end());
     buf.push_back('\0');
     fd = mkstemp(buf.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+      last_open_problem = real_dir + ": " + strerror(errno);
+      return false;
+    }
     fchmod(fd, file_creation_mode());
     h->temp_path = buf.data();
     h->final_path = target;
   } else {
     int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     fd = open(target.c_str(), flags, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      last_open_problem = target + ": " + strerror(errno);
+      return false;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       close(fd);
       return false;
@@ -416,6 +454,12 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
     case HOSTFILE_CONFIG:
       return open_in_dir_forms(h, directory_settings.cfg_dir, game + ".cfg", write, true);
     case HOSTFILE_INPUTLOG: {
+      // A name with a "/" in it is a path of its own, taken as given.
+      if (game.find('/') != std::string::npos) {
+        if (!write) return open_stream(h, game);
+        const size_t slash = game.find_last_of('/');
+        return open_write(h, slash == 0 ? "/" : game.substr(0, slash), game.substr(slash + 1), false, false, true);
+      }
       if (open_in_dir_forms(h, directory_settings.inp_dir, game + ".inp", write, false)) return true;
       if (write) return false;
       std::string real;
@@ -477,6 +521,51 @@ FILE* osd_open_regular_file(const char* path, bool text) {
   return fp;
 }
 
+std::string osd_file_close_set_aside(FakeFileHandle* f, const char* suffix) {
+  const std::string path = f->source_path;
+  const bool plain = f->kind == FH_PLAIN && !f->writing;
+  osd_file_close(f);
+  if (!plain || path.empty()) return "";
+  const std::string to = path + suffix;
+  return rename(path.c_str(), to.c_str()) == 0 ? to : "";
+}
+
+void osd_rom_expect_length(uint64_t length) { expected_rom_length = length; }
+
+const std::string& osd_last_open_problem() { return last_open_problem; }
+
+int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error) {
+  std::vector<char> temp(path.begin(), path.end());
+  const char suffix[] = ".XXXXXX";
+  temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    *error = strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : file_creation_mode());
+  int failure = 0;
+  for (size_t done = 0; done < bytes.size() && failure == 0;) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n == 0)
+      failure = ENOSPC;
+    else if (errno != EINTR)
+      failure = errno;
+  }
+  if (failure == 0 && fsync(fd) != 0) failure = errno;
+  if (close(fd) != 0 && failure == 0) failure = errno;
+  if (failure == 0 && rename(temp.data(), path.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    unlink(temp.data());
+    *error = strerror(failure);
+    return -1;
+  }
+  return 0;
+}
+
 void decompose_rom_sample_path(const char* rompath, const char* samplepath) {
   auto split = [](const char* text, std::vector<std::string>& list) {
     list.clear();
@@ -512,6 +601,7 @@ FakeFileHandle* osd_fopen(const char* game, const char* filename, int type, int 
     errorlog_printf("osd_fopen: failed to malloc FakeFileHandle!\n");
     return nullptr;
   }
+  last_open_problem.clear();
   const std::string game_name = game ? game : "";
   const std::string set = set_name_for(type, game);
   bool ok = false;
@@ -656,6 +746,7 @@ int osd_file_close(FakeFileHandle* f) {
 
 int64_t osd_file_size(FakeFileHandle* f) {
   if (!f) return 0;
+  if (f->listed_only) return static_cast<int64_t>(std::min<uint64_t>(f->listed_length, INT64_MAX));
   if (is_image(f)) return static_cast<int64_t>(f->data.size());
   if (!f->file) return 0;
   off_t here = ftello(f->file);

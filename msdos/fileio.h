@@ -48,6 +48,9 @@ struct FakeFileHandle {
   bool writing = false;       // the stream was opened for writing
   std::string final_path;     // with temp_path: the file the temporary replaces on close
   std::string temp_path;
+  std::string source_path;    // a stream opened for reading: the file on disk
+  bool listed_only = false;   // a zip member of an unexpected length, not inflated:
+  uint64_t listed_length = 0; // its length and CRC-32 (crc) from the directory
 };
 
 // The directory settings come from directory_settings (msdos/config.h).  When
@@ -96,12 +99,32 @@ int osd_file_exists(const char* name, int type);
 // Length and CRC-32 of one ROM file without keeping its data; inside a zip a
 // non-zero *crc finds a member by CRC.  0 when found, -1 otherwise.
 int osd_rom_checksum(const char* game, const char* filename, uint64_t* length, uint32_t* crc);
+// The length the ROM loader expects of the ROM files it opens from now on
+// (UINT64_MAX: any).  A zip member whose directory lists another length is
+// not inflated: its handle has no data, and gives the listed length and
+// CRC-32.
+void osd_rom_expect_length(uint64_t length);
 // The loader's progress line; 1 when left Ctrl and C are held (stop loading).
 int osd_rom_load_progress(const char* name, int current, int total);
 
 // Opens an existing regular file for binary reading without blocking on
 // FIFOs or devices; null when it is missing or not a regular file.
 FILE* osd_open_regular_file(const char* path, bool text = false);
+
+// Closes a stream opened for reading and renames its file to its name with
+// the suffix added (an older file of that name is replaced): the new path,
+// or "" when the file stays where it was.
+std::string osd_file_close_set_aside(FakeFileHandle* file, const char* suffix);
+
+// After an osd_fopen that gave null: "path: reason" when a file was found
+// that could not be opened (permission, not a regular file) or a file could
+// not be created, else "".
+const std::string& osd_last_open_problem();
+
+// Writes a whole file through a temporary file beside it that is renamed over
+// the old one (whose permissions it keeps) only when every byte reached the
+// disk.  0, or -1 with the reason in *error; the old file is then untouched.
+int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error);
 
 // Test hook: forgets the path lists, the status cache, the search state of
 // osd_file_exists and the cached zip archives.

@@ -20,6 +20,7 @@
 #include "config.h"
 #include "cpuintrf.h"
 #include "driver.h"
+#include "fileio.h"
 #include "info.h"
 #include "romload.h"
 #include "placeholders/stages.h"
@@ -98,6 +99,8 @@ constexpr int VERIFY_QUIET_FILES = 8;
 enum IdentifyStatus { ID_NONE = 0, ID_KNOWN = 1, ID_UNKNOWN = 2, ID_PARTKNOWN = 3 };
 
 int identify_status = ID_NONE;
+// A file to identify was missing or could not be read: exit code 1.
+bool identify_failed = false;
 bool identify_quiet = false;
 
 constexpr const char* wrong_orientation_exceptions[] = {
@@ -252,6 +255,11 @@ struct FrontEnd {
   int identify_files();
 };
 
+static bool path_exists(const char* path) {
+  struct stat st;
+  return lstat(path, &st) == 0;
+}
+
 void print_help() {
   printf("V.O.R.N. v%s - Vornotron\n\n", vorn_version_text);
   disclaimer_print();
@@ -259,7 +267,7 @@ void print_help() {
       "Usage:  VORN gamename [options]\n\n"
       "        VORN -list      for a brief list of supported games\n"
       "        VORN -listfull  for a full list of supported games\n\n"
-      "See readme.txt for a complete list of options.\n");
+      "See README.md for a complete list of options.\n");
 }
 
 int FrontEnd::list_games_brief() {
@@ -636,13 +644,14 @@ int FrontEnd::identify_files() {
     if (argv[i][0] != '-') path = argv[i];
   if (!path) return 0;
   identify_status = ID_NONE;
+  identify_failed = false;
   identify_path(path, 1);
   if (identify == 2) {
     static const char* const verdicts[] = {"ERROR     ", "KNOWN     ", "UNKNOWN   ",
                                            "PARTKNOWN "};
     printf("%s%s\n", verdicts[identify_status], path);
   }
-  return 0;
+  return identify_failed ? 1 : 0;
 }
 
 // Longer than three characters and ending in ".zip", so ".zip" alone counts.
@@ -736,10 +745,14 @@ void identify_by_crc(const char* name, uint32_t crc, uint32_t length) {
 }
 
 void identify_file(const char* path) {
-  struct stat st;
-  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  FILE* f = fopen(path, "rb");
-  if (!f) return;
+  FILE* f = osd_open_regular_file(path);
+  if (!f) {
+    struct stat st;
+    const int error = errno;
+    printf("%s: %s\n", path, stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file" : strerror(error));
+    identify_failed = true;
+    return;
+  }
   uint64_t length = 0;
   uLong crc = crc32(0L, Z_NULL, 0);
   std::vector<unsigned char> buffer(identify_chunk);
@@ -751,6 +764,10 @@ void identify_file(const char* path) {
   }
   bool failed = ferror(f) != 0;
   fclose(f);
+  if (failed) {
+    printf("%s: %s\n", path, "read error");
+    identify_failed = true;
+  }
   if (failed || length == 0) return;
   if (length > max_identify_length) {
     if (!identify_quiet) {
@@ -766,6 +783,7 @@ void identify_path(const char* path, int descend) {
   struct stat st;
   if (stat(path, &st) != 0) {
     printf("%s: %s\n", path, strerror(errno));
+    identify_failed = true;
     return;
   }
   if (S_ISDIR(st.st_mode)) {
@@ -787,7 +805,14 @@ void identify_path(const char* path, int descend) {
   std::string p = path;
   if (ends_with_zip(p)) {
     ZipArchive* zip = zip_archive_open(path);
-    if (!zip) return;
+    if (!zip) {
+      // A zip that cannot be opened at all (not its contents) fails the run.
+      if (FILE* probe = osd_open_regular_file(path))
+        fclose(probe);
+      else
+        identify_failed = true;
+      return;
+    }
     while (const ZipDirEntry* entry = zip_dir_next(zip)) {
       if (entry->uncompressed_size != 0)
         identify_by_crc((p + "/" + entry->name).c_str(), entry->crc32,
@@ -801,12 +826,21 @@ void identify_path(const char* path, int descend) {
 
 int frontend_run(int argc, char** argv) {
   FrontEnd fe{argc, argv};
+  // On Linux "/" begins a path: "/name" is read as "-name" only when name is
+  // an option and nothing exists at that path.
   for (int i = 1; i < argc; i++)
-    if (argv[i][0] == '/') argv[i][0] = '-';
+    if (argv[i][0] == '/' && is_option_name(argv[i] + 1) && !path_exists(argv[i])) argv[i][0] = '-';
 
   for (int i = 1; i < argc && fe.pattern[0] == '\0'; i++) {
     const char* a = argv[i];
-    if (a[0] == '-' || a[0] == '\0' || a[0] == '.') continue;
+    if (a[0] == '-' || a[0] == '\0') continue;
+    if (a[0] == '.') {
+      // A path such as "./x.zip" names a file; other words beginning with
+      // "." are passed over.
+      if (!path_exists(a)) continue;
+      while (*a == '.' || *a == '/') a++;
+      if (*a == '\0') a = "*";
+    }
     int n = 0;
     while (n < 8 && a[n] && a[n] != '.') {
       fe.pattern[n] = a[n];

@@ -9,13 +9,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
+#include "config_file.h"
 #include "cpuintrf.h"
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
 #include "fronthlp.h"
+#include "romload.h"
 #include "placeholders/stages.h"
 
 // ---- diagnostic log
@@ -51,6 +55,7 @@ void errorlog_printf(const char* format, ...) {
 void errorlog_open() {
   errorlog_close();
   errorlog = std::fopen("error.log", "w");
+  if (errorlog == nullptr) std::fprintf(stderr, "error.log: %s; nothing is logged\n", std::strerror(errno));
 }
 
 void errorlog_close() {
@@ -98,15 +103,17 @@ volatile std::sig_atomic_t run_loop_active;
 volatile std::sig_atomic_t blocking_wait_depth;
 volatile std::sig_atomic_t pending_signal;
 
-constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT};
+// HUP (the terminal closed) ends the run as INT and TERM do.
+constexpr int kFatalSignals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV, SIGTERM, SIGINT, SIGQUIT, SIGHUP};
 
 void reraise(int sig) {
+  osd_terminal_restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 void fatal_signal_handler(int sig) {
-  if (sig == SIGINT || sig == SIGTERM) {
+  if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
     // Inside the run loop the game ends at the next frame, so NVRAM, cfg and
     // high scores are saved; a second signal takes the immediate path.
     if (run_loop_active && blocking_wait_depth == 0 && pending_signal == 0) {
@@ -116,6 +123,7 @@ void fatal_signal_handler(int sig) {
     }
     errorlog_flush();
     osd_host_stop();
+    config_file_flush();
     allegro_exit();
     if (sig == SIGINT) cpu_print_all_states();
     reraise(sig);
@@ -150,6 +158,44 @@ void osd_raise_pending_signal() {
   if (sig == 0) return;
   std::fflush(stdout);
   reraise(sig);
+}
+
+// ---- a key from the terminal
+
+namespace {
+termios terminal_saved;
+volatile std::sig_atomic_t terminal_raw;
+}  // namespace
+
+void osd_terminal_restore() {
+  if (terminal_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal_saved);
+    terminal_raw = 0;
+  }
+}
+
+int osd_terminal_key_wait() {
+  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &terminal_saved) != 0) return -1;
+  // One byte as typed: no line editing, no echo, Ctrl+C as the byte 3.
+  termios raw = terminal_saved;
+  raw.c_lflag &= ~(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  terminal_raw = 1;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
+    terminal_raw = 0;
+    return -1;
+  }
+  osd_blocking_wait_enter();
+  unsigned char c = 0;
+  ssize_t n;
+  do n = read(STDIN_FILENO, &c, 1);
+  while (n < 0 && errno == EINTR);
+  osd_blocking_wait_leave();
+  osd_terminal_restore();
+  if (n != 1) return -1;
+  return c == 3 ? 1 : 0;
 }
 
 // ---- game choice
@@ -243,6 +289,7 @@ namespace {
 
 
 void close_run_files() {
+  config_file_flush();
   errorlog_close();
   FakeFileHandle** files[] = {&run_options.playback_file, &run_options.record_file, &run_options.language_file};
   for (FakeFileHandle** f : files) {
@@ -259,13 +306,17 @@ int vorn_main(int argc, char** argv) {
   errorlog_close();
 
   const char* playback_name = nullptr;
+  int playback_index = 0;  // the argument naming the playback file
   for (int i = 1; i < argc; i++) {
     if (strcasecmp(argv[i], "-ignorecfg") == 0) {
       ignore_config_file = 1;
     } else if (strcasecmp(argv[i], "-log") == 0) {
       errorlog_open();
     } else if (strcasecmp(argv[i], "-playback") == 0) {
-      if (i + 1 < argc) playback_name = argv[++i];
+      if (i + 1 < argc) {
+        playback_name = argv[++i];
+        playback_index = i;
+      }
     }
   }
 
@@ -273,7 +324,11 @@ int vorn_main(int argc, char** argv) {
   // configuration routines still need a system driver.
   if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   install_fatal_signal_handlers();
-  set_config_file("vorn.cfg");
+  rom_terminal_key_wait = osd_terminal_key_wait;
+  // The library gets settings of the program's own only: vorn.cfg is read
+  // and written by config_file, whatever bytes it holds.
+  set_config_data("", 0);
+  config_file_use("vorn.cfg");
 
   const int front = frontend_run(argc, argv);
   if (front != 1234) {
@@ -290,10 +345,17 @@ int vorn_main(int argc, char** argv) {
   options_read_inp_dir(argc, argv);
 
   int game = -1;
+  std::string playback_header;  // a header that names no listed game
   if (playback_name != nullptr) {
     run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
     if (run_options.playback_file != nullptr) {
       game = game_from_playback_file(run_options.playback_file);
+      if (game < 0 && osd_file_tell(run_options.playback_file) > 0) {
+        uint8_t header[33] = {};
+        osd_file_seek(run_options.playback_file, 0, SEEK_SET);
+        osd_file_read(run_options.playback_file, header, 32);
+        for (const uint8_t* c = header; *c != 0; c++) playback_header += *c >= 0x20 && *c < 0x7f ? char(*c) : '?';
+      }
       if (game >= 0) {
         std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
                     game_list[game]->description);
@@ -307,18 +369,28 @@ int vorn_main(int argc, char** argv) {
 
   std::string rom_directory;
   if (game < 0) {
+    // The playback file's name is never the game's.
     const char* argument = "";
     if (argc > 1) {
-      argument = argv[1];
+      argument = playback_index == 1 ? "" : argv[1];
       if (argv[1][0] == '-') {
         argument = "";
         for (int i = 2; i < argc; i++) {
-          if (argv[i][0] != '-') {
+          if (argv[i][0] != '-' && i != playback_index) {
             argument = argv[i];
             break;
           }
         }
       }
+    }
+    if (run_options.playback_file != nullptr && argument[0] == '\0') {
+      if (!playback_header.empty())
+        std::fprintf(stderr, "%s: recorded with game \"%s\", which is not in the game list\n", playback_name,
+                     playback_header.c_str());
+      else
+        std::fprintf(stderr, "%s: the recording names no game; give the game's name as well\n", playback_name);
+      close_run_files();
+      return 1;
     }
     const GameArgument split = split_game_argument(argument);
     rom_directory = split.directory;

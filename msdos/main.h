@@ -34,11 +34,17 @@ GameArgument split_game_argument(const std::string& argument);
 // best fuzzy match (*fuzzy set); -1 when game_list is empty.
 int choose_game_by_name(const std::string& bare_name, bool* fuzzy);
 
-// Signals: INT and TERM end the run at the next frame while the run loop
+// Waits on a terminal standard input for one key, in raw mode that is undone
+// on every way out (signals too): 0 for a key, 1 for Ctrl+C, -1 at once when
+// standard input is no terminal.
+int osd_terminal_key_wait();
+// Puts the terminal back as it was (safe in a signal handler).
+void osd_terminal_restore();
+
+// Signals: INT, TERM and HUP end the run at the next frame while the run loop
 // may do so; the process then ends as the signal would.
 void install_fatal_signal_handlers();
-void osd_run_loop_enter();
-void osd_run_loop_leave();
+// (osd_run_loop_enter and osd_run_loop_leave: src/osdepend.h)
 void osd_blocking_wait_enter();
 void osd_blocking_wait_leave();
 // The deferred INT or TERM, 0 when none.

@@ -167,7 +167,11 @@ void close_device() {
   device_open = false;
 }
 
+uint64_t timing_rate() { return osd_cycles_per_second; }
+
 int sound_init() {
+  // The library's null output runs on the host's timing source.
+  audio_set_clock({osd_cycles, timing_rate});
   int device = host_settings.soundcard;
   if (device == -1) {
     device = prompt_device();

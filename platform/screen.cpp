@@ -1,4 +1,5 @@
 #include "screen.h"
+#include "x_display.h"
 
 #include <allegro.h>
 
@@ -89,6 +90,21 @@ int open_window(int depth, int width, int height) {
 }
 
 }  // namespace
+
+const char* screen_unavailable_reason() {
+  if (!screen_state.window) return nullptr;
+  static std::string text;
+  if (const char* name = x_display_name()) {
+    if (x_display_answers()) return nullptr;
+    text = std::string("No X server answers at DISPLAY=") + name +
+           ".\nIs an X server running there, and may this user connect to it (xhost, XAUTHORITY)?\n";
+  } else {
+    text =
+        "DISPLAY is not set: there is no X display to open the game's window on.\n"
+        "Run the program inside an X session, or set DISPLAY to a running X server (as DISPLAY=:0).\n";
+  }
+  return text.c_str();
+}
 
 void screen_use_memory(const MemoryScreenSetup& setup) {
   release_mode();

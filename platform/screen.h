@@ -22,6 +22,9 @@ void screen_use_memory(const MemoryScreenSetup& setup = MemoryScreenSetup{});
 // Allegro's window (the program's own choice).
 void screen_use_window();
 bool screen_is_window();
+// Why the window cannot open at all (no X display), as lines for the player;
+// null when a mode may be found.
+const char* screen_unavailable_reason();
 
 // set_color_depth and set_gfx_mode: 0 on success, else screen_error() says why.
 void screen_set_color_depth(int depth);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies that are missing (Debian 12).
 set -eu
-pkgs="build-essential cmake ninja-build pkg-config zlib1g-dev liballegro4-dev
+pkgs="build-essential cmake ninja-build pkg-config zlib1g-dev liballegro4-dev libx11-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
 binutils-m68k-linux-gnu z80asm zip unzip pngcheck libpng-dev imagemagick
 xvfb xdotool x11-apps python3 python3-png python3-pil"

@@ -13,7 +13,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j"$jobs" -LE slow --timeout 1500)
 
-# Fuzz targets: built with clang and libFuzzer, each run briefly on its seeds.
+# Fuzz targets: built with clang and libFuzzer, each run briefly on its seeds
+# (VORN_FUZZ_SECONDS per target, 20 by default).
+fuzz_seconds=${VORN_FUZZ_SECONDS:-20}
 if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORN_FUZZ=ON -DVORN_TESTS=OFF -DVORN_BENCH=OFF >/dev/null
@@ -24,8 +26,9 @@ if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     corpus="build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/ 2>/dev/null || true
-    echo "== fuzzing $name for 30 s"
-    build/fuzz/fuzz/"$name" -max_total_time=30 -rss_limit_mb=2048 "$corpus" >"build/fuzz/$name.log" 2>&1 \
+    echo "== fuzzing $name for $fuzz_seconds s"
+    build/fuzz/fuzz/"$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -close_fd_mask=3 \
+      "$corpus" >"build/fuzz/$name.log" 2>&1 \
       || { tail -n 60 "build/fuzz/$name.log"; exit 1; }
   done
 fi

@@ -1,7 +1,9 @@
 #include "cfgfile.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common.h"
 #include "inptport.h"
@@ -54,7 +56,13 @@ bool standard_or_not(ControlCode c) { return c < CODE_STANDARD_COUNT || c == COD
 struct Reader {
   FakeFileHandle* file;
 
-  bool bytes(void* p, int64_t n) { return osd_file_read(file, p, n) == n; }
+  bool damaged = false;  // the file ended inside a value, or has no known head
+
+  bool bytes(void* p, int64_t n) {
+    if (osd_file_read(file, p, n) == n) return true;
+    damaged = true;
+    return false;
+  }
   bool u16(uint16_t* v) {
     uint8_t b[2];
     if (!bytes(b, 2)) return false;
@@ -235,15 +243,21 @@ void take_live_entry(int index, const InputPort& from_file, const InputPort& bui
   }
 }
 
-void read_game_cfg(FakeFileHandle* file) {
-  Reader r{file};
+void read_game_cfg_from(Reader& r) {
+  FakeFileHandle* file = r.file;
   MachineRuntime* m = Machine;
   const int n = entry_count(m->input_ports_default);
 
   uint8_t head[8];
-  if (!r.bytes(head, 8) || std::memcmp(head, kGameMagic, 7) != 0) return;
+  if (!r.bytes(head, 8) || std::memcmp(head, kGameMagic, 7) != 0) {
+    r.damaged = true;
+    return;
+  }
   const int part_length = game_part_length(head[7]);
-  if (part_length < 0) return;
+  if (part_length < 0) {
+    r.damaged = true;
+    return;
+  }
   uint32_t stored;
   if (!r.u32(&stored) || stored != uint32_t(n)) return;
 
@@ -271,6 +285,15 @@ void read_game_cfg(FakeFileHandle* file) {
   sndmix_read_levels(file);
 }
 
+// Reads the game's cfg; false when the file is damaged: not a cfg file of a
+// known version, or ended inside its data.  A file written for other input
+// definitions is not damaged, only not used.
+bool read_game_cfg(FakeFileHandle* file) {
+  Reader r{file};
+  read_game_cfg_from(r);
+  return !r.damaged;
+}
+
 }  // namespace
 
 bool cfg_translate_old_code(OldCodePart part, uint16_t old_code, ControlCode* code) {
@@ -284,21 +307,64 @@ bool cfg_translate_old_code(OldCodePart part, uint16_t old_code, ControlCode* co
   return *code != CODE_NONE;
 }
 
+namespace {
+
+// A cfg file that is there but cannot be opened is not replaced at the end
+// of the run; a damaged one is kept beside as <name>.bad.
+bool keep_default_cfg;
+bool keep_game_cfg;
+
+FakeFileHandle* open_cfg_for_reading(const char* name, bool* keep) {
+  *keep = false;
+  FakeFileHandle* file = osd_fopen(name, "", HOSTFILE_CONFIG, 0);
+  if (file == nullptr && !osd_last_open_problem().empty()) {
+    std::fprintf(stderr, "%s; it is not replaced\n", osd_last_open_problem().c_str());
+    *keep = true;
+  }
+  return file;
+}
+
+void report_not_saved(const char* name, const char* problem) {
+  if (problem != nullptr && problem[0] != '\0')
+    std::fprintf(stderr, "%s.cfg not saved: %s\n", name, problem);
+  else
+    std::fprintf(stderr, "%s.cfg not saved: the data did not reach the disk; the old file is kept\n", name);
+}
+
+void close_cfg(FakeFileHandle* file, bool damaged, bool* keep) {
+  if (!damaged) {
+    osd_file_close(file);
+    return;
+  }
+  const std::string path = file->source_path;
+  const std::string kept = osd_file_close_set_aside(file, ".bad");
+  if (!kept.empty()) {
+    std::fprintf(stderr, "%s: damaged, kept as %s; a new one is written at the end of the run\n", path.c_str(), kept.c_str());
+  } else {
+    std::fprintf(stderr, "%s: damaged and cannot be kept aside; it is not replaced\n", path.c_str());
+    *keep = true;
+  }
+}
+
+}  // namespace
+
 void default_cfg_load() {
   osd_hotrod_defaults(default_input_table.data());
   default_backup = default_input_table;
   default_backup_taken = true;
 
-  FakeFileHandle* file = osd_fopen("default", "", HOSTFILE_CONFIG, 0);
+  FakeFileHandle* file = open_cfg_for_reading("default", &keep_default_cfg);
   if (file == nullptr) return;
   Reader r{file};
   uint8_t head[8];
   const int part_length = r.bytes(head, 8) && std::memcmp(head, kDefaultMagic, 7) == 0
                               ? default_part_length(head[7])
                               : -1;
+  if (part_length < 0) r.damaged = true;
   if (part_length >= 0) {
     const int rows = default_rows();
     for (;;) {
+      if (osd_file_tell(file) >= osd_file_size(file)) break;
       uint32_t type;
       ControlSequence built, user;
       if (!r.u32(&type) || !read_seq(r, part_length, &built) || !read_seq(r, part_length, &user)) break;
@@ -307,12 +373,14 @@ void default_cfg_load() {
           default_input_table[i].seq = user;
     }
   }
-  osd_file_close(file);
+  close_cfg(file, r.damaged, &keep_default_cfg);
 }
 
 void default_cfg_save() {
   if (!default_backup_taken) default_backup = default_input_table;
-  FakeFileHandle* file = osd_fopen("default", "", HOSTFILE_CONFIG, 1);
+  const bool keep = keep_default_cfg;
+  FakeFileHandle* file = keep ? nullptr : osd_fopen("default", "", HOSTFILE_CONFIG, 1);
+  keep_default_cfg = false;
   if (file != nullptr) {
     Writer w{file};
     w.bytes(kDefaultMagic, 7);
@@ -323,7 +391,12 @@ void default_cfg_save() {
       w.seq(default_backup[i].seq);
       w.seq(default_input_table[i].seq);
     }
-    if (osd_file_close(file) != 0) errorlog_printf("cfg: default.cfg could not be written\n");
+    if (osd_file_close(file) != 0) {
+      errorlog_printf("cfg: default.cfg could not be written\n");
+      report_not_saved("default", nullptr);
+    }
+  } else if (!keep) {
+    report_not_saved("default", osd_last_open_problem().c_str());
   }
   default_input_table = default_backup;
   default_backup_taken = false;
@@ -332,11 +405,11 @@ void default_cfg_save() {
 int game_cfg_load() {
   default_cfg_load();
   int found = 0;
-  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, "", HOSTFILE_CONFIG, 0);
+  FakeFileHandle* file = open_cfg_for_reading(Machine->gamedrv->name, &keep_game_cfg);
   if (file != nullptr) {
     found = 1;
-    read_game_cfg(file);
-    osd_file_close(file);
+    const bool damaged = !read_game_cfg(file);
+    close_cfg(file, damaged, &keep_game_cfg);
   }
   analog_start_flags_set();
   inport_update_frame();
@@ -346,8 +419,15 @@ int game_cfg_load() {
 void game_cfg_save() {
   default_cfg_save();
   MachineRuntime* m = Machine;
+  if (keep_game_cfg) {
+    keep_game_cfg = false;
+    return;
+  }
   FakeFileHandle* file = osd_fopen(m->gamedrv->name, "", HOSTFILE_CONFIG, 1);
-  if (file == nullptr) return;
+  if (file == nullptr) {
+    report_not_saved(m->gamedrv->name, osd_last_open_problem().c_str());
+    return;
+  }
   Writer w{file};
   const int built = entry_count(m->input_ports_default);
   const int live = entry_count(m->input_ports);
@@ -360,5 +440,8 @@ void game_cfg_save() {
   for (int i = 0; i < COIN_COUNTERS; i++) w.u32(coin_count[i]);
   w.u32(ticket_dispenser_count);
   sndmix_write_levels(file);
-  if (osd_file_close(file) != 0) errorlog_printf("cfg: %s.cfg could not be written\n", m->gamedrv->name);
+  if (osd_file_close(file) != 0) {
+    errorlog_printf("cfg: %s.cfg could not be written\n", m->gamedrv->name);
+    report_not_saved(m->gamedrv->name, nullptr);
+  }
 }

@@ -12,7 +12,6 @@
 #include "cpuintrf.h"
 #include "inptport.h"
 #include "memory.h"
-#include "msdos/main.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
@@ -476,6 +475,7 @@ int machine_emulation_run() {
   }
   if (sndintrf_start() != 0) {
     startup_message("Unable to start audio emulation\n");
+    if (drv->on_video_stop != nullptr) drv->on_video_stop();
     tilelayers_close();
     video_emulation_close();
     return 1;

@@ -28,6 +28,11 @@ void errorlog_set_hook(void (*hook)(const char* text));
 int osd_host_start();
 void osd_host_stop();
 
+// Bracket the run loop: while inside, INT, TERM and HUP end the game at the
+// next frame instead of the process at once.
+void osd_run_loop_enter();
+void osd_run_loop_leave();
+
 // Set by the interrupt and termination signals while the run loop may end the
 // game itself; the scheduler ORs it into its quit request after each frame.
 extern volatile std::sig_atomic_t osd_quit_requested;

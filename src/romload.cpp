@@ -16,6 +16,7 @@
 #include "placeholders/stages.h"
 
 int (*rom_key_wait_ready)() = nullptr;
+int (*rom_terminal_key_wait)() = nullptr;
 
 namespace {
 
@@ -190,7 +191,13 @@ void verify_file(RomLoadState& st, const RomModule* e, uint64_t expected_length)
 
 // One file group with its reloads; the entry after it, or null on a table error.
 const RomModule* rom_load_file(RomLoadState& st, const RomModule* e, uint32_t& inherited) {
+  // The length of the first pass (the load and its continues): a zip member
+  // listed with another length is reported without being inflated.
+  uint64_t first_pass = 0;
+  for (const RomModule* c = e; c == e || c->kind == ROMENTRY_CONTINUE; ++c) first_pass += rom_entry_length(c);
+  osd_rom_expect_length(first_pass);
   st.file = rom_open_file(st, e);
+  osd_rom_expect_length(UINT64_MAX);
   if (!st.file) report_missing(st, e);
   const RomModule* start = e;
   const RomModule* next = e;
@@ -292,6 +299,11 @@ int rom_load_report(RomLoadState& st) {
           answered = true;
           break;
         }
+      }
+      if (!answered && rom_terminal_key_wait != nullptr) {
+        const int key = rom_terminal_key_wait();
+        if (key == 1) return 1;
+        answered = key == 0;
       }
       if (!answered) errorlog_printf("ROM report: no keyboard input, going on without a key\n");
       if (code_down(kCtrlLeft) && code_down(kKeyC)) return 1;

@@ -150,6 +150,10 @@ int rom_load_table(const RomModule* table);
 // and still delivers input; while it is null or answers 0 the report logs
 // and goes on instead of waiting.  The input layer installs it.
 extern int (*rom_key_wait_ready)();
+// When no key came that way: the host's wait for one key on the terminal,
+// 0 for a key, 1 for Ctrl+C (the load stops), -1 when there is no terminal
+// (the report goes on at once).  Null: no such wait.  The program installs it.
+extern int (*rom_terminal_key_wait)();
 
 // The bytes given to missing files (and disposable regions): a pseudo-random
 // sequence, the same after every rom_random_seed with the same seed.

@@ -3,10 +3,12 @@
 // the file before anything is allocated or read for it.
 #include "unzip.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -215,7 +217,14 @@ ZipArchive* zip_archive_open(const char* path) {
   };
 
   zip->fp = osd_open_regular_file(path, false);
-  if (!zip->fp) return fail("Opening for reading", kFilesystemCorrupt);
+  if (!zip->fp) {
+    // What is wrong with the file, in the player's words.
+    const int error = errno;
+    struct stat st;
+    const std::string why = std::string("The zipfile cannot be opened: ") +
+                            (stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? "not a regular file" : strerror(error));
+    return fail("Opening for reading", why.c_str());
+  }
   if (fseeko(zip->fp, 0, SEEK_END) != 0) return fail("Seeking to end", kFilesystemCorrupt);
   off_t length = ftello(zip->fp);
   if (length < 0) return fail("Get file size", kFilesystemCorrupt);
@@ -362,6 +371,13 @@ int zip_read_member_raw(ZipArchive* zip, const ZipDirEntry* entry, uint8_t* buff
 }
 
 int load_zipped_file(const char* path, const char* name, std::vector<uint8_t>& data) {
+  uint64_t length;
+  uint32_t crc;
+  return load_zipped_file_expecting(path, name, UINT64_MAX, data, &length, &crc) == 0 ? 0 : -1;
+}
+
+int load_zipped_file_expecting(const char* path, const char* name, uint64_t expected,
+                               std::vector<uint8_t>& data, uint64_t* listed_length, uint32_t* listed_crc) {
   ZipArchive* zip = zip_cache_open(path);
   if (!zip) return -1;
   while (const ZipDirEntry* entry = zip_dir_next(zip)) {
@@ -370,6 +386,12 @@ int load_zipped_file(const char* path, const char* name, std::vector<uint8_t>& d
     bool match = same_name_ignoring_case(base_name(entry->name), name) ||
                  (entry->crc32 != 0 && strcmp(crc_text, name) == 0);
     if (!match) continue;
+    if (expected != UINT64_MAX && entry->uncompressed_size != expected) {
+      *listed_length = entry->uncompressed_size;
+      *listed_crc = entry->crc32;
+      close_file(zip);
+      return 1;
+    }
     if (check_member(zip, entry) != ZIP_OK) {
       zip_cache_drop(zip);
       return -1;

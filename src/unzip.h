@@ -80,6 +80,10 @@ int zip_read_member_raw(ZipArchive* zip, const ZipDirEntry* entry, uint8_t* buff
 // Loads the member whose base name equals name (ignoring case), or whose
 // non-zero CRC-32 in "%08x" form equals name, into data.  0 or -1.
 int load_zipped_file(const char* path, const char* name, std::vector<uint8_t>& data);
+// The same with the length the caller expects: a member of another length in
+// the directory is not inflated; 1 then, with its listed length and CRC-32.
+int load_zipped_file_expecting(const char* path, const char* name, uint64_t expected,
+                               std::vector<uint8_t>& data, uint64_t* listed_length, uint32_t* listed_crc);
 // Uncompressed length and CRC-32 of the member named name (ignoring case),
 // else of the member whose CRC-32 equals a non-zero *crc.  0 or -1.
 int zip_member_length_crc(const char* path, const char* name, uint64_t* length, uint32_t* crc);

@@ -253,7 +253,9 @@ int display_set_mode(int, int, int depth) {
   }
   if (!found) {
     std::printf("\nNo %d-bit %dx%d VESA mode available.\n", depth, gfx_width, gfx_height);
-    std::printf("%s", kNoModeAdvice);
+    // With no X display the VESA advice does not help: say what does.
+    const char* reason = screen_unavailable_reason();
+    std::printf("%s", reason != nullptr ? reason : kNoModeAdvice);
     return 0;
   }
 

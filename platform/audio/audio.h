@@ -4,8 +4,8 @@
 // error number.
 //
 // Devices: 0 plays nothing, 1 is a null output whose play positions advance
-// with the host clock (osd_cycles), 2 is the sound card through Allegro's
-// digital sound.
+// with the clock the host hands the library, 2 is the sound card through
+// Allegro's digital sound.
 #pragma once
 
 #include <cstdint>
@@ -135,6 +135,15 @@ class AudioDevice {
 // The built-in devices.
 AudioDevice* audio_none_device();
 AudioDevice* audio_null_device();
+
+// The clock the null output's voices advance with: a count and its rate per
+// second.  The host hands its timing source; until then a monotonic clock in
+// nanoseconds.
+struct AudioClock {
+  uint64_t (*now)();
+  uint64_t (*per_second)();
+};
+void audio_set_clock(const AudioClock& clock);
 AudioDevice* audio_allegro_device();
 
 // Test hook: replaces the device list (null: the built-in list).  Only while

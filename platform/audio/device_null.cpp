@@ -1,13 +1,24 @@
 // The two devices without a sound card: "no sound", whose voices never move,
-// and the null output, whose voices advance at their frequency with the host
-// clock, so that waiting on a play position paces the program as a card would.
+// and the null output, whose voices advance at their frequency with the clock
+// handed to the library, so that waiting on a play position paces the program
+// as a card would.
+#include <chrono>
 #include <cstring>
 #include <new>
 
-#include "msdos/ticker.h"
 #include "platform/audio/audio.h"
 
 namespace {
+
+uint64_t monotonic_ns() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+uint64_t ns_per_second() { return 1000000000u; }
+
+AudioClock handed_clock = {monotonic_ns, ns_per_second};
+
+uint64_t clock_now() { return handed_clock.now(); }
 
 void set_caps(AudioCaps* caps, uint16_t id, const char* name) {
   caps->product_id = id;
@@ -37,14 +48,14 @@ class NullDevice : public AudioDevice {
   void close() override {}
 
   int voice_prime(AudioVoiceRec& v) override {
-    v.device_data = new (std::nothrow) ClockedVoice{0, osd_cycles(), v.frequency};
+    v.device_data = new (std::nothrow) ClockedVoice{0, clock_now(), v.frequency};
     return v.device_data != nullptr ? AUDIO_OK : AUDIO_ERROR_NOMEMORY;
   }
   void voice_release(AudioVoiceRec& v) override {
     delete static_cast<ClockedVoice*>(v.device_data);
     v.device_data = nullptr;
   }
-  void voice_start(AudioVoiceRec& v) override { clock_of(v)->base_time = osd_cycles(); }
+  void voice_start(AudioVoiceRec& v) override { clock_of(v)->base_time = clock_now(); }
   void voice_stop(AudioVoiceRec& v) override { rebase(v); }
   // A new frequency counts from now.
   void voice_changed(AudioVoiceRec& v) override {
@@ -57,19 +68,20 @@ class NullDevice : public AudioDevice {
   static ClockedVoice* clock_of(AudioVoiceRec& v) { return static_cast<ClockedVoice*>(v.device_data); }
 
   static void rebase(AudioVoiceRec& v) {
-    const uint64_t now = osd_cycles();
+    const uint64_t now = clock_now();
     ClockedVoice* c = clock_of(v);
     c->base_position = position_at(v, now);
     c->base_time = now;
   }
 
-  static uint64_t position_now(AudioVoiceRec& v) { return v.playing ? position_at(v, osd_cycles()) : clock_of(v)->base_position; }
+  static uint64_t position_now(AudioVoiceRec& v) { return v.playing ? position_at(v, clock_now()) : clock_of(v)->base_position; }
 
   static uint64_t position_at(AudioVoiceRec& v, uint64_t now) {
     const ClockedVoice* c = clock_of(v);
     const AudioWave* w = v.wave;
     const uint64_t unit = (w->format & AUDIO_FORMAT_16BITS) ? 2 : 1;
-    const uint64_t per_second = osd_cycles_per_second != 0 ? osd_cycles_per_second : 1;
+    const uint64_t rate = handed_clock.per_second();
+    const uint64_t per_second = rate != 0 ? rate : 1;
     const uint64_t elapsed = now > c->base_time ? now - c->base_time : 0;
     const uint64_t advanced =
         static_cast<uint64_t>(static_cast<unsigned __int128>(elapsed) * c->frequency / per_second);
@@ -92,3 +104,5 @@ NullDevice null_output;
 
 AudioDevice* audio_none_device() { return &no_sound; }
 AudioDevice* audio_null_device() { return &null_output; }
+
+void audio_set_clock(const AudioClock& c) { handed_clock = c; }

@@ -14,7 +14,3 @@ int ym2610_start(const SoundEntry*) { return not_built("YM2610"); }
 int ym2610b_start(const SoundEntry*) { return not_built("YM2610B"); }
 void ym2610_stop() {}
 void ym2610_reset() {}
-int adpcm_start(const SoundEntry*) { return not_built("ADPCM"); }
-int okim6295_start(const SoundEntry*) { return not_built("OKI6295"); }
-int qsound_start(const SoundEntry*) { return not_built("QSound"); }
-void qsound_stop() {}

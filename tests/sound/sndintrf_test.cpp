@@ -83,7 +83,7 @@ TEST_F(SoundInterfaceTest, UnknownTypeFailsTheStartAndIsSkippedElsewhere) {
 
 TEST_F(SoundInterfaceTest, ChipsNotYetBuiltFailTheirStartWithALogLine) {
   sndintrf_use_table(nullptr);
-  for (SoundType type : {SOUND_YM2610, SOUND_YM2610B, SOUND_ADPCM, SOUND_OKI6295, SOUND_QSOUND}) {
+  for (SoundType type : {SOUND_YM2610, SOUND_YM2610B}) {
     SCOPED_TRACE(type);
     log.clear();
     entry(0, type, &chip);
@@ -199,6 +199,18 @@ TEST_F(SoundMachineTest, FailedSoundStartIsReportedOnce) {
   EXPECT_EQ(run(), 1);
   EXPECT_EQ(out, "Unable to start audio emulation\n");
   EXPECT_FALSE(host.stream_open());
+}
+
+// What the machine's video start took is given back when the sound cannot start.
+TEST_F(SoundMachineTest, FailedSoundStartStopsTheMachinesVideo) {
+  static FakeChipConfig failing{1, 1000, 0, mixer_level(100), 1};
+  static int video_running;
+  video_running = 0;
+  game.machine.sound_entries[0] = SoundEntry{SOUND_OKI6295, &failing};
+  game.machine.on_video_start = [] { return ++video_running, 0; };
+  game.machine.on_video_stop = [] { --video_running; };
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(video_running, 0);
 }
 
 }  // namespace

@@ -3,15 +3,24 @@
 // files and as zip archives written by Python's zipfile and Info-ZIP zip.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "driver.h"
 #include "input.h"
 #include "machine.h"
+#include "msdos/main.h"
 #include "osdepend.h"
 #include "romload.h"
 #include "support/input_fake.h"
@@ -554,6 +563,134 @@ TEST(RomTable, PackedLengthsAndWalkers) {
   EXPECT_EQ(romlist_file_length(&table[4]), 0x10u);
   GameRecord none{"src/test", &empty_game_record, "n", "N", "2001", "T", nullptr, nullptr, nullptr, nullptr, 0};
   EXPECT_EQ(romlist_region_start(&none), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+long max_rss_kb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// A member whose directory entry claims another length than the table's is
+// reported from the directory alone: a zip bomb is never inflated.
+TEST_F(RomLoadTest, MembersListedWithAnotherLengthAreNotInflated) {
+  std::string why;
+  if (!have_python_zipfile(&why)) GTEST_SKIP() << why;
+  const Bytes data = pattern(0x1000, 9);
+  struct Case {
+    uint32_t listed;
+    const char* line;
+  } cases[] = {
+      {0xfffffffe, "a.bin        WRONG LENGTH (expected: 00001000 found: fffffffe)\n"},
+      {0x800, "a.bin        WRONG LENGTH (expected: 00001000 found: 00000800)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string zip = dir / "ROMS/game.zip";
+    make_dirs(dir / "ROMS");
+    ASSERT_TRUE(python_zip(zip, {{"a.bin", data, true}}));
+    Bytes bytes = read_file(zip);
+    const ZipLayout layout = zip_layout(bytes);
+    ASSERT_EQ(layout.entries.size(), 1u);
+    put32(bytes, layout.entries[0] + 24, c.listed);
+    put32(bytes, get32(bytes, layout.entries[0] + 42) + 22, c.listed);
+    dir.write("ROMS/game.zip", bytes);
+    ws.reset_file_layer();
+    mem_region_free_all();
+    const long rss_before = max_rss_kb();
+    EXPECT_EQ(load({ROM_REGION(0x1000, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x1000, crc_of(data))}), 0);
+    EXPECT_EQ(out, std::string(c.line) + "WARNING: the game might not run correctly.\nPress any key to continue\n");
+    EXPECT_LT(max_rss_kb() - rss_before, 64 * 1024) << "kB more at the peak";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The report's wait on a terminal: standard input is a pseudo-terminal whose
+// other side types after a moment.
+class RomLoadTerminalTest : public RomLoadTest {
+ protected:
+  void SetUp() override {
+    RomLoadTest::SetUp();
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    saved_stdin_ = dup(0);
+    dup2(slave_, 0);
+    tcgetattr(slave_, &before_);
+    rom_terminal_key_wait = osd_terminal_key_wait;
+  }
+  void TearDown() override {
+    rom_terminal_key_wait = nullptr;
+    dup2(saved_stdin_, 0);
+    close(saved_stdin_);
+    close(slave_);
+    close(master_);
+    RomLoadTest::TearDown();
+  }
+  // Loads a table with a warning while the other side types `typed`.
+  int load_typing(const std::string& typed) {
+    std::thread typist([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ssize_t n = write(master_, typed.data(), typed.size());
+      (void)n;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int result = load({ROM_REGION(0x20, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x20, 0)});
+    waited_ = std::chrono::steady_clock::now() - start;
+    typist.join();
+    return result;
+  }
+  bool terminal_restored() {
+    termios now;
+    tcgetattr(slave_, &now);
+    return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag;
+  }
+
+  int master_ = -1, slave_ = -1, saved_stdin_ = -1;
+  termios before_{};
+  std::chrono::steady_clock::duration waited_{};
+};
+
+TEST_F(RomLoadTerminalTest, WaitsForOneKeyAndCtrlCStopsTheLoad) {
+  EXPECT_EQ(load_typing("x"), 0);
+  EXPECT_GE(waited_, std::chrono::milliseconds(150));
+  EXPECT_NE(out.find("Press any key to continue\n"), std::string::npos);
+  EXPECT_TRUE(terminal_restored());
+  EXPECT_EQ(log.find("no keyboard input"), std::string::npos);
+
+  EXPECT_NE(load_typing("\x03"), 0);
+  EXPECT_TRUE(terminal_restored());
+}
+
+using RomLoadTerminalDeathTest = RomLoadTerminalTest;
+
+TEST_F(RomLoadTerminalDeathTest, TerminationDuringTheWaitRestoresTheTerminal) {
+  EXPECT_EXIT(
+      {
+        install_fatal_signal_handlers();
+        std::thread([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          kill(getpid(), SIGTERM);
+        }).detach();
+        osd_terminal_key_wait();
+        _exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  EXPECT_TRUE(terminal_restored());
+}
+
+TEST_F(RomLoadTerminalTest, WithoutATerminalItGoesOnAtOnce) {
+  const int null_input = open("/dev/null", O_RDONLY);
+  dup2(null_input, 0);
+  close(null_input);
+  EXPECT_EQ(osd_terminal_key_wait(), -1);
+  EXPECT_EQ(load({ROM_REGION(0x20, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x20, 0)}), 0);
+  EXPECT_NE(log.find("no keyboard input"), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace {
 
 const char kCorrupt[] = "The zipfile seems to be corrupt, please check it";
 const char kUnsupported[] = "The format of this zipfile is not supported, please recompress it";
-const char kFilesystem[] = "Your filesystem seems to be corrupt, please check it";
+// A file that cannot be opened is named for what is wrong with it.
+const char kNotRegular[] = "The zipfile cannot be opened: not a regular file";
+const char kMissing[] = "The zipfile cannot be opened: No such file or directory";
 
 std::string player_text(const std::string& path, const char* text) {
   return "Error in zipfile " + path + "\n" + text + "\n";
@@ -197,10 +199,10 @@ TEST_F(UnzipTest, RefusesFilesThatAreNoArchives) {
          dir.write(p.substr(dir.path().size() + 1), z);
        },
        "Reading central directory", kCorrupt},
-      {"a directory", [&](const std::string& p) { make_dirs(p); }, "Opening for reading", kFilesystem},
+      {"a directory", [&](const std::string& p) { make_dirs(p); }, "Opening for reading", kNotRegular},
       {"a FIFO", [&](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "Opening for reading",
-       kFilesystem},
-      {"missing", [](const std::string&) {}, "Opening for reading", kFilesystem},
+       kNotRegular},
+      {"missing", [](const std::string&) {}, "Opening for reading", kMissing},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -361,7 +363,7 @@ TEST_F(UnzipTest, CacheKeepsFiveArchivesMostRecentFirst) {
   OutputCapture cap;
   for (int i : {0, 2, 3, 4, 5}) EXPECT_EQ(zip_member_length_crc(paths[static_cast<size_t>(i)].c_str(), "a.bin", &length, &crc), 0) << i;
   EXPECT_EQ(zip_member_length_crc(paths[1].c_str(), "a.bin", &length, &crc), -1);
-  EXPECT_EQ(cap.stdout_text(), player_text(paths[1], kFilesystem));
+  EXPECT_EQ(cap.stdout_text(), player_text(paths[1], kMissing));
 }
 
 TEST_F(UnzipTest, FailedReadDropsTheArchiveFromTheCache) {

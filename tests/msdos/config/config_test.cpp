@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config.h"
+#include "config_file.h"
 #include "driver.h"
 #include "osdepend.h"
 
@@ -68,7 +69,7 @@ class config_OptionsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    set_config_file("unused.cfg");  // writes and drops the test's file
+    config_file_forget();
     errorlog_set_hook(nullptr);
     driver_set_game_list(old_games_);
     fs::current_path(old_dir_);
@@ -78,11 +79,11 @@ class config_OptionsTest : public ::testing::Test {
   // Starts from a file with the given text.
   void use_file(const std::string& text) {
     std::ofstream(dir_ / "vorn.cfg", std::ios::binary) << text;
-    set_config_file((dir_ / "vorn.cfg").c_str());
+    config_file_use((dir_ / "vorn.cfg").c_str());
   }
 
   std::string flushed_file() {
-    flush_config_file();
+    EXPECT_EQ(config_file_flush(), 0);
     return read_file(dir_ / "vorn.cfg");
   }
 
@@ -210,6 +211,9 @@ TEST_F(config_OptionsTest, ConversionsAndLimits) {
       {{"-frameskip", "99"}, 44100, 0, 0x10000, 0, 11, 0, 1.0f, 0.0f},
       {{"-frameskip", "-4"}, 44100, 0, 0x10000, 0, 0, 0, 1.0f, 0.0f},
       {{"-samplerate", "fast"}, 5000, 0, 0x10000, 0, 0, 1, 1.0f, 0.0f},
+      // Text that is no number gives the default; beyond the range, the limit.
+      {{"-beam", "nan", "-gamma", "NaN", "-flicker", "-nan"}, 44100, 0, 0x10000, 0, 0, 1, 1.0f, 0.0f},
+      {{"-beam", "1e999", "-gamma", "-inf"}, 44100, 0, 0x100000, 0, 0, 1, 0.5f, 0.0f},
   };
   for (const Case& c : cases) {
     use_file("");
@@ -224,6 +228,15 @@ TEST_F(config_OptionsTest, ConversionsAndLimits) {
     EXPECT_FLOAT_EQ(host_settings.gamma, c.gamma);
     EXPECT_FLOAT_EQ(run_options.flicker, c.flicker);
   }
+}
+
+TEST_F(config_OptionsTest, RealsOfTheFileThatAreNoNumberGiveTheirDefault) {
+  use_file("[config]\nbeam = nan\ngamma = nan\n[rgame]\nflicker = nan\n");
+  parse({});
+  EXPECT_EQ(run_options.beam, 0x10000);
+  EXPECT_FLOAT_EQ(host_settings.gamma, 1.0f);
+  EXPECT_FLOAT_EQ(run_options.flicker, 0.0f);
+  EXPECT_NE(log_text.find("beam is not a number, using 1.000000\n"), std::string::npos) << log_text;
 }
 
 TEST_F(config_OptionsTest, HotrodLayouts) {
@@ -387,8 +400,8 @@ TEST_F(config_OptionsTest, IgnoreConfigReadsAndWritesNothingButEmulateThree) {
 TEST_F(config_OptionsTest, TextSettingsSurviveRewritingTheirKey) {
   use_file("[config]\ncheatfile = mine.dat\n");
   parse({});
-  set_config_string("config", "cheatfile", "other.dat");
-  set_config_string("config", "historyfile", "other.dat");
+  config_set_value("config", "cheatfile", "other.dat");
+  config_set_value("config", "historyfile", "other.dat");
   EXPECT_EQ(host_settings.cheatfile_option, "mine.dat");
   EXPECT_EQ(host_settings.historyfile_option, "HISTORY.DAT");
 }

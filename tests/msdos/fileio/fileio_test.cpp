@@ -519,7 +519,9 @@ TEST_F(FileIoTest, OnlyRegularFilesAreOpened) {
   {
     OutputCapture cap;
     EXPECT_FALSE(open("fifo", "a.bin", HOSTFILE_ROM));
-    EXPECT_NE(cap.stdout_text().find("Your filesystem seems to be corrupt"), std::string::npos);
+    // The player learns what is wrong with the file.
+    EXPECT_NE(cap.stdout_text().find("Error in zipfile ROMS/fifo.zip\nThe zipfile cannot be opened: not a regular file\n"),
+              std::string::npos);
   }
   EXPECT_FALSE(open("game", nullptr, HOSTFILE_NVRAM));
   EXPECT_FALSE(open("game", "shot", HOSTFILE_SCREENSHOT, 1));

@@ -21,7 +21,7 @@ const char usage_text[] =
     "Usage:  VORN gamename [options]\n\n"
     "        VORN -list      for a brief list of supported games\n"
     "        VORN -listfull  for a full list of supported games\n\n"
-    "See readme.txt for a complete list of options.\n";
+    "See README.md for a complete list of options.\n";
 const char banner[] = "V.O.R.N. vR 1.09(Sep 18 2001) - Vornotron\n\n";
 
 class fronthlp_FrontEndTest : public ::testing::Test {
@@ -290,6 +290,10 @@ TEST_F(fronthlp_FrontEndTest, VerifyGoodForgedSet) {
   expect({"-verifyroms", "alpha"}, "romset \"   alpha\" not found!\n", 1, "100%\r");
   expect({"-verifyroms", "alpha", "-rompath", "roms2"}, "1 romsets found, 1 were OK.\n", 0,
          "100%\r");
+  // "/" begins a path: an absolute ROM path is a value, not an option.
+  expect({"-verifyroms", "alpha", "-rompath", (dir_ / "roms2").string()}, "1 romsets found, 1 were OK.\n", 0,
+         "100%\r");
+  expect({"/verifyroms", "alpha", "/rompath", "roms2"}, "1 romsets found, 1 were OK.\n", 0, "100%\r");
 }
 
 class fronthlp_RomIdentTest : public fronthlp_FrontEndTest {
@@ -319,7 +323,19 @@ TEST_F(fronthlp_RomIdentTest, SingleFiles) {
   expect({"-romident", "id/junk.bin"}, "junk.bin     NO MATCH\n", 0);
   expect({"-romident", "id/odd.bin"}, "odd.bin      NOT A ROM\n", 0);
   expect({"-romident", "id/empty.bin"}, "", 0);
-  expect({"-romident", "nofile"}, "nofile: No such file or directory\n", 0);
+  // A file that is not there is named, and fails the run.
+  expect({"-romident", "nofile"}, "nofile: No such file or directory\n", 1);
+}
+
+TEST_F(fronthlp_RomIdentTest, AbsoluteAndDotPathsAreFiles) {
+  expect({"-romident", (dir_ / "id/known.bin").string()}, known_lines, 0);
+  expect({"/romident", (dir_ / "id/known.bin").string()}, known_lines, 0);
+  expect({"-romident", "./id/known.bin"}, known_lines, 0);
+  expect({"-romident", "./id"},
+         "bad.bin      = (BAD) af_01.bin     Alpha Fighter (World 910522)\n"
+         "junk.bin     NO MATCH\n" +
+             std::string(known_lines) + "odd.bin      NOT A ROM\n",
+         0);
 }
 
 TEST_F(fronthlp_RomIdentTest, DirectoryAndZip) {
@@ -341,9 +357,15 @@ TEST_F(fronthlp_RomIdentTest, DirectoryAndZip) {
   EXPECT_EQ(r.out.find("NO MATCH"), std::string::npos);
 }
 
-TEST_F(fronthlp_RomIdentTest, FifoIsPassedOver) {
+TEST_F(fronthlp_RomIdentTest, FifoIsNamedAndFailsTheRun) {
   ASSERT_EQ(mkfifo((dir_ / "id/pipe.bin").c_str(), 0600), 0);
-  expect({"-isknown", "id/pipe.bin"}, "ERROR     id/pipe.bin\n", 0);
+  expect({"-isknown", "id/pipe.bin"}, "id/pipe.bin: not a regular file\nERROR     id/pipe.bin\n", 1);
+  expect({"-romident", "id/pipe.bin"}, "id/pipe.bin: not a regular file\n", 1);
+  ASSERT_EQ(mkfifo((dir_ / "pipe.zip").c_str(), 0600), 0);
+  ProcessResult r = run({"-romident", "pipe.zip"});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.out, "Error in zipfile pipe.zip\nThe zipfile cannot be opened: not a regular file\n");
+  EXPECT_EQ(r.exit_code, 1);
 }
 
 TEST_F(fronthlp_RomIdentTest, IsKnownVerdicts) {
@@ -351,7 +373,26 @@ TEST_F(fronthlp_RomIdentTest, IsKnownVerdicts) {
   expect({"-isknown", "id/junk.bin"}, "UNKNOWN   id/junk.bin\n", 0);
   expect({"-isknown", "id/odd.bin"}, "ERROR     id/odd.bin\n", 0);
   expect({"-isknown", "id"}, "PARTKNOWN id\n", 0);
-  expect({"-isknown", "nofile"}, "nofile: No such file or directory\nERROR     nofile\n", 0);
+  expect({"-isknown", "nofile"}, "nofile: No such file or directory\nERROR     nofile\n", 1);
+}
+
+TEST_F(fronthlp_FrontEndTest, WithoutAnXDisplayTheAdviceIsAboutX) {
+  struct {
+    const char* prelude;
+    const char* advice;
+  } cases[] = {
+      {"unset DISPLAY", "DISPLAY is not set: there is no X display to open the game's window on.\n"},
+      {"DISPLAY=:97; export DISPLAY", "No X server answers at DISPLAY=:97.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prelude);
+    ProcessResult r = run_process(
+        "/bin/sh", {"-c", std::string(c.prelude) + "; exec \"$0\" \"$@\"", VORN_FETEST_BINARY, "zeta", "-soundcard", "0"},
+        dir_.string());
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find(" VESA mode available.\n" + std::string(c.advice)), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("UniVBE"), std::string::npos);
+  }
 }
 
 TEST_F(fronthlp_FrontEndTest, GameNameRunsTheGame) {

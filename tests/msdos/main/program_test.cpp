@@ -133,6 +133,28 @@ TEST_F(SyntheticProgramTest, PlaybackWithoutUsableHeaderLeavesTheChoiceToTheComm
   EXPECT_EQ(run("synth -playback missing").exit_code, 0);
 }
 
+TEST_F(SyntheticProgramTest, PlaybackWithoutAGameToRunEndsWithOne) {
+  const struct {
+    const char* bytes;
+    const char* line;
+  } cases[] = {
+      {"zzz", "recorded with game \"zzz\", which is not in the game list\n"},
+      {"*", "the recording names no game; give the game's name as well\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    // Named like a game, the file still is no game argument.
+    write_recording("synth", c.bytes);
+    const std::string path = dir.path() + "/synth";
+    ProgramRun r = run("-playback " + path);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, path + ": " + c.line);
+    r = run("-playback " + path + " synthj -record out");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(recorded_game("out"), "synthj");
+  }
+}
+
 TEST_F(SyntheticProgramTest, RecordTakesTheLastFileNamed) {
   ProgramRun r = run("synth -record first -record second");
   EXPECT_EQ(r.exit_code, 0);

@@ -57,6 +57,13 @@ TEST(FatalSignalDeathTest, TerminationEndsTheRunNormallyThenTheProcess) {
               testing::KilledBySignal(SIGTERM), "^nvram saved\nrun ended 0\n$");
 }
 
+TEST(FatalSignalDeathTest, HangUpEndsTheRunNormallyThenTheProcess) {
+  EXPECT_EXIT(run_game([] {
+                if (++frame == 2) std::raise(SIGHUP);
+              }),
+              testing::KilledBySignal(SIGHUP), "^nvram saved\nrun ended 0\n$");
+}
+
 TEST(FatalSignalDeathTest, SecondInterruptEndsTheProcessAtOnce) {
   EXPECT_EXIT(run_game([] {
                 if (++frame == 2) {

@@ -14,6 +14,11 @@ namespace {
 
 using vorn_test::FakeClock;
 
+// The clock handed to the library: the test's own.
+const FakeClock* handed_clock;
+uint64_t handed_now() { return handed_clock->now(); }
+uint64_t handed_rate() { return handed_clock->per_second(); }
+
 TEST(AudioDevices, ListsNoSoundNullOutputAndTheCard) {
   ASSERT_EQ(audio_init(), AUDIO_OK);
   ASSERT_EQ(audio_device_count(), 3);
@@ -35,6 +40,8 @@ TEST(AudioDevices, ListsNoSoundNullOutputAndTheCard) {
 class NullOutput : public testing::Test {
  protected:
   void SetUp() override {
+    handed_clock = &clock;
+    audio_set_clock({handed_now, handed_rate});
     AudioInfo info{AUDIO_DEVICE_NULL, AUDIO_FORMAT_RAW | AUDIO_FORMAT_16BITS, 22050};
     ASSERT_EQ(audio_open(&info), AUDIO_OK);
     EXPECT_EQ(info.frequency, 22050);

@@ -1,0 +1,93 @@
+// Shared ground of the fuzz targets: a private working directory removed at
+// exit, files written into it, and a machine with a few input ports on the
+// headless host, for the readers that need a running game.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cpuintrf.h"
+#include "fileio.h"
+#include "inptport.h"
+#include "input.h"
+#include "machine.h"
+#include "support/headless_host.h"
+#include "support/synthetic_games.h"
+
+namespace fuzz {
+
+// Makes a fresh directory the current one; it goes when the process ends.
+inline void enter_private_directory(const char* name) {
+  static std::string dir;
+  std::string pattern = std::string("/tmp/vorn-fuzz-") + name + "-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  dir = pattern;
+  std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(dir, ec);
+  });
+}
+
+// A file handle on the input's bytes, as the file layer gives a loaded file.
+inline void load_bytes(FakeFileHandle& file, const uint8_t* data, size_t size) {
+  file.kind = FH_LOADED;
+  file.data.assign(data, data + size);
+}
+
+inline void write_file(const std::string& path, const uint8_t* data, size_t size) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path().empty()
+                                          ? std::filesystem::path(".")
+                                          : std::filesystem::path(path).parent_path());
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+// The players' inputs of a small game: two ports with buttons, a coin, a DIP
+// switch, a toggle and a dial with its extension.
+inline const InputPortDef kInputs[] = {
+    {0, 0, PORT_START, nullptr},
+    {0x01, 0x01, IPT_BUTTON1, IP_NAME_DEFAULT},
+    {0x02, 0x02, IPT_COIN1, IP_NAME_DEFAULT},
+    {0x0c, 0x04, IPT_DIPSWITCH_NAME, "Lives"},
+    {0, 0x04, IPT_DIPSWITCH_SETTING, "3"},
+    {0, 0x08, IPT_DIPSWITCH_SETTING, "5"},
+    {0x10, 0x10, IPT_DIPSWITCH_NAME | IPF_TOGGLE, "Service Mode"},
+    {uint16_t(KEYCODE_F2), uint16_t(CODE_NONE), IPT_CODE_EXTENSION, nullptr},
+    {0, 0, PORT_START, nullptr},
+    {0xff, 0x80, IPT_DIAL | IPF_PLAYER2, IP_NAME_DEFAULT},
+    {0x00, 0xff, ipt_extension(50, 10), nullptr},
+    {0, 0, IPT_END, nullptr},
+};
+
+// Machine set up as far as its input ports, for the whole process.
+struct InputMachine {
+  vorn_test::HeadlessHost host;
+  vorn_test::SyntheticGame game{"fuzzgame", "Fuzz Game"};
+
+  InputMachine() {
+    game.game.input_ports = kInputs;
+    Machine->drv = &game.machine;
+    Machine->gamedrv = &game.game;
+    if (code_init() != 0) std::abort();
+    build_ports();
+  }
+  void build_ports() {
+    inport_state_reset();
+    if (Machine->input_ports) inport_array_free(Machine->input_ports);
+    if (Machine->input_ports_default) inport_array_free(Machine->input_ports_default);
+    Machine->input_ports = inport_array_build(kInputs);
+    Machine->input_ports_default = inport_array_build(kInputs);
+    if (!Machine->input_ports || !Machine->input_ports_default) std::abort();
+  }
+};
+
+}  // namespace fuzz

@@ -1,0 +1,397 @@
+// Neo-Geo video: video RAM port, palette banks, sprite tiles and the sprite
+// list walk.
+#include "drivers/neogeo/neogeo_video.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "drivers/neogeo/neogeo.h"
+#include "machine.h"
+#include "osdepend.h"
+#include "region.h"
+#include "video/gfx.h"
+#include "video/palette.h"
+
+uint16_t* neo_vram = nullptr;
+uint16_t neo_vram_addr = 0;
+uint16_t neo_vram_modulo = 1;
+uint16_t* neo_palette_ram[2] = {nullptr, nullptr};
+int32_t neo_palette_bank = 0;
+int32_t neo_palette_dirty = 0;
+int32_t neo_fix_bank = 0;
+uint32_t neo_sprite_tile_count = 0;
+std::array<bool, 3> neo_tile_bank_ok = {false, false, false};
+int32_t neo_last_drawn_line = 0;
+
+namespace {
+
+// Sprite ROM (region 0x8a) as found by the video start.
+uint8_t* sprite_rom = nullptr;
+
+// Test hook: allocation number that fails in the next video start (0 = none).
+int allocation_failure_at = 0;
+int allocation_count = 0;
+
+template <typename T>
+T* video_alloc(size_t n) {
+  if (++allocation_count == allocation_failure_at) return nullptr;
+  return new (std::nothrow) T[n]();
+}
+
+// A 4-plane layout of square tiles with the given plane and x offsets and
+// lines y_step bits apart.
+constexpr GfxSetLayout square_layout(int size, uint32_t total, const uint32_t (&planes)[4], const uint32_t* x,
+                                     uint32_t y_step, uint16_t increment) {
+  GfxSetLayout l{};
+  l.width = l.height = uint16_t(size);
+  l.total = total;
+  l.planes = 4;
+  for (int i = 0; i < 4; i++) l.plane_offset[i] = planes[i];
+  for (int i = 0; i < size; i++) {
+    l.x_offset[i] = x[i];
+    l.y_offset[i] = y_step * uint32_t(i);
+  }
+  l.element_increment = increment;
+  return l;
+}
+
+constexpr uint32_t kFixPlanes[4] = {0, 1, 2, 3};
+constexpr uint32_t kFixX[8] = {132, 128, 196, 192, 4, 0, 68, 64};
+constexpr uint32_t kSpritePlanes[4] = {24, 8, 16, 0};
+constexpr uint32_t kSpriteX[16] = {519, 518, 517, 516, 515, 514, 513, 512, 7, 6, 5, 4, 3, 2, 1, 0};
+
+// Horizontal shrink: row z marks with 1 the pixels, in drawing order, that a
+// tile of horizontal shrink z shows (z + 1 of them).
+constexpr uint8_t kShrinkTable[16][16] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+    {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 0},
+    {0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0},
+    {1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 0},
+    {1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1},
+    {1, 0, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1},
+    {1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+};
+
+// The rows as masks, pixel j of the drawing order in bit 15 - j.
+constexpr std::array<uint16_t, 16> make_shrink_masks() {
+  std::array<uint16_t, 16> m{};
+  for (int z = 0; z < 16; z++)
+    for (int j = 0; j < 16; j++) m[z] = uint16_t(m[z] | (kShrinkTable[z][j] << (15 - j)));
+  return m;
+}
+constexpr std::array<uint16_t, 16> kShrinkRows = make_shrink_masks();
+
+constexpr NeoLineSteps make_full_line_steps() {
+  NeoLineSteps s{};
+  for (int k = 1; k < 16; k++) s[k] = 1;
+  return s;
+}
+
+// Merge of a 16-bit write: mask bits set keep the old value.
+constexpr uint16_t merge(uint16_t old, uint16_t data, uint16_t mask) {
+  return static_cast<uint16_t>((old & mask) | (data & ~mask));
+}
+
+void release_video_memory() {
+  delete[] neo_palette_ram[0];
+  delete[] neo_palette_ram[1];
+  delete[] neo_vram;
+  delete[] neo_work_ram;
+  neo_palette_ram[0] = neo_palette_ram[1] = nullptr;
+  neo_vram = nullptr;
+  neo_work_ram = nullptr;
+  sprite_rom = nullptr;
+}
+
+int start_failed(const char* why) {
+  errorlog_printf("neo_video_start: %s\n", why);
+  allocation_failure_at = 0;
+  release_video_memory();
+  return 1;
+}
+
+void decode_tile(GfxSet* gfx, uint32_t code) {
+  if (sprite_rom == nullptr || code >= neo_sprite_tile_count || gfx == nullptr || gfx->pen_usage == nullptr ||
+      code >= gfx->total_elements)
+    return;
+  uint8_t* tile = sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES;
+  uint8_t src[NEO_SPRITE_TILE_BYTES];
+  std::memcpy(src, tile, sizeof src);
+  uint32_t words[32];
+  uint32_t usage = 0;
+  for (int y = 0; y < 16; y++) {
+    for (int half = 0; half < 2; half++) {
+      // The left half (pixels 0-7) is stored after the right half.
+      const uint8_t* b = src + (half == 0 ? 0x40 : 0) + 4 * y;
+      uint32_t w = 0;
+      for (int i = 0; i < 8; i++) {
+        const uint32_t pen = (((b[3] >> i) & 1u) << 3) | (((b[1] >> i) & 1u) << 2) | (((b[2] >> i) & 1u) << 1) |
+                             ((b[0] >> i) & 1u);
+        w |= pen << (28 - 4 * i);
+        usage |= 1u << pen;
+      }
+      words[2 * y + half] = w;
+    }
+  }
+  std::memcpy(tile, words, sizeof words);
+  gfx->pen_usage[code] = usage;
+}
+
+// One decoded tile onto rows y0 to y1.  Edge: some pixels may fall past the
+// row's right end (margin included) and are dropped there.
+template <typename Pixel, bool FlipX, bool Full, bool Edge>
+void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
+                     int line, int dir, const int8_t* steps, uint16_t shrink) {
+  for (int y = y0, k = 0; y <= y1; y++, k++) {
+    line += dir * steps[k];
+    uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
+    std::memcpy(w, tile + 8 * (line & 15), sizeof w);
+    Pixel* row = static_cast<Pixel*>(rows[y]);
+    int x = sx;
+    for (int j = 0; j < 16; j++) {
+      if (!Full && !((shrink >> (15 - j)) & 1)) continue;
+      const int p = FlipX ? 15 - j : j;
+      const uint32_t pen = (w[p >> 3] >> (28 - 4 * (p & 7))) & 15;
+      if (pen != 0 && (!Edge || x < x_end)) row[x] = static_cast<Pixel>(pens[pen]);
+      x++;
+    }
+  }
+}
+
+using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
+                             uint16_t);
+
+template <typename Pixel>
+constexpr std::array<TileLinesFn, 8> tile_lines_row() {
+  return {draw_tile_lines<Pixel, false, false, false>, draw_tile_lines<Pixel, false, false, true>,
+          draw_tile_lines<Pixel, false, true, false>,  draw_tile_lines<Pixel, false, true, true>,
+          draw_tile_lines<Pixel, true, false, false>,  draw_tile_lines<Pixel, true, false, true>,
+          draw_tile_lines<Pixel, true, true, false>,   draw_tile_lines<Pixel, true, true, true>};
+}
+
+// Index: flip x * 4 + full width * 2 + edge.
+constexpr std::array<TileLinesFn, 8> kTileLines16 = tile_lines_row<uint16_t>();
+constexpr std::array<TileLinesFn, 8> kTileLines32 = tile_lines_row<uint32_t>();
+
+}  // namespace
+
+const GfxSetLayout neo_fix_layout = square_layout(8, 4096, kFixPlanes, kFixX, 8, 256);
+const GfxSetLayout neo_sprite_layout = square_layout(16, 20, kSpritePlanes, kSpriteX, 32, 1024);
+const GfxDecodeEntry neo_gfx_decode_list[] = {
+    {REGION_GFX1, 0x00000, &neo_fix_layout, 0, 16},
+    {REGION_GFX1, 0x20000, &neo_fix_layout, 0, 16},
+    {REGION_GFX1, 0x00000, &neo_sprite_layout, 0, 256},
+    {-1, 0, nullptr, 0, 0},
+};
+
+const NeoLineSteps neo_full_line_steps = make_full_line_steps();
+NeoLineSteps neo_shrink_line_steps = {};
+
+void neo_vidram_offset_16_w(uint32_t, uint16_t data, uint16_t mem_mask) {
+  neo_vram_addr = merge(neo_vram_addr, data, mem_mask);
+}
+
+void neo_vidram_data_16_w(uint32_t, uint16_t data, uint16_t mem_mask) {
+  if (neo_vram == nullptr) return;
+  neo_vram[neo_vram_addr] = merge(neo_vram[neo_vram_addr], data, mem_mask);
+  neo_vram_addr = static_cast<uint16_t>(neo_vram_addr + neo_vram_modulo);
+}
+
+uint16_t neo_vidram_data_16_r(uint32_t, uint16_t) { return neo_vram == nullptr ? 0 : neo_vram[neo_vram_addr]; }
+
+void neo_vidram_modulo_16_w(uint32_t, uint16_t data, uint16_t mem_mask) {
+  neo_vram_modulo = merge(neo_vram_modulo, data, mem_mask);
+}
+
+uint16_t neo_vidram_modulo_16_r(uint32_t, uint16_t) { return neo_vram_modulo; }
+
+uint16_t neo_paletteram_16_r(uint32_t offset, uint16_t) {
+  const uint16_t* bank = neo_palette_ram[neo_palette_bank & 1];
+  return bank == nullptr ? 0 : bank[offset % NEO_PALETTE_COLORS];
+}
+
+void neo_paletteram_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
+  uint16_t* bank = neo_palette_ram[neo_palette_bank & 1];
+  if (bank == nullptr) return;
+  offset %= NEO_PALETTE_COLORS;
+  const uint16_t word = merge(bank[offset], data, mem_mask);
+  if (word == bank[offset]) return;
+  bank[offset] = word;
+  const NeoRgb c = neo_palette_rgb(word);
+  palette_set_color(static_cast<int>(offset), c.r, c.g, c.b);
+}
+
+void neo_palette_bank0_16_w(uint32_t, uint16_t, uint16_t) {
+  if (neo_palette_bank == 0) return;
+  neo_palette_bank = 0;
+  neo_palette_dirty = 1;
+}
+
+void neo_palette_bank1_16_w(uint32_t, uint16_t, uint16_t) {
+  if (neo_palette_bank == 1) return;
+  neo_palette_bank = 1;
+  neo_palette_dirty = 1;
+}
+
+void neo_board_fix_16_w(uint32_t, uint16_t, uint16_t) { neo_fix_bank = 1; }
+
+void neo_game_fix_16_w(uint32_t, uint16_t, uint16_t) { neo_fix_bank = 0; }
+
+int neo_video_start() {
+  uint8_t* rom = mem_region_base(REGION_GFX2);
+  const uint32_t size = mem_region_size(REGION_GFX2);
+  if (rom == nullptr || size < NEO_SPRITE_TILE_BYTES) return start_failed("sprite region 0x8a missing or shorter than one tile");
+  GfxSet* gfx = Machine->gfx[NEO_SPRITE_GFX];
+  if (gfx == nullptr) return start_failed("no sprite gfx set");
+  if (neo_work_ram == nullptr) return start_failed("no 68000 work RAM");
+
+  allocation_count = 0;
+  const uint32_t count = size / NEO_SPRITE_TILE_BYTES;
+  uint32_t* usage = video_alloc<uint32_t>(count);
+  if (usage == nullptr) return start_failed("out of memory for the sprite pen usage");
+  neo_sprite_tile_count = count;
+  neo_tile_bank_ok = {count > 0x10000, count > 0x20000, count > 0x40000};
+  delete[] gfx->pen_usage;
+  gfx->pen_usage = usage;
+  gfx->total_elements = count;
+  sprite_rom = rom;
+
+  neo_palette_ram[0] = video_alloc<uint16_t>(NEO_PALETTE_COLORS);
+  neo_palette_ram[1] = video_alloc<uint16_t>(NEO_PALETTE_COLORS);
+  neo_vram = video_alloc<uint16_t>(NEO_VRAM_WORDS);
+  allocation_failure_at = 0;
+  if (neo_palette_ram[0] == nullptr || neo_palette_ram[1] == nullptr || neo_vram == nullptr)
+    return start_failed("out of memory for the palette banks or the video RAM");
+
+  neo_palette_bank = 0;
+  neo_vram_modulo = 1;
+  neo_vram_addr = 0;
+  neo_fix_bank = 0;
+  neo_palette_dirty = 0;
+  return 0;
+}
+
+void neo_video_stop() { release_video_memory(); }
+
+void neo_video_fail_allocation(int n) { allocation_failure_at = n; }
+
+void neo_decode_sprite_tile(uint32_t code) { decode_tile(Machine->gfx[NEO_SPRITE_GFX], code); }
+
+void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
+                          int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
+  lines = std::clamp(lines, 0, 16);
+  // The bitmap's rows and columns, margins included, bound the clip.
+  const int y0 = std::max({sy, clip.min_y, -BITMAP_MARGIN});
+  const int y1 = std::min({sy + lines - 1, clip.max_y, bitmap->height + BITMAP_MARGIN - 1});
+  if (sx <= -16) return;
+  if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
+      gfx->colortable == nullptr)
+    return;
+
+  code %= neo_sprite_tile_count;
+  if (code >= gfx->total_elements) return;
+  if (gfx->pen_usage[code] == 0) decode_tile(const_cast<GfxSet*>(gfx), code);
+  if ((gfx->pen_usage[code] & ~1u) == 0) return;
+
+  const int bytes = bitmap_pixel_bytes(bitmap->depth);
+  if (bytes != 2 && bytes != 4) return;
+  const bool full = zoom_x >= 16;
+  const int width = full ? 16 : std::max(zoom_x, 1);
+  const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
+  const bool edge = sx + width > x_end;
+  const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
+  const int first = flipy ? 15 - (y0 - sy) : y0 - sy;
+  const uint16_t shrink = kShrinkRows[std::clamp(zoom_x, 1, 16) - 1];
+  const int index = (flipx ? 4 : 0) + (full ? 2 : 0) + (edge ? 1 : 0);
+  const TileLinesFn fn = bytes == 2 ? kTileLines16[index] : kTileLines32[index];
+  fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, gfx->colortable + colour * 16, sx, x_end, y0,
+     y1, first, flipy ? -1 : 1, steps, shrink);
+}
+
+void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+  const uint16_t shrink = neo_vram[NEO_VRAM_SHRINK + n];
+  const uint16_t ypos = neo_vram[NEO_VRAM_YPOS + n];
+  const uint16_t xpos = neo_vram[NEO_VRAM_XPOS + n];
+  const int zx = (shrink >> 8) & 15;
+
+  if (ypos & 0x40) {
+    // Chained: one strip further right, at the chain's y, height and shrink.
+    w.sx += w.x_step;
+    if (w.sx >= 0x1f0) w.sx -= 0x200;
+  } else {
+    w.sx = xpos >> 7;
+    if (w.sx >= 0x1f0) w.sx -= 0x200;
+    w.zy = shrink & 0xff;
+    w.height = ypos & 0x3f;
+    w.full_mode = w.height == 0x20 ? 1 : w.height > 0x20 ? 2 : 0;
+    w.sy = 0x200 - (ypos >> 7);
+    if (clip.max_y - clip.min_y > 8 || clip.min_y == Machine->visible_area.min_y) {
+      if (w.sy >= 0x111) w.sy -= 0x200;
+      if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff))
+        while (w.sy < 0) w.sy += 2 * w.zy + 2;
+    }
+    if (w.zy < 0xff && w.height > 0 && w.height < 16)
+      w.height = std::min(16, ((w.height * 4096) / (w.zy + 1) + 15) / 16);
+    w.height = std::min(w.height, 32);
+  }
+  if (w.height == 0) return;
+  w.x_step = zx + 1;
+  if (w.sx > 319) return;
+  if (w.zy == 0xff)
+    w.line_count = 16;
+  else
+    w.accumulator = 0;
+
+  const GfxSet* gfx = Machine->gfx[NEO_SPRITE_GFX];
+  const uint16_t* list = neo_vram + 64 * n;
+  const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
+  int sy = w.sy;
+  for (int t = 0; t < w.height; t++) {
+    uint32_t code = list[2 * t];
+    const uint16_t attr = list[2 * t + 1];
+    if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
+    if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
+    if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
+    const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
+    if (attr & 0x8)
+      code = (code & ~7u) | ((code + frame) & 7);
+    else if (attr & 0x4)
+      code = (code & ~3u) | ((code + frame) & 3);
+
+    if (wrap_at_248) {
+      if (sy >= 248) sy -= 2 * w.zy + 2;
+    } else if (w.full_mode == 1) {
+      if (t == 16) sy -= 2 * w.zy + 2;
+    } else if (sy >= 273) {
+      sy -= 0x200;
+    }
+
+    if (w.zy < 0xff) {
+      NeoLineSteps& s = neo_shrink_line_steps;
+      w.line_count = 0;
+      s[0] = 0;
+      for (int i = 0; i < 16; i++) {
+        s[w.line_count + 1] = 0;
+        w.accumulator -= w.zy + 1;
+        if (w.accumulator <= 0) {
+          w.line_count++;
+          w.accumulator += 256;
+        }
+        s[w.line_count]++;
+      }
+    }
+
+    if (sy + 15 >= clip.min_y && sy <= clip.max_y)
+      neo_draw_sprite_tile(bitmap, gfx, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count,
+                           clip);
+    sy += w.line_count;
+  }
+}
+
+void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
+  if (neo_vram == nullptr || Machine->gfx[NEO_SPRITE_GFX] == nullptr) return;
+  NeoSpriteWalk walk;
+  for (int n = 0; n < NEO_SPRITES; n++) neo_sprite_walk_step(walk, n, bitmap, clip);
+}
