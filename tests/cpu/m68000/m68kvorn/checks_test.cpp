@@ -3,7 +3,9 @@
 // that lack them, the access order of a memory field, CHK.L's log line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "cpu/m68000/m68kvorn/m68kvorn_cases.h"
 #include "cpu/m68000/m68kvorn/m68kvorn_machine.h"
@@ -270,6 +272,207 @@ TEST(m68020ChkLog, LongFormLogsOnEveryKind) {
   m.activate(0);
   m68020_execute(0);
   EXPECT_EQ(dir.read("error.log"), want);
+}
+
+}  // namespace
+}  // namespace m68020test
+
+namespace m68020test {
+namespace {
+
+// checks.s on the 68020 kind over host-made tables; every expected value
+// comes from the reference functions below, written from the 68020 manual.
+class ChecksProgram : public Assembled {
+ protected:
+  const char* source() const override { return "checks"; }
+  void put_table(uint32_t at, const std::vector<uint32_t>& longs, uint32_t entries) {
+    ram().poke32(at - 4, entries);
+    for (size_t i = 0; i < longs.size(); ++i) ram().poke32(at + 4 * uint32_t(i), longs[i]);
+  }
+};
+
+// A bit field over a byte array, bit by bit: bit i of the field is bit
+// (base * 8 + o + i) of the big-endian bit string.
+struct BitString {
+  uint8_t* bytes;
+  uint32_t origin;  // address of bytes[0]
+  bool get(uint32_t ea, int32_t o, uint32_t i) const {
+    const int64_t bit = int64_t(ea - origin) * 8 + o + int64_t(i);
+    return (bytes[bit >> 3] >> (7 - (bit & 7))) & 1;
+  }
+  void set(uint32_t ea, int32_t o, uint32_t i, bool v) {
+    const int64_t bit = int64_t(ea - origin) * 8 + o + int64_t(i);
+    const uint8_t m = uint8_t(0x80 >> (bit & 7));
+    bytes[bit >> 3] = uint8_t(v ? bytes[bit >> 3] | m : bytes[bit >> 3] & ~m);
+  }
+  uint32_t field(uint32_t ea, int32_t o, uint32_t w) const {
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < w; ++i) v = v << 1 | uint32_t(get(ea, o, i));
+    return v;
+  }
+};
+
+constexpr uint16_t pack(uint16_t w, uint16_t adjust) {
+  const uint16_t t = uint16_t(w + adjust);
+  return uint16_t(((t >> 4) & 0xf0) | (t & 0x0f));
+}
+constexpr uint16_t unpack(uint16_t b, uint16_t adjust) {
+  return uint16_t((((b & 0xf0) << 4) | (b & 0x0f)) + adjust);
+}
+// Z and C of CMP2 on an ordered value (signed or unsigned by the caller).
+template <class T> uint32_t bounds_zc(T value, T lower, T upper) {
+  if (value < lower) return C;
+  return (value == upper ? Z : 0) | (value > upper ? C : 0);
+}
+// N, Z, V and C of m - c at 32 bits.
+uint32_t subtract_flags(uint32_t m, uint32_t c) {
+  const uint32_t r = m - c;
+  return (r >> 31 ? N : 0) | (r == 0 ? Z : 0) | (((m ^ c) & (r ^ m)) >> 31 ? V : 0) | (c > m ? C : 0);
+}
+
+TEST_F(ChecksProgram, TablesAgainstHostReferences) {
+  if (!program().error.empty()) GTEST_SKIP() << program().error;
+  boot(K4);
+  ram().load(kStart, program().image);
+  ram().poke32(4 * 6, at("chk_handler"));
+  ram().poke32(4 * 7, at("trap_handler"));
+  uint32_t seed = 0x13579bdf;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+
+  // Bit fields: offsets with signs, spills and a zero width (32).
+  uint8_t src[32], ins[32], chg[32];
+  for (uint8_t& b : src) b = uint8_t(next() >> 24);
+  for (uint32_t i = 0; i < 32; ++i) {
+    ram().poke8(0x4000 + i, src[i]);
+    ram().poke8(0x4100 + i, src[i]);
+    ram().poke8(0x4200 + i, src[i]);
+  }
+  std::memcpy(ins, src, 32);
+  std::memcpy(chg, src, 32);
+  const int32_t offsets[] = {-9, -1, 12, 35, 0, 7, 3, -16, 29, 5};
+  const uint32_t widths[] = {8, 1, 20, 32, 26, 25, 30, 17, 0, 33};
+  std::vector<uint32_t> fields;
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    fields.push_back(uint32_t(offsets[i]));
+    fields.push_back(widths[i]);
+    fields.push_back(next());
+  }
+  put_table(0x5000, fields, uint32_t(std::size(offsets)));
+
+  // Long bounds (unsigned) and word bounds on a data register (signed).
+  const uint32_t long_bounds[][3] = {{5, 1, 10},         {1, 1, 10},          {10, 1, 10},       {0, 1, 10},
+                                     {11, 1, 10},        {0xffffffff, 0xfffffff0, 0x10}, {0x80000000, 0, 0xffffffff},
+                                     {7, 7, 7}};
+  std::vector<uint32_t> lb;
+  for (const auto& b : long_bounds) lb.insert(lb.end(), {b[0], b[1], b[2]});
+  put_table(0x5100, lb, uint32_t(std::size(long_bounds)));
+  const uint32_t word_bounds[][3] = {{0x1234ffff, 0xfff0, 0x0010}, {0x20, 0xfff0, 0x0010}, {0x8000, 0x8000, 0x7fff},
+                                     {0xfff0, 0xfff0, 0x0010},     {0x7fff, 0x8000, 0x7fff}, {0x11, 0xfff0, 0x0010}};
+  std::vector<uint32_t> wb;
+  for (const auto& b : word_bounds) wb.insert(wb.end(), {b[0], b[1] << 16 | b[2]});
+  put_table(0x5200, wb, uint32_t(std::size(word_bounds)));
+
+  // ASCII digit pairs, two to a long.
+  const uint16_t digits[] = {0x3132, 0x3930, 0x3030, 0x3939, 0x3435, 0x4142, 0x2f3a, 0x3708};
+  std::vector<uint32_t> dl;
+  for (size_t i = 0; i < std::size(digits); i += 2) dl.push_back(uint32_t(digits[i]) << 16 | digits[i + 1]);
+  put_table(0x5300, dl, uint32_t(std::size(digits)));
+
+  // CAS2.L: m1, m2, c1, c2, u1, u2.
+  const uint32_t swaps[][6] = {{1, 2, 1, 2, 10, 20},        {1, 2, 1, 3, 10, 20},         {1, 2, 0, 2, 10, 20},
+                               {0x80000000, 5, 1, 5, 7, 8}, {9, 0x80000000, 9, 1, 7, 8}, {0, 0, 0, 0, 0xff, 0xee}};
+  std::vector<uint32_t> sw;
+  for (const auto& s : swaps) sw.insert(sw.end(), std::begin(s), std::end(s));
+  put_table(0x5400, sw, uint32_t(std::size(swaps)));
+
+  // Memory-indirect operands: pointers at 0x7100 into the data at 0x7400,
+  // and a second table at 0x19440 for the long base displacement.
+  for (uint32_t k = 0; k < 20; ++k) ram().poke32(0x7100 + 4 * k, 0x7400 + 0x20 * k);
+  for (uint32_t a = 0x7300; a < 0x7c00; a += 4) ram().poke32(a, a * 0x9e3779b1u);
+  for (uint32_t k = 0; k < 8; ++k) ram().poke32(0x19440 + 4 * k, 0x7400 + 0x10 * k - 0x12344);
+  const uint32_t indexes[] = {0, 4, 8, 12};
+  put_table(0x5600, std::vector<uint32_t>(std::begin(indexes), std::end(indexes)), uint32_t(std::size(indexes)));
+
+  for (int i = 0; i < 2000 && c().pc != at("done"); ++i) m68020_core_execute(100);
+  ASSERT_EQ(c().pc, at("done"));
+
+  BitString s{src, 0x4000}, bi{ins, 0x4100}, bc{chg, 0x4200};
+  uint32_t out = 0x6000;
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    SCOPED_TRACE(testing::Message() << "field " << offsets[i] << ":" << widths[i]);
+    const int32_t o = offsets[i];
+    const uint32_t w = ((widths[i] - 1) & 31) + 1;
+    const uint32_t v = fields[3 * i + 2];
+    const uint32_t f = s.field(0x4008, o, w);
+    const uint32_t sign = w < 32 && (f >> (w - 1)) ? ~0u << w : 0;
+    uint32_t first = 0;
+    while (first < w && !s.get(0x4008, o, first)) ++first;
+    EXPECT_EQ(ram().peek32(out), f);
+    EXPECT_EQ(ram().peek32(out + 4), f | sign);
+    EXPECT_EQ(ram().peek32(out + 8), uint32_t(o) + first);
+    out += 12;
+    for (uint32_t b = 0; b < w; ++b) {
+      bi.set(0x4108, o, b, (v >> (w - 1 - b)) & 1);
+      bc.set(0x4208, o, b, !bc.get(0x4208, o, b));
+    }
+  }
+  for (uint32_t i = 0; i < 32; ++i) {
+    EXPECT_EQ(ram().peek8(0x4100 + i), ins[i]) << "BFINS byte " << i;
+    EXPECT_EQ(ram().peek8(0x4200 + i), chg[i]) << "BFCHG byte " << i;
+  }
+
+  uint32_t traps = 0;
+  for (size_t i = 0; i < std::size(long_bounds); ++i) {
+    const uint32_t zc = bounds_zc(long_bounds[i][0], long_bounds[i][1], long_bounds[i][2]);
+    EXPECT_EQ(ram().peek16(0x6100 + 2 * uint32_t(i)) & (Z | C), zc) << "long bounds " << i;
+    traps += (zc & C) != 0;
+  }
+  for (size_t i = 0; i < std::size(word_bounds); ++i) {
+    const uint32_t zc = bounds_zc(int16_t(word_bounds[i][0]), int16_t(word_bounds[i][1]), int16_t(word_bounds[i][2]));
+    EXPECT_EQ(ram().peek16(0x6200 + 2 * uint32_t(i)) & (Z | C), zc) << "word bounds " << i;
+    traps += (zc & C) != 0;
+  }
+  EXPECT_EQ(c().regs[13], traps) << "CHK2 exceptions";
+
+  for (size_t i = 0; i < std::size(digits); ++i) {
+    const uint16_t p = pack(digits[i], 0xcfd0);
+    EXPECT_EQ(ram().peek16(0x6300 + 4 * uint32_t(i)) & 0xff, p) << "PACK " << i;
+    EXPECT_EQ(ram().peek16(0x6302 + 4 * uint32_t(i)), unpack(p, 0x3030)) << "UNPK " << i;
+    EXPECT_EQ(ram().peek8(0x6400 + uint32_t(i)), p) << "PACK -(A2),-(A1) " << i;
+  }
+
+  for (size_t i = 0; i < std::size(swaps); ++i) {
+    SCOPED_TRACE(testing::Message() << "CAS2 " << i);
+    const uint32_t* e = swaps[i];
+    const bool equal = e[0] == e[2] && e[1] == e[3];
+    const uint32_t at_out = 0x6500 + 18 * uint32_t(i);
+    EXPECT_EQ(ram().peek32(at_out), equal ? e[4] : e[0]);
+    EXPECT_EQ(ram().peek32(at_out + 4), equal ? e[5] : e[1]);
+    EXPECT_EQ(ram().peek32(at_out + 8), equal ? e[2] : e[0]);
+    EXPECT_EQ(ram().peek32(at_out + 12), equal ? e[3] : e[1]);
+    const uint32_t flags = e[0] != e[2] ? subtract_flags(e[0], e[2]) : subtract_flags(e[1], e[3]);
+    EXPECT_EQ(ram().peek16(at_out + 16) & 0xf, flags);
+  }
+
+  auto rd = [&](uint32_t a) { return ram().peek32(a); };
+  for (size_t i = 0; i < std::size(indexes); ++i) {
+    SCOPED_TRACE(testing::Message() << "index " << indexes[i]);
+    const uint32_t x = indexes[i], a0 = 0x7100, o = 0x6600 + 28 * uint32_t(i);
+    EXPECT_EQ(rd(o), rd(rd(a0 + 0x10) + 4 * x + 0x20)) << "post-indexed, word displacements";
+    EXPECT_EQ(rd(o + 4), rd(rd(a0 + 0x10 + 4 * x) + 0x20)) << "pre-indexed";
+    EXPECT_EQ(rd(o + 8), rd(rd(a0 + 0x12340 + 2 * x) + 0x12344)) << "pre-indexed, long displacements";
+    EXPECT_EQ(rd(o + 12), rd(rd(a0 + 0x10) + 8 * x)) << "post-indexed, no outer displacement";
+    EXPECT_EQ(rd(o + 16), rd(rd(0x7110) - 4)) << "base and index suppressed";
+    EXPECT_EQ(rd(o + 20), rd(rd(a0 + x) + 8)) << "no base displacement";
+    EXPECT_EQ(rd(o + 24), rd(rd(0x7110))) << "absolute, memory indirect";
+  }
+
+  for (uint32_t ccr = 0; ccr < 32; ++ccr) {
+    const bool z = ccr & Z, cf = ccr & C, n = ccr & N, v = ccr & V;
+    const uint32_t want = uint32_t(!z) << 4 | uint32_t(z) << 3 | uint32_t(!cf) << 2 | uint32_t(!cf && !z) << 1 |
+                          uint32_t(n != v);
+    EXPECT_EQ(ram().peek16(0x6700 + 2 * ccr), want) << "TRAPcc under CCR " << ccr;
+  }
 }
 
 }  // namespace
