@@ -12,6 +12,7 @@
 #include "romload.h"
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
+#include "ui/ui_draw.h"     // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -37,30 +38,13 @@ void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
                           int pen_mode, uint32_t pen_arg, int priority);
 
-// ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ym2610_start(const SoundEntry* entry);
-int ym2610b_start(const SoundEntry* entry);
-void ym2610_stop();
-void ym2610_reset();
-
-// ---- serial EEPROM lines (placeholders/eeprom.cpp)
-void eeprom_data_in_w(int state);
-void eeprom_clock_w(int state);
-int eeprom_data_out_r();
-void eeprom_reset_w(int state);
-
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
 int ui_frame_update(HostBitmap* bitmap);
-GfxSet* ui_font_create();
-void ui_orientation_enter();
-void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
-void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 
 

@@ -14,6 +14,7 @@
 #include "sound/qsound.h"
 #include "sound/streams.h"
 #include "sound/ym2151intf.h"
+#include "sound/ym2610intf.h"
 #include "timer.h"
 
 namespace {

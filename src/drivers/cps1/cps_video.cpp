@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "devices/eeprom.h"
 #include "drivers/cps1/cps_config.h"
 #include "machine.h"
 #include "osdepend.h"
