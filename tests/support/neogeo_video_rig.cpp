@@ -81,6 +81,7 @@ NeoVideoRig::~NeoVideoRig() {
 
 int NeoVideoRig::restart() {
   if (neo_work_ram == nullptr) neo_work_ram = new uint8_t[NEO_WORK_RAM_SIZE]();
+  state_save_registry_clear();  // as a new machine start does
   start_result_ = neo_video_start();
   return start_result_;
 }

@@ -40,7 +40,8 @@ class NeoVideoRig {
   bool ready() const { return ready_; }
   bool ok() const { return ready_ && start_result_ == 0; }
   int start_result() const { return start_result_; }
-  // Runs neo_video_start again (after neo_video_stop).
+  // Runs neo_video_start again (after neo_video_stop) on a cleared
+  // save-state registry.
   int restart();
 
   HostBitmap* bitmap() const { return bitmap_; }

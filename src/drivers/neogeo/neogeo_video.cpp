@@ -10,6 +10,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "region.h"
+#include "state.h"
 #include "video/gfx.h"
 #include "video/palette.h"
 
@@ -110,6 +111,27 @@ int start_failed(const char* why) {
   allocation_failure_at = 0;
   release_video_memory();
   return 1;
+}
+
+// After a load the colours of the loaded bank are set again at the next draw.
+void video_state_loaded() { neo_palette_dirty = 1; }
+
+// Everything the picture depends on, so that a loaded state draws at once
+// what the saved machine showed.
+void register_video_state() {
+  static const char* const kModule = "neo_video";
+  state_save_add_u16(kModule, 0, "neo_vram", neo_vram, int(NEO_VRAM_WORDS));
+  state_save_add_u16(kModule, 0, "neo_palette_ram0", neo_palette_ram[0], NEO_PALETTE_COLORS);
+  state_save_add_u16(kModule, 0, "neo_palette_ram1", neo_palette_ram[1], NEO_PALETTE_COLORS);
+  state_save_add_u16(kModule, 0, "neo_vram_addr", &neo_vram_addr, 1);
+  state_save_add_u16(kModule, 0, "neo_vram_modulo", &neo_vram_modulo, 1);
+  state_save_add_s32(kModule, 0, "neo_palette_bank", &neo_palette_bank, 1);
+  state_save_add_s32(kModule, 0, "neo_fix_bank", &neo_fix_bank, 1);
+  state_save_add_u8(kModule, 0, "neo_irq2_control", &neo_irq2_control, 1);
+  state_save_add_u8(kModule, 0, "neo_anim_speed", &neo_anim_speed, 1);
+  state_save_add_s32(kModule, 0, "neo_anim_frame", &neo_anim_frame, 1);
+  state_save_add_s32(kModule, 0, "neo_anim_counter", neo_anim_counter, 2);
+  state_save_postload_add(video_state_loaded);
 }
 
 void decode_tile(GfxSet* gfx, uint32_t code) {
@@ -270,6 +292,7 @@ int neo_video_start() {
   neo_vram_addr = 0;
   neo_fix_bank = 0;
   neo_palette_dirty = 0;
+  register_video_state();
   return 0;
 }
 
