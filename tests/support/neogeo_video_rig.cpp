@@ -107,6 +107,24 @@ void NeoVideoRig::fill(uint32_t pen) {
   }
 }
 
+void write_sprite(NeoVideoRig& rig, const Sprite& s) {
+  rig.vram_write(uint16_t(NEO_VRAM_SHRINK + s.n), {s.shrink});
+  rig.vram_write(uint16_t(NEO_VRAM_YPOS + s.n), {s.ypos});
+  rig.vram_write(uint16_t(NEO_VRAM_XPOS + s.n), {s.xpos});
+  std::vector<uint16_t> list;
+  for (const auto& [code, a] : s.tiles) {
+    list.push_back(code);
+    list.push_back(a);
+  }
+  rig.vram_write(uint16_t(64 * s.n), list);
+}
+
+std::array<uint32_t, 16> pens_of(int colour) {
+  std::array<uint32_t, 16> p{};
+  for (int i = 0; i < 16; i++) p[i] = Machine->pens[16 * colour + i];
+  return p;
+}
+
 uint32_t bitmap_pixel(const HostBitmap* bitmap, int x, int y) {
   if (bitmap->depth == 32) return static_cast<const uint32_t*>(bitmap->line[y])[x];
   return static_cast<const uint16_t*>(bitmap->line[y])[x];

@@ -325,12 +325,18 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
   const bool edge = sx + width > x_end;
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
-  const int first = flipy ? 15 - (y0 - sy) : y0 - sy;
+  if (y0 > y1) return;
+  // A tile cut at the top goes on from the source line it shows there, so
+  // that a shrunk tile drawn in bands shows the lines of one whole draw.
+  const int skip = y0 - sy;
+  int shown = 0;
+  for (int k = 0; k < skip; k++) shown += steps[k];
+  const int first = flipy ? 15 - shown : shown;
   const uint16_t shrink = kShrinkRows[std::clamp(zoom_x, 1, 16) - 1];
   const int index = (flipx ? 4 : 0) + (full ? 2 : 0) + (edge ? 1 : 0);
   const TileLinesFn fn = bytes == 2 ? kTileLines16[index] : kTileLines32[index];
   fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, gfx->colortable + colour * 16, sx, x_end, y0,
-     y1, first, flipy ? -1 : 1, steps, shrink);
+     y1, first, flipy ? -1 : 1, steps + skip, shrink);
 }
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
