@@ -161,6 +161,14 @@ void decode_tile(GfxSet* gfx, uint32_t code) {
   gfx->pen_usage[code] = usage;
 }
 
+// Pen 0 keeps the pixel.  Without a branch: sprite pens change from pixel
+// to pixel too often to predict.
+template <typename Pixel>
+inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
+  const Pixel keep = static_cast<Pixel>(Pixel(pen != 0) - 1);  // all ones for pen 0
+  pixel = static_cast<Pixel>((pixel & keep) | (static_cast<Pixel>(pens[pen]) & ~keep));
+}
+
 // One decoded tile onto rows y0 to y1.  Edge: some pixels may fall past the
 // row's right end (margin included) and are dropped there.
 template <typename Pixel, bool FlipX, bool Full, bool Edge>
@@ -170,14 +178,24 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
+    const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    int x = sx;
-    for (int j = 0; j < 16; j++) {
-      if (!Full && !((shrink >> (15 - j)) & 1)) continue;
-      const int p = FlipX ? 15 - j : j;
-      const uint32_t pen = (w[p >> 3] >> (28 - 4 * (p & 7))) & 15;
-      if (pen != 0 && (!Edge || x < x_end)) row[x] = static_cast<Pixel>(pens[pen]);
-      x++;
+    if constexpr (Full && !Edge) {
+      // Every pixel lands on the next x: no branch per pixel.
+      Pixel* out = row + sx;
+#pragma GCC unroll 16
+      for (int j = 0; j < 16; j++) {
+        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
+        put_pen(out[j], pen, pens);
+      }
+    } else {
+      int x = sx;
+      for (int j = 0; j < 16; j++) {
+        if (!Full && !((shrink >> (15 - j)) & 1)) continue;
+        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
+        if (!Edge || x < x_end) put_pen(row[x], pen, pens);
+        x++;
+      }
     }
   }
 }
