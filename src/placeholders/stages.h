@@ -30,16 +30,12 @@ void artwork_close();
 void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
                     int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
                     uint32_t pri_mask);
-
-// ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
-int ym2610_start(const SoundEntry* entry);
-int ym2610b_start(const SoundEntry* entry);
-void ym2610_stop();
-void ym2610_reset();
-int adpcm_start(const SoundEntry* entry);
-int okim6295_start(const SoundEntry* entry);
-int qsound_start(const SoundEntry* entry);
-void qsound_stop();
+// The 32-bit copy cores: log once, draw nothing.
+void copybitmap_core32(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
+                       const ClipRect* clip, int pen_mode, uint32_t pen_arg);
+void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
+                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
+                          int pen_mode, uint32_t pen_arg, int priority);
 
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);

@@ -211,6 +211,9 @@ TEST_F(config_OptionsTest, ConversionsAndLimits) {
       {{"-frameskip", "99"}, 44100, 0, 0x10000, 0, 11, 0, 1.0f, 0.0f},
       {{"-frameskip", "-4"}, 44100, 0, 0x10000, 0, 0, 0, 1.0f, 0.0f},
       {{"-samplerate", "fast"}, 5000, 0, 0x10000, 0, 0, 1, 1.0f, 0.0f},
+      // Text that is no number gives the default; beyond the range, the limit.
+      {{"-beam", "nan", "-gamma", "NaN", "-flicker", "-nan"}, 44100, 0, 0x10000, 0, 0, 1, 1.0f, 0.0f},
+      {{"-beam", "1e999", "-gamma", "-inf"}, 44100, 0, 0x100000, 0, 0, 1, 0.5f, 0.0f},
   };
   for (const Case& c : cases) {
     use_file("");
@@ -225,6 +228,15 @@ TEST_F(config_OptionsTest, ConversionsAndLimits) {
     EXPECT_FLOAT_EQ(host_settings.gamma, c.gamma);
     EXPECT_FLOAT_EQ(run_options.flicker, c.flicker);
   }
+}
+
+TEST_F(config_OptionsTest, RealsOfTheFileThatAreNoNumberGiveTheirDefault) {
+  use_file("[config]\nbeam = nan\ngamma = nan\n[rgame]\nflicker = nan\n");
+  parse({});
+  EXPECT_EQ(run_options.beam, 0x10000);
+  EXPECT_FLOAT_EQ(host_settings.gamma, 1.0f);
+  EXPECT_FLOAT_EQ(run_options.flicker, 0.0f);
+  EXPECT_NE(log_text.find("beam is not a number, using 1.000000\n"), std::string::npos) << log_text;
 }
 
 TEST_F(config_OptionsTest, HotrodLayouts) {
