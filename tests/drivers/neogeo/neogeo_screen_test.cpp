@@ -402,16 +402,6 @@ void neo_control_bytes(uint16_t data) {
   neo_irq2_control = uint8_t(data & 0xff);
 }
 
-// The vblank animation step of the standard row.
-void animation_step() {
-  if (neo_irq2_control & 8) return;
-  if (neo_anim_counter[NEO_ANIM_VBLANK] > neo_anim_speed) {
-    neo_anim_counter[NEO_ANIM_VBLANK] = 0;
-    neo_anim_frame++;
-  }
-  neo_anim_counter[NEO_ANIM_VBLANK]++;
-}
-
 // A game's frames, as its program would write them; frame k leaves the
 // port's address and modulo where frame k + 1 goes on writing.
 using Frame = std::function<void(NeoVideoRig&)>;
@@ -473,7 +463,7 @@ TEST(NeoVideoState, LoadedIntoAFreshMachineGoesOnAsTheSavedRun) {
     ASSERT_TRUE(rig.ok());
     for (size_t k = 0; k < frames.size(); k++) {
       frames[k](rig);
-      animation_step();
+      neo_vblank_animation_step();
       if (k == kSaveAfter) {
         saved = state_items_take("neo_video", 0);
         at_save = snapshot(rig);
@@ -498,7 +488,7 @@ TEST(NeoVideoState, LoadedIntoAFreshMachineGoesOnAsTheSavedRun) {
   EXPECT_TRUE(snapshot(fresh) == at_save) << "the loaded picture differs from the saved one";
   for (size_t k = kSaveAfter + 1; k < frames.size(); k++) {
     frames[k](fresh);
-    animation_step();
+    neo_vblank_animation_step();
     EXPECT_TRUE(snapshot(fresh) == run[k - kSaveAfter - 1]) << "frame " << k;
   }
   neo_control_bytes(0x0400);

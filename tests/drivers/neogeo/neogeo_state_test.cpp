@@ -21,6 +21,7 @@
 #include "support/fake_cpu.h"
 #include "support/headless_host.h"
 #include "support/neogeo_tiles.h"
+#include "support/neogeo_video_rig.h"
 #include "support/synthetic_games.h"
 #include "support/temp_dir.h"
 #include "video/palette.h"
@@ -101,16 +102,6 @@ void program_step(uint32_t k) {
   }
 }
 
-// The standard row's vblank animation step.
-void animation_step() {
-  if (neo_irq2_control & 8) return;
-  if (neo_anim_counter[NEO_ANIM_VBLANK] > neo_anim_speed) {
-    neo_anim_counter[NEO_ANIM_VBLANK] = 0;
-    neo_anim_frame++;
-  }
-  neo_anim_counter[NEO_ANIM_VBLANK]++;
-}
-
 void (*fake_init)();
 void fake_init_registering() {
   fake_init();
@@ -124,7 +115,7 @@ int frame_number;
 std::function<void(int)> at_frame_end;
 
 void frame_end() {
-  animation_step();
+  neo_vblank_animation_step();
   std::vector<uint32_t> s;
   const ClipRect& v = Machine->visible_area;
   for (int y = v.min_y; y <= v.max_y; y++)
