@@ -1,5 +1,5 @@
 // Stand-in for the parts of the video system that have not landed: no
-// artwork, no 32-bit drawing.
+// artwork, no 32-bit copies.
 #include "osdepend.h"
 #include "placeholders/stages.h"
 
@@ -17,12 +17,7 @@ void log_once(bool* logged, const char* who) {
 }
 }  // namespace
 
-// 32-bit destinations are not drawn yet.
-void drawgfx_core32(HostBitmap*, const GfxSet*, uint32_t, uint32_t, int, int, int, int, const ClipRect*, int, uint32_t,
-                    HostBitmap*, uint32_t) {
-  static bool logged = false;
-  log_once(&logged, "drawgfx_core32");
-}
+// 32-bit copies are not drawn yet.
 void copybitmap_core32(HostBitmap*, HostBitmap*, int, int, int, int, const ClipRect*, int, uint32_t) {
   static bool logged = false;
   log_once(&logged, "copybitmap_core32");

@@ -214,6 +214,13 @@ void drawgfx_core16(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t
                                  pri_mask);
 }
 
+void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
+                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
+                    uint32_t pri_mask) {
+  drawgfx_core<BlockMoveDepth32>(dest, gfx, code, color, flip_x, flip_y, x, y, clip, pen_mode, pen_arg, pri_bitmap,
+                                 pri_mask);
+}
+
 void draw_scanline8(HostBitmap* dest, int x, int y, int length, const uint8_t* src, const uint32_t* pens,
                     int transparent_pen) {
   scanline_draw(dest, Machine->orientation, x, y, length, src, pens, transparent_pen, nullptr);

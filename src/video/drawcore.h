@@ -19,6 +19,10 @@ void drawgfx_core8(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t 
 void drawgfx_core16(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
                     int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
                     uint32_t pri_mask);
+// 32-bit bitmaps: the whole pen is stored; alpha blends per 8-bit channel.
+void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
+                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
+                    uint32_t pri_mask);
 
 // A run of length pens at game (x, y) along game x, on any depth: pens maps
 // them (NULL: stored as they are), transparent_pen is skipped (-1: none).
