@@ -7,7 +7,6 @@
 #include "machine.h"
 #include "msdos/bitmap.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "ui/ui_message.h"
 #include "video/drawing.h"
 #include "video/palette.h"
@@ -205,6 +204,11 @@ void copybitmap_core8(HostBitmap* dest, HostBitmap* source, int flip_x, int flip
 void copybitmap_core16(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
                        const ClipRect* clip, int pen_mode, uint32_t pen_arg) {
   copy_core<uint16_t>(dest, source, flip_x, flip_y, x, y, clip, pen_mode, pen_arg);
+}
+
+void copybitmap_core32(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
+                       const ClipRect* clip, int pen_mode, uint32_t pen_arg) {
+  copy_core<uint32_t>(dest, source, flip_x, flip_y, x, y, clip, pen_mode, pen_arg);
 }
 
 void copybitmap_scrolled(HostBitmap* dest, HostBitmap* source, int row_count, const int32_t* row_scroll,
@@ -419,6 +423,12 @@ void copyrozbitmap_core16(HostBitmap* dest, HostBitmap* source, int32_t start_x,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip, int,
                           uint32_t pen_arg, int priority) {
   roz_core<uint16_t>(dest, source, start_x, start_y, inc_xx, inc_xy, inc_yx, inc_yy, wrap, clip, pen_arg, priority);
+}
+
+void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
+                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip, int,
+                          uint32_t pen_arg, int priority) {
+  roz_core<uint32_t>(dest, source, start_x, start_y, inc_xx, inc_xy, inc_yx, inc_yy, wrap, clip, pen_arg, priority);
 }
 
 void pixel_put_pair(HostBitmap* first, HostBitmap* second, int x, int y, uint32_t pen) {

@@ -39,3 +39,10 @@ void draw_scanline16(HostBitmap* dest, int x, int y, int length, const uint16_t*
 void pdraw_scanline16(HostBitmap* dest, int x, int y, int length, const uint16_t* src, const uint32_t* pens,
                       int transparent_pen, int orientation, int priority);
 void extract_scanline16(HostBitmap* dest, int x, int y, int length, uint16_t* buffer);
+// The same over 32-bit values for every depth (the low 8 or 16 bits are
+// stored at 8 and 15/16 bits); extract widens what it reads.
+void scanline_draw(HostBitmap* bitmap, int x, int y, int length, const uint32_t* pixels, const uint32_t* pens,
+                   int transparent_pen);
+void scanline_draw_pri(HostBitmap* bitmap, int x, int y, int length, const uint32_t* pixels, const uint32_t* pens,
+                       int transparent_pen, int orientation, int priority);
+void scanline_extract(HostBitmap* bitmap, int x, int y, int length, uint32_t* out);

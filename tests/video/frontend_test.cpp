@@ -57,12 +57,7 @@ SceneResult draw_scene(int code, int depth) {
   pdrawgfx(b, &set.set, 0, 0, 1, 0, 8, 8, nullptr, PENMODE_KEYPEN, 0, 1u << 1);
   pdrawgfx(b, &set.set, 1, 1, 0, 1, 12, 10, &clips[0], PENMODE_KEYPEN, 0, 0);
 
-  // A bitmap drawn under the same code, copied with flips and a key (the
-  // 32-bit copy cores have not landed).
-  if (depth == 32) {
-    priority_plane = nullptr;
-    return {s.game_pixels(b), s.game_pixels(plane)};
-  }
+  // A bitmap drawn under the same code, copied with flips and a key.
   HostBitmap* src = s.make_bitmap(20, 12);
   drawgfx(src, &set.set, 0, 3, 0, 0, 0, 0, nullptr, PENMODE_OPAQUE, 0);
   drawgfx(src, &set.set, 1, 2, 1, 0, 11, 4, nullptr, PENMODE_OPAQUE, 0);
