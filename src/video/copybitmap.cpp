@@ -8,6 +8,7 @@
 #include "msdos/bitmap.h"
 #include "osdepend.h"
 #include "ui/ui_message.h"
+#include "video/bitmapcopy.h"
 #include "video/drawing.h"
 #include "video/palette.h"
 #include "video/pixel.h"
@@ -51,6 +52,52 @@ void fill_rows(HostBitmap* dest, uint32_t pen, int sx, int ex, int sy, int ey) {
   for (int y = sy + 1; y <= ey; y++) std::memcpy(row<Pixel>(dest, y) + sx, first, n * sizeof(Pixel));
 }
 
+// One row of a copy core.  Mode 3 skips whole groups of four
+// transparent pixels; the others are the shared row loops.
+template <class Pixel>
+void copy_row_by_mode(int pen_mode, bool flip_x, const Pixel* s, Pixel* d, int n, uint32_t pen_arg, uint64_t limit) {
+  using namespace bitmap_copy_detail;
+  const uint32_t* pens = Machine->pens;
+  const int shift = int(pen_arg & 31);
+  switch (pen_mode) {
+    case PENMODE_OPAQUE_RAW:
+      if (flip_x) copy_row<Pixel, CopyOp::plain, true>(s, d, n, nullptr, 0, 0);
+      else copy_row<Pixel, CopyOp::plain, false>(s, d, n, nullptr, 0, 0);
+      break;
+    case PENMODE_OPAQUE:
+      if (flip_x) copy_row<Pixel, CopyOp::remap, true>(s, d, n, pens, limit, 0);
+      else copy_row<Pixel, CopyOp::remap, false>(s, d, n, pens, limit, 0);
+      break;
+    case PENMODE_COMBINE:
+      if (flip_x) copy_row<Pixel, CopyOp::blend, true>(s, d, n, pens, limit, shift);
+      else copy_row<Pixel, CopyOp::blend, false>(s, d, n, pens, limit, shift);
+      break;
+    case PENMODE_OR_RAW:
+      if (flip_x) copy_row<Pixel, CopyOp::or_, true>(s, d, n, nullptr, 0, shift);
+      else copy_row<Pixel, CopyOp::or_, false>(s, d, n, nullptr, 0, shift);
+      break;
+    default: {  // PENMODE_KEYPEN_RAW
+      const int step = flip_x ? -1 : 1;
+      const Pixel key = static_cast<Pixel>(pen_arg);
+      const bool can_match = static_cast<uint32_t>(key) == pen_arg;
+      int i = 0;
+      for (; i + 4 <= n; i += 4) {
+        const Pixel a = s[i * step], b = s[(i + 1) * step], c = s[(i + 2) * step], e = s[(i + 3) * step];
+        if (can_match && a == key && b == key && c == key && e == key) continue;
+        if (!can_match || a != key) d[i] = a;
+        if (!can_match || b != key) d[i + 1] = b;
+        if (!can_match || c != key) d[i + 2] = c;
+        if (!can_match || e != key) d[i + 3] = e;
+      }
+      for (; i < n; i++) {
+        const Pixel a = s[i * step];
+        if (!can_match || a != key) d[i] = a;
+      }
+      break;
+    }
+  }
+}
+
 template <class Pixel>
 void copy_core(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y, const ClipRect* clip,
                int pen_mode, uint32_t pen_arg) {
@@ -71,55 +118,12 @@ void copy_core(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int
   }
   const int n = int(ex - sx + 1);
   const int col0 = flip_x ? source->width - 1 - int(sx - x) : int(sx - x);
-  const int step = flip_x ? -1 : 1;
-  const int shift = int(pen_arg & 31);
+  const uint64_t limit = Machine->pens != nullptr ? uint64_t(std::max(palette_entries, 0)) : 0;
   for (long long dy = sy; dy <= ey; dy++) {
     const int line = flip_y ? source->height - 1 - int(dy - y) : int(dy - y);
     const Pixel* s = row<Pixel>(source, line) + col0;
     Pixel* d = row<Pixel>(dest, int(dy)) + sx;
-    switch (pen_mode) {
-      case PENMODE_OPAQUE_RAW:
-        if (!flip_x) {
-          std::memmove(d, s, size_t(n) * sizeof(Pixel));
-          break;
-        }
-        for (int i = 0; i < n; i++) d[i] = s[i * step];
-        break;
-      case PENMODE_KEYPEN_RAW: {
-        const Pixel key = static_cast<Pixel>(pen_arg);
-        const bool can_match = static_cast<uint32_t>(key) == pen_arg;
-        int i = 0;
-        // Groups of four that are wholly transparent are passed over at once.
-        for (; i + 4 <= n; i += 4) {
-          const Pixel a = s[i * step], b = s[(i + 1) * step], c = s[(i + 2) * step], e = s[(i + 3) * step];
-          if (can_match && a == key && b == key && c == key && e == key) continue;
-          if (!can_match || a != key) d[i] = a;
-          if (!can_match || b != key) d[i + 1] = b;
-          if (!can_match || c != key) d[i + 2] = c;
-          if (!can_match || e != key) d[i + 3] = e;
-        }
-        for (; i < n; i++) {
-          const Pixel a = s[i * step];
-          if (!can_match || a != key) d[i] = a;
-        }
-        break;
-      }
-      case PENMODE_OPAQUE:
-        for (int i = 0; i < n; i++) {
-          uint32_t pen;
-          if (pen_lookup(s[i * step], &pen)) d[i] = static_cast<Pixel>(pen);
-        }
-        break;
-      case PENMODE_COMBINE:
-        for (int i = 0; i < n; i++) {
-          uint32_t pen;
-          if (pen_lookup(d[i] | (uint32_t(s[i * step]) << shift), &pen)) d[i] = static_cast<Pixel>(pen);
-        }
-        break;
-      default:  // PENMODE_OR_RAW
-        for (int i = 0; i < n; i++) d[i] = static_cast<Pixel>(d[i] | (uint32_t(s[i * step]) << shift));
-        break;
-    }
+    copy_row_by_mode<Pixel>(pen_mode, flip_x != 0, s, d, n, pen_arg, limit);
   }
 }
 
