@@ -100,10 +100,24 @@ const std::vector<Member> members16 = {BLOCK_MOVE16_MEMBERS(TEST_MEMBER)};
 
 const std::vector<Member> members32 = {BLOCK_MOVE32_MEMBERS(TEST_MEMBER32)};
 
+#define TEST_STANDALONE(depth, name, rule, form_name, form, walk_name, walk, suffix, pri)                    \
+  Member{"blockmove" #depth "_" #name #form_name "_" #walk_name #suffix,                                    \
+         depth,                                                                                             \
+         BlockMoveRule::rule,                                                                               \
+         SourceForm::form,                                                                                  \
+         DestWalk::walk,                                                                                    \
+         pri,                                                                                               \
+         [](const Call& c) {                                                                                \
+           invoke<depth, BlockMoveRule::rule, pri>(blockmove##depth##_##name##form_name##_##walk_name##suffix, c); \
+         }},
+
+const std::vector<Member> standalone = {BLOCK_MOVE_STANDALONE(TEST_STANDALONE)};
+
 std::vector<Member> all_members() {
   std::vector<Member> all = members8;
   all.insert(all.end(), members16.begin(), members16.end());
   all.insert(all.end(), members32.begin(), members32.end());
+  all.insert(all.end(), standalone.begin(), standalone.end());
   return all;
 }
 
@@ -113,11 +127,17 @@ TEST(BlockMoveFamily, HasTheNamedMembersOfBothDepths) {
   std::set<std::string> names;
   for (const Member& m : all_members()) names.insert(m.name);
   EXPECT_EQ(members32.size(), 66u);
-  EXPECT_EQ(names.size(), 180u);
+  EXPECT_EQ(standalone.size(), 68u);
+  EXPECT_EQ(names.size(), 248u);
+  for (const char* n : {"blockmove8_keycolor_raw_col_pri", "blockmove8_opaque_col", "blockmove16_opaque_raw_row",
+                        "blockmove32_keycolor_raw_packed_col", "blockmove32_penaction_row"})
+    EXPECT_EQ(names.count(n), 1u) << n;
+  EXPECT_EQ(names.count("blockmove16_opaque_col"), 0u);
   for (const char* n : {"blockmove32_opaque_raw_packed_col_pri", "blockmove32_keycolor_raw_packed_row_pri",
                         "blockmove32_or_row", "blockmove32_opaque_col", "blockmove32_alpha_raw_col"})
     EXPECT_EQ(names.count(n), 1u) << n;
-  EXPECT_EQ(names.count("blockmove32_opaque_row"), 0u);  // the core draws it
+  // The core draws it; it is a stand-alone form, not a family member.
+  for (const Member& m : members32) EXPECT_NE(m.name, "blockmove32_opaque_row");
   for (const char* n : {"block_move8_keypen_raw_p4_cols_pri", "block_move8_or_b8_rows", "block_move16_opaque_b8_cols",
                         "block_move16_alphapen_raw_b8_rows_pri", "block_move16_keycolor_p4_cols_pri"})
     EXPECT_EQ(names.count(n), 1u) << n;
