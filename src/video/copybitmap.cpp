@@ -360,11 +360,33 @@ void roz_core(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t sta
     sy = nsy;
   }
   HostBitmap* plane = priority != 0 ? priority_plane : nullptr;
+  const int qend = plane != nullptr ? plane->width : 0;
+  auto pri_row = [&](int y) { return plane != nullptr && y < plane->height ? row<uint8_t>(plane, y) : nullptr; };
   const uint64_t wlimit = uint64_t(ws) << 16, hlimit = uint64_t(hs) << 16;
+  if (!wrap && ixy == 0 && iyx == 0) {
+    // Unrotated: rows outside the source are passed over whole, and each
+    // row runs from the first column inside the source to its edge.
+    int first = sx;
+    uint32_t cx0 = px;
+    for (; first <= ex && cx0 >= wlimit; first++) cx0 += ixx;
+    for (int y = sy; y <= ey; y++, py += iyy) {
+      if (py >= hlimit) continue;
+      const Pixel* s = row<Pixel>(source, int(py >> 16));
+      Pixel* d = row<Pixel>(dest, y);
+      uint8_t* q = pri_row(y);
+      uint32_t cx = cx0;
+      for (int x = first; x <= ex && cx < wlimit; x++, cx += ixx) {
+        const uint32_t v = s[cx >> 16];
+        if (v == pen_arg) continue;
+        d[x] = static_cast<Pixel>(v);
+        if (q != nullptr && x < qend) q[x] |= static_cast<uint8_t>(priority);
+      }
+    }
+    return;
+  }
   for (int y = sy; y <= ey; y++, px += iyx, py += iyy) {
     Pixel* d = row<Pixel>(dest, y);
-    uint8_t* q = plane != nullptr && y < plane->height ? row<uint8_t>(plane, y) : nullptr;
-    const int qend = plane != nullptr ? plane->width : 0;
+    uint8_t* q = pri_row(y);
     uint32_t cx = px, cy = py;
     for (int x = sx; x <= ex; x++, cx += ixx, cy += ixy) {
       uint32_t v;
