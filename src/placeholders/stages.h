@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/cheat.h"         // landed; kept here for code staged against this header
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
@@ -41,7 +42,7 @@ int okim6295_start(const SoundEntry* entry);
 int qsound_start(const SoundEntry* entry);
 void qsound_stop();
 
-// ---- user interface, cheats (placeholders/ui.cpp)
+// ---- user interface (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
@@ -49,9 +50,6 @@ int ui_frame_update(HostBitmap* bitmap);
 GfxSet* ui_font_create();
 void ui_orientation_enter();
 void ui_orientation_leave();
-void cheat_engine_start();
-void cheat_engine_stop();
-extern int cheat_used_flag;
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 

@@ -1,9 +1,7 @@
-// Stand-in for the user interface and the cheat engine until they land: no
+// Stand-in for the user interface until it lands: no
 // screens, nothing drawn, the game never ended by the UI.
 #include "placeholders/stages.h"
 #include "video/gfx.h"
-
-int cheat_used_flag;
 
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
@@ -21,7 +19,5 @@ GfxSet* ui_font_create() {
 
 void ui_orientation_enter() {}
 void ui_orientation_leave() {}
-void cheat_engine_start() { cheat_used_flag = 0; }
-void cheat_engine_stop() {}
 void ui_set_display_area(int, int, int, int) {}
 void ui_print_at(HostBitmap*, const char*, int, int) {}
