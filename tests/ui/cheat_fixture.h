@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "cpuintrf.h"
 #include "machine.h"
@@ -22,6 +23,15 @@
 namespace vorn_test {
 
 inline std::array<std::array<uint8_t, 0x10000>, 2> cheat_bus;
+struct BusWrite {
+  int frame, cpu;
+  uint32_t address;
+  int value;
+  bool operator==(const BusWrite&) const = default;
+};
+// Every bus write, stamped with the frame the test is in.
+inline std::vector<BusWrite> cheat_bus_writes;
+inline int cheat_frame;
 
 template <int N>
 int cheat_bus_read(uint32_t address) {
@@ -30,6 +40,7 @@ int cheat_bus_read(uint32_t address) {
 template <int N>
 void cheat_bus_write(uint32_t address, int data) {
   cheat_bus[N][address & 0xffff] = uint8_t(data);
+  cheat_bus_writes.push_back({cheat_frame, N, address, data});
 }
 
 class CheatTest : public testing::Test {
@@ -40,6 +51,8 @@ class CheatTest : public testing::Test {
     directory_settings.cheat_dir = dir.path();
     host_settings.cheatfile_option = "cheat.dat";
     for (auto& b : cheat_bus) b.fill(0);
+    cheat_bus_writes.clear();
+    cheat_frame = 0;
     install(CPU_Z80, cheat_bus_read<0>, cheat_bus_write<0>, 8);
     saved_68000_ = install(CPU_68000, cheat_bus_read<1>, cheat_bus_write<1>, 16);
     ASSERT_EQ(cpunum_setup(0, CPU_Z80), 0);
