@@ -52,5 +52,7 @@ void ui_orientation_enter();
 void ui_orientation_leave();
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
 void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
+void ui_menu_render(HostBitmap* bitmap, const char* const* items, const char* const* subitems, const char* flags,
+                    int selected, int arrows);
 
 

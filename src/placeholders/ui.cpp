@@ -21,3 +21,4 @@ void ui_orientation_enter() {}
 void ui_orientation_leave() {}
 void ui_set_display_area(int, int, int, int) {}
 void ui_print_at(HostBitmap*, const char*, int, int) {}
+void ui_menu_render(HostBitmap*, const char* const*, const char* const*, const char*, int, int) {}

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct HostBitmap;
 
@@ -121,5 +123,13 @@ void watch_place(int owner, int cpu, unsigned address);
 // The CPU after (step +1) or before (-1) cpu that an editor may offer:
 // audio CPUs are passed over while sound is off; stays when none qualifies.
 int cheat_cpu_step(int cpu, int step);
+// The key repeat of the cheat pages: held, the repeat speeds up from base.
+int cheat_key_repeat(int type, int base);
+// Pages of the cheat menu: state = selected item + 1; 0 goes back, -1
+// closes the menu.
+int watch_list_page(HostBitmap* bitmap, int state);
+int watch_edit_page(HostBitmap* bitmap, int state, int watch);
+// The watch list's item texts as drawn.
+const std::vector<std::string>& watch_list_items();
 // Hex digits of an address on a CPU: its address bits / 4 rounded up, at least 1.
 int cheat_address_digits(int cpu);

@@ -1,8 +1,6 @@
 // Cheat application over frames: the type codes on the bus, in the CPU's
 // memory region and in its write map's RAM; switching with conflicts and
 // backups; activation keys and "Toggle Cheat" through the real input layer.
-#include <allegro.h>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +10,6 @@
 #include "inptport.h"
 #include "memory.h"
 #include "region.h"
-#include "support/input_fake.h"
 #include "support/log_capture.h"
 #include "ui/cheat_fixture.h"
 
@@ -220,25 +217,7 @@ TEST_F(CheatApplyTest, AnySwitchOnStopsHighScoreFiles) {
   EXPECT_EQ(hiscore_files_allowed(), 1);
 }
 
-// Keys through the host input layer on a scripted keyboard.
-class CheatKeysTest : public CheatApplyTest {
- protected:
-  void SetUp() override {
-    CheatApplyTest::SetUp();
-    ASSERT_EQ(code_init(), 0);
-    osd_input_init();
-  }
-  void TearDown() override {
-    osd_input_close();
-    code_table_free();
-    CheatApplyTest::TearDown();
-  }
-  void frame_with(int key, bool down) {
-    lib_.key(key, down);
-    cheat_frame_update(nullptr);
-  }
-  FakeInputLibrary lib_;
-};
+using CheatKeysTest = CheatInputTest;
 
 TEST_F(CheatKeysTest, ActivationKeys) {
   start_with("synth:0:10:01:000:Toggle\nsynth:0:11:01:001:Shot\n");

@@ -4,6 +4,7 @@
 // cheat directory is a temporary directory.
 #pragma once
 
+#include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +15,9 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "state.h"
+#include "input.h"
 #include "support/fake_cpu.h"
+#include "support/input_fake.h"
 #include "support/synthetic_games.h"
 #include "support/temp_dir.h"
 #include "ui/cheat.h"
@@ -101,6 +104,26 @@ class CheatTest : public testing::Test {
   CpuInterface saved_68000_;
   HostSettings saved_settings_;
   DirectorySettings saved_dirs_;
+};
+
+// Keys through the host input layer on a scripted keyboard.
+class CheatInputTest : public CheatTest {
+ protected:
+  void SetUp() override {
+    CheatTest::SetUp();
+    ASSERT_EQ(code_init(), 0);
+    osd_input_init();
+  }
+  void TearDown() override {
+    osd_input_close();
+    code_table_free();
+    CheatTest::TearDown();
+  }
+  void frame_with(int key, bool down) {
+    lib_.key(key, down);
+    cheat_frame_update(nullptr);
+  }
+  FakeInputLibrary lib_;
 };
 
 }  // namespace vorn_test

@@ -2,6 +2,7 @@
 // saving them, and their owners across the table's inserts and deletes.
 #include <string>
 
+#include "inptport.h"
 #include "ui/cheat_fixture.h"
 
 using namespace vorn_test;
@@ -172,6 +173,83 @@ TEST_F(CheatWatchTest, CpuStepPassesOverSilentAudioCpus) {
   EXPECT_EQ(cheat_cpu_step(1, 1), 0);
   Machine->sample_rate = 0;
   game.machine.cpus[1].cpu_type = CPU_68000;
+}
+
+}  // namespace
+
+namespace {
+
+// The watch pages on a scripted keyboard: one call per frame.
+class CheatWatchPageTest : public CheatInputTest {
+ protected:
+  // One frame of the editor with the key pressed, then one with it released.
+  int tap_edit(int state, int watch, int key) {
+    lib_.key(key, true);
+    state = watch_edit_page(nullptr, state, watch);
+    lib_.key(key, false);
+    return watch_edit_page(nullptr, state, watch);
+  }
+};
+
+TEST_F(CheatWatchPageTest, EditorStepsWrap) {
+  cheat_engine_start();
+  CheatWatch& w = cheat_watches[2];
+  const int bytes_item = 3, x_item = 7;
+  tap_edit(bytes_item, 2, KEY_LEFT);
+  EXPECT_EQ(w.bytes, 16);
+  EXPECT_EQ(watches_in_use, 1);
+  tap_edit(bytes_item, 2, KEY_RIGHT);
+  EXPECT_EQ(w.bytes, 0);
+  EXPECT_EQ(watches_in_use, 0);
+  tap_edit(x_item, 2, KEY_LEFT);
+  EXPECT_EQ(w.x, Machine->uiwidth - 1);
+  tap_edit(x_item, 2, KEY_RIGHT);
+  EXPECT_EQ(w.x, 0);
+  EXPECT_EQ(tap_edit(1, 2, KEY_UP), 9);  // from the first item to the last
+  EXPECT_EQ(watch_edit_page(nullptr, 1, WATCH_MAX), 0);
+}
+
+TEST_F(CheatWatchPageTest, EditorTypesAnAddress) {
+  cheat_engine_start();
+  CheatWatch& w = cheat_watches[0];
+  w.cpu = 0;
+  const int address_item = 2;
+  tap_edit(address_item, 0, KEY_ENTER);
+  for (int key : {KEY_1, KEY_A, KEY_2, KEY_B, KEY_3}) tap_edit(address_item, 0, key);
+  EXPECT_EQ(w.address, 0xA2B3);  // 16 address bits keep the last four digits
+  lib_.key(KEY_ESC, true);
+  EXPECT_EQ(watch_edit_page(nullptr, address_item, 0), 0);
+}
+
+TEST_F(CheatWatchPageTest, ShiftDeleteDisablesEveryWatch) {
+  cheat_engine_start();
+  for (int i = 0; i < WATCH_MAX; ++i) watch_place(-1, 1, 0xFF8000u + unsigned(i));
+  EXPECT_EQ(watch_list_items()[3], "Watchpoint 3: FF8003");
+  lib_.key(KEY_LSHIFT, true);
+  lib_.key(KEY_D, true);
+  EXPECT_EQ(watch_list_page(nullptr, 1), 1);
+  const std::vector<std::string>& items = watch_list_items();
+  ASSERT_EQ(items.size(), size_t(WATCH_MAX + 1));
+  for (int i = 0; i < WATCH_MAX; ++i) EXPECT_EQ(items[i], "Watchpoint " + std::to_string(i) + ": Disabled");
+  EXPECT_EQ(items[WATCH_MAX], "Return to Prior Menu");
+  EXPECT_EQ(watches_in_use, 0);
+}
+
+TEST_F(CheatWatchPageTest, ListSelectOpensTheEditorAndCancelGoesBack) {
+  cheat_engine_start();
+  lib_.key(KEY_ENTER, true);
+  EXPECT_EQ(watch_list_page(nullptr, 4), 4);  // the editor opens on watch 3
+  lib_.key(KEY_ENTER, false);
+  lib_.key(KEY_RIGHT, true);
+  watch_list_page(nullptr, 4);  // the editor's first item: the CPU
+  EXPECT_EQ(cheat_watches[3].cpu, 1);
+  lib_.key(KEY_RIGHT, false);
+  lib_.key(KEY_ESC, true);
+  EXPECT_EQ(watch_list_page(nullptr, 4), 4);  // the editor goes back to the list
+  lib_.key(KEY_ESC, false);
+  watch_list_page(nullptr, 4);
+  lib_.key(KEY_ESC, true);
+  EXPECT_EQ(watch_list_page(nullptr, 4), 0);
 }
 
 }  // namespace
