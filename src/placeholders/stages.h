@@ -10,6 +10,7 @@
 #include "driver.h"
 #include "inptport.h"  // input definitions, for code staged against this header
 #include "romload.h"
+#include "ui/cheat.h"         // landed; kept here for code staged against this header
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
 #include "ui/ui_draw.h"     // landed; kept here for code staged against this header
@@ -28,13 +29,8 @@ extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 
-// ---- user interface, cheats (placeholders/ui.cpp)
+// ---- user interface (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
 int ui_frame_update(HostBitmap* bitmap);
-void cheat_engine_start();
-void cheat_engine_stop();
-extern int cheat_used_flag;
-
-

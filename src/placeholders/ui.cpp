@@ -1,13 +1,8 @@
-// Stand-in for the user interface and the cheat engine until they land: no
-// screens, nothing drawn, the game never ended by the UI.
+// Stand-in for the user interface's screens and frame update until they land:
+// nothing shown, the game never ended by the UI.
 #include "placeholders/stages.h"
-
-int cheat_used_flag;
 
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
 void ui_state_init() {}
 int ui_frame_update(HostBitmap*) { return 0; }
-
-void cheat_engine_start() { cheat_used_flag = 0; }
-void cheat_engine_stop() {}
