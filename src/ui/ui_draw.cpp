@@ -43,9 +43,10 @@ constexpr UiStringId STR_SELECTED_RIGHT = 37;
 constexpr int POPUP_BYTES = 2048;
 constexpr int POPUP_LINES = 255;
 
-int font_w() { return Machine->uifontwidth; }
-int font_h() { return Machine->uifontheight; }
 int at_least_1(int v) { return v < 1 ? 1 : v; }
+// Without a font (no display opened) the sizes count as 1, so layout never divides by 0.
+int font_w() { return at_least_1(Machine->uifontwidth); }
+int font_h() { return at_least_1(Machine->uifontheight); }
 int text_len(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 // The pens of colour 0: 0 black (inside), 1 white (frame).

@@ -182,12 +182,15 @@ namespace {
 // The watch pages on a scripted keyboard: one call per frame.
 class CheatWatchPageTest : public CheatInputTest {
  protected:
+  CheatWatchPageTest() : screen_(osd_alloc_bitmap(384, 224, 16)) {}
+  ~CheatWatchPageTest() override { osd_release_bitmap(screen_); }
+  HostBitmap* screen_;  // the pages draw their menus here
   // One frame of the editor with the key pressed, then one with it released.
   int tap_edit(int state, int watch, int key) {
     lib_.key(key, true);
-    state = watch_edit_page(nullptr, state, watch);
+    state = watch_edit_page(screen_, state, watch);
     lib_.key(key, false);
-    return watch_edit_page(nullptr, state, watch);
+    return watch_edit_page(screen_, state, watch);
   }
 };
 
@@ -206,7 +209,7 @@ TEST_F(CheatWatchPageTest, EditorStepsWrap) {
   tap_edit(x_item, 2, KEY_RIGHT);
   EXPECT_EQ(w.x, 0);
   EXPECT_EQ(tap_edit(1, 2, KEY_UP), 9);  // from the first item to the last
-  EXPECT_EQ(watch_edit_page(nullptr, 1, WATCH_MAX), 0);
+  EXPECT_EQ(watch_edit_page(screen_, 1, WATCH_MAX), 0);
 }
 
 TEST_F(CheatWatchPageTest, EditorTypesAnAddress) {
@@ -218,7 +221,7 @@ TEST_F(CheatWatchPageTest, EditorTypesAnAddress) {
   for (int key : {KEY_1, KEY_A, KEY_2, KEY_B, KEY_3}) tap_edit(address_item, 0, key);
   EXPECT_EQ(w.address, 0xA2B3);  // 16 address bits keep the last four digits
   lib_.key(KEY_ESC, true);
-  EXPECT_EQ(watch_edit_page(nullptr, address_item, 0), 0);
+  EXPECT_EQ(watch_edit_page(screen_, address_item, 0), 0);
 }
 
 TEST_F(CheatWatchPageTest, ShiftDeleteDisablesEveryWatch) {
@@ -227,7 +230,7 @@ TEST_F(CheatWatchPageTest, ShiftDeleteDisablesEveryWatch) {
   EXPECT_EQ(watch_list_items()[3], "Watchpoint 3: FF8003");
   lib_.key(KEY_LSHIFT, true);
   lib_.key(KEY_D, true);
-  EXPECT_EQ(watch_list_page(nullptr, 1), 1);
+  EXPECT_EQ(watch_list_page(screen_, 1), 1);
   const std::vector<std::string>& items = watch_list_items();
   ASSERT_EQ(items.size(), size_t(WATCH_MAX + 1));
   for (int i = 0; i < WATCH_MAX; ++i) EXPECT_EQ(items[i], "Watchpoint " + std::to_string(i) + ": Disabled");
@@ -238,18 +241,18 @@ TEST_F(CheatWatchPageTest, ShiftDeleteDisablesEveryWatch) {
 TEST_F(CheatWatchPageTest, ListSelectOpensTheEditorAndCancelGoesBack) {
   cheat_engine_start();
   lib_.key(KEY_ENTER, true);
-  EXPECT_EQ(watch_list_page(nullptr, 4), 4);  // the editor opens on watch 3
+  EXPECT_EQ(watch_list_page(screen_, 4), 4);  // the editor opens on watch 3
   lib_.key(KEY_ENTER, false);
   lib_.key(KEY_RIGHT, true);
-  watch_list_page(nullptr, 4);  // the editor's first item: the CPU
+  watch_list_page(screen_, 4);  // the editor's first item: the CPU
   EXPECT_EQ(cheat_watches[3].cpu, 1);
   lib_.key(KEY_RIGHT, false);
   lib_.key(KEY_ESC, true);
-  EXPECT_EQ(watch_list_page(nullptr, 4), 4);  // the editor goes back to the list
+  EXPECT_EQ(watch_list_page(screen_, 4), 4);  // the editor goes back to the list
   lib_.key(KEY_ESC, false);
-  watch_list_page(nullptr, 4);
+  watch_list_page(screen_, 4);
   lib_.key(KEY_ESC, true);
-  EXPECT_EQ(watch_list_page(nullptr, 4), 0);
+  EXPECT_EQ(watch_list_page(screen_, 4), 0);
 }
 
 }  // namespace
