@@ -154,7 +154,11 @@ void qsound_sharedram2_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
 uint8_t cps1_sound_latch2_r(uint32_t) { return uint8_t(cps1_sound_latch2 & 0xff); }
 
 void cps1_snd_bankswitch_w(uint32_t, uint8_t data) {
-  select_bank(0x10000 + ((uint32_t(data) << 14) & 0x4000));
+  // The bank number is masked with the region: a 0x18000-byte region has two.
+  const uint32_t size = mem_region_size(REGION_CPU2);
+  const uint32_t mask = size > 0x10001 ? size - 0x10001 : 0;
+  const uint32_t offset = 0x10000 + ((uint32_t(data) << 14) & mask);
+  if (!select_bank(offset)) errorlog_printf("sound bank %05x lies outside the sound CPU's region\n", offset);
   if (data & 0xfe) errorlog_printf("%04x: write %02x to f004\n", unsigned(activecpu_get_pc_byte()), data);
 }
 
