@@ -12,6 +12,7 @@
 #include "romload.h"
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
+#include "ui/ui_draw.h"     // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -46,13 +47,8 @@ int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
 int ui_frame_update(HostBitmap* bitmap);
-GfxSet* ui_font_create();
-void ui_orientation_enter();
-void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
-void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 
 
