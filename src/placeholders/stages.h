@@ -38,10 +38,6 @@ void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
                           int pen_mode, uint32_t pen_arg, int priority);
 
-// ---- CPS screen update (placeholders/cps_screen.cpp)
-// Draws nothing; the CPS machine descriptions hang it as their video update.
-void cps_video_update(HostBitmap* bitmap, int full_refresh);
-
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);

@@ -4,6 +4,7 @@
 #include "common.h"
 #include "cpuexec.h"
 #include "cpuintrf.h"
+#include "drivers/cps1/cps_screen.h"
 #include "drivers/cps1/cps_video.h"
 #include "inptport.h"
 #include "machine.h"
@@ -304,6 +305,8 @@ const EEPROMConfig cps1_pang3_eeprom_config = {6, 16, "0110", "0101", "0111", nu
 
 // ---- machines
 
+void cps_video_update_hook(HostBitmap* bitmap, int) { cps_video_update(bitmap); }
+
 namespace {
 
 constexpr CpuConfig main_cpu(int clock, int (*vblank)()) {
@@ -342,7 +345,7 @@ constexpr MachineDesc cps1_machine(const Board& b) {
       cps_video_eof,
       cps1_video_start,
       cps_video_stop,
-      cps_video_update,
+      cps_video_update_hook,
       b.sound_attributes,
       {b.sound0, b.sound1},
       b.nvram,

@@ -53,6 +53,10 @@ void cps1_driver_init();
 void cps1_qsound_nvram(FakeFileHandle* file, int write);
 void cps1_pang3_nvram(FakeFileHandle* file, int write);
 
+// cps_video_update in the machine descriptions' video update slot; the CPS
+// update takes no full-refresh flag.
+void cps_video_update_hook(HostBitmap* bitmap, int full_refresh);
+
 // Maps.
 extern const MapEntry cps1_readmem[];
 extern const MemoryWriteEntry cps1_writemem[];

@@ -12,7 +12,6 @@
 #include "drivers/cps1/cps_video.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "romload.h"
 #include "sound/mixer.h"
 #include "sound/sndintrf.h"
@@ -107,7 +106,7 @@ TEST(Cps1Machines, DescriptionsHoldTheBoardValues) {
     EXPECT_EQ(m.on_frame_end, cps_video_eof);
     EXPECT_EQ(m.on_video_start, cps1_video_start);
     EXPECT_EQ(m.on_video_stop, cps_video_stop);
-    EXPECT_EQ(m.on_video_update, cps_video_update);
+    EXPECT_EQ(m.on_video_update, cps_video_update_hook);
   }
   // The sf2accp2 board is a description of its own.
   EXPECT_NE(&machine_driver_sf2accp2, &machine_driver_sf2);
