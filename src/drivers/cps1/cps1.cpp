@@ -50,10 +50,7 @@ void dial_reset_w(uint32_t, uint16_t, uint16_t) {
 
 template <uint8_t** Ram>
 uint16_t sharedram_r(uint32_t offset, uint16_t) {
-  if (*Ram == nullptr || offset >= QSOUND_SHAREDRAM_BYTES) {
-    errorlog_printf("shared RAM read %04x without the QSound board\n", offset);
-    return 0xffff;
-  }
+  if (*Ram == nullptr || offset >= QSOUND_SHAREDRAM_BYTES) return 0xffff;
   return uint16_t((*Ram)[offset] | 0xff00);
 }
 
