@@ -20,6 +20,13 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
+// ---- Neo-Geo video, screen draw (placeholders/video.cpp)
+// The standard row's once-per-frame draw, the raster rows' empty update and
+// the band draw up to a screen line.  They draw nothing here.
+void neo_video_update(HostBitmap* bitmap, int full_refresh);
+void neo_video_update_none(HostBitmap* bitmap, int full_refresh);
+void neo_video_update_lines(HostBitmap* bitmap, int line);
+
 // ---- video (placeholders/video.cpp)
 extern void* backdrop_art;
 extern void* overlay_art;

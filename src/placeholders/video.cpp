@@ -32,3 +32,7 @@ void copyrozbitmap_core32(HostBitmap*, HostBitmap*, int32_t, int32_t, int32_t, i
   static bool logged = false;
   log_once(&logged, "copyrozbitmap_core32");
 }
+
+void neo_video_update(HostBitmap*, int) {}
+void neo_video_update_none(HostBitmap*, int) {}
+void neo_video_update_lines(HostBitmap*, int) {}
