@@ -36,7 +36,7 @@ int32_t neo_controller_select = 0;
 int32_t neo_alt_bios = 0;
 
 const NeoMachineHooks neo_default_hooks = {cpu_set_irq_line, cpu_generate_interrupt, cpu_spin_for_time,
-                                             inport_read};
+                                             inport_read,      cpu_getiloops,          code_down_once};
 NeoMachineHooks neo_hooks = neo_default_hooks;
 
 namespace {
@@ -292,7 +292,7 @@ YM2610Config neo_ym2610_row() {
 YM2610Config neo_ym2610_config = neo_ym2610_row();
 
 int neo_vblank_irq() {
-  current_rasterline = NEO_LINES_PER_FRAME - cpu_getiloops();
+  current_rasterline = NEO_LINES_PER_FRAME - neo_hooks.getiloops();
   current_scanline = current_rasterline - 22;
   if (current_rasterline == NEO_LINES_PER_FRAME) {
     current_rasterline = 0;
@@ -306,7 +306,7 @@ int neo_vblank_irq() {
 }
 
 int neo_raster_irq(int mode) {
-  const int line = NEO_LINES_PER_FRAME - cpu_getiloops();
+  const int line = NEO_LINES_PER_FRAME - neo_hooks.getiloops();
   current_rasterline = line;
   current_scanline = line - (is_zedblade() ? 4 : 22);
   neo_irq2_line_flag = 0;
@@ -323,7 +323,7 @@ int neo_raster_irq(int mode) {
   }
   if (line == NEO_LINES_PER_FRAME) {
     current_rasterline = 0;
-    if (code_down_once(kF1)) {
+    if (neo_hooks.code_down_once(kF1)) {
       neo_raster_mode = (neo_raster_mode + 1) % 3;
       ui_post_message("raster effects %sabled", neo_raster_mode != 0 ? "en" : "dis");
     }

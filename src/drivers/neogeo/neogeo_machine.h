@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "driver.h"
+#include "input.h"
 #include "memory.h"
 
 struct TimerRecord;
@@ -45,6 +46,8 @@ struct NeoMachineHooks {
   void (*generate_interrupt)(int cpu, int code);
   void (*spin_for_time)(double duration);
   uint16_t (*read_port)(int port);
+  int (*getiloops)();                      // interrupt calls left in the frame
+  int (*code_down_once)(ControlCode code);  // the raster-mode hotkey
 };
 extern NeoMachineHooks neo_hooks;
 extern const NeoMachineHooks neo_default_hooks;

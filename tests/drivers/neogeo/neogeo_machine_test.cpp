@@ -19,6 +19,7 @@
 #include "memory.h"
 #include "region.h"
 #include "support/log_capture.h"
+#include "ui/ui_message.h"
 
 namespace {
 
@@ -39,6 +40,10 @@ TimerRecord* record_irq(int cpu, int line, int state) {
 void record_interrupt(int cpu, int code) { g_calls.push_back({"interrupt", cpu, code, 0}); }
 void record_spin(double d) { g_calls.push_back({"spin", static_cast<int>(d * 1e6 + 0.5), 0, 0}); }
 uint16_t fake_port(int n) { return n >= 0 && n < 8 ? g_ports[n] : 0; }
+int g_iloops = 0;
+int fake_iloops() { return g_iloops; }
+bool g_f1 = false;
+int fake_key(ControlCode code) { return code == 46 && g_f1 ? 1 : 0; }
 
 constexpr uint32_t MB = 0x100000;
 constexpr uint16_t MASK_WORD = 0x0000;
@@ -58,7 +63,13 @@ class NeoMachine : public ::testing::Test {
     runtime_ = MachineRuntime{};
     runtime_.sample_rate = 44100;
     Machine = &runtime_;
-    neo_hooks = {record_irq, record_interrupt, record_spin, fake_port};
+    neo_hooks = {record_irq, record_interrupt, record_spin, fake_port, fake_iloops, fake_key};
+    g_f1 = false;
+    neo_raster_mode = 1;
+    neo_anim_speed = 4;
+    neo_anim_counter[0] = neo_anim_counter[1] = 0;
+    neo_anim_frame = 0;
+    ui_message_text[0] = 0;
     g_calls.clear();
     g_ports.fill(0);
     neo_sound_pending = 0;
@@ -105,6 +116,17 @@ class NeoMachine : public ::testing::Test {
     region(REGION_USER1, 0x20000);
     region(REGION_SOUND1, 0x1000, REGIONFLAG_SOUNDONLY);
     if (deltat) region(REGION_SOUND2, 0x1000, REGIONFLAG_SOUNDONLY);
+  }
+
+  // One interrupt call per raster line: line 1 to 262, vblank on the last.
+  static void run_lines(int (*routine)(), int from, int to) {
+    for (int line = from; line <= to; ++line) {
+      g_iloops = 262 - line;
+      routine();
+    }
+  }
+  static void run_frames(int (*routine)(), int frames) {
+    for (int f = 0; f < frames; ++f) run_lines(routine, 1, 262);
   }
 
   MachineRuntime runtime_{};
@@ -365,6 +387,110 @@ TEST_F(NeoMachine, ResetStoresTerritoryAndKeepsHandshake) {
     EXPECT_EQ(neo_memcard.manager_request, 0);
     EXPECT_EQ(neo_calendar.day, 0x01);
   }
+}
+
+TEST_F(NeoMachine, VblankRoutineRaisesIrq1OnTheLastCall) {
+  run_lines(neo_vblank_irq, 1, 261);
+  EXPECT_EQ(neo_vblank_pending, 0);
+  EXPECT_EQ(current_rasterline, 261);
+  EXPECT_EQ(current_scanline, 239);
+  EXPECT_EQ(neo_calendar.pulse, 0);
+  run_lines(neo_vblank_irq, 262, 262);
+  EXPECT_EQ(current_rasterline, 0);
+  EXPECT_EQ(current_scanline, 240);
+  EXPECT_EQ(neo_vblank_pending, 1);
+  EXPECT_EQ(neo_calendar.pulse, 1);
+  EXPECT_EQ(g_calls.back(), (Call{"irq", 0, 1, IRQ_STATE_ASSERT}));
+  EXPECT_STREQ(ui_message_text, "");
+  // IRQ2 enabled on this row: a message each frame and never an IRQ2.
+  neo_irq2_control = 0x10 | 0x40;
+  neo_irq2_pos = 0;
+  run_frames(neo_vblank_irq, 2);
+  EXPECT_STREQ(ui_message_text, "IRQ2 enabled, need raster driver");
+  EXPECT_EQ(neo_irq2_pending, 0);
+  for (const Call& c : g_calls) EXPECT_NE(c, (Call{"irq", 0, 2, IRQ_STATE_ASSERT}));
+}
+
+TEST_F(NeoMachine, AnimationStepsEverySpeedPlusOneVblanks) {
+  struct {
+    int routine_is_raster;
+    uint8_t speed;
+    uint8_t control;
+    int frames;
+    int expect_frame;
+  } cases[] = {
+      {0, 0, 0x00, 2, 1},  {0, 0, 0x00, 3, 2},  {0, 4, 0x00, 5, 0},  {0, 4, 0x00, 6, 1},
+      {0, 4, 0x00, 11, 2}, {0, 4, 0x08, 11, 0}, {1, 2, 0x00, 4, 1},  {1, 2, 0x08, 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "speed " << int(c.speed) << " frames " << c.frames);
+    neo_anim_counter[0] = neo_anim_counter[1] = 0;
+    neo_anim_frame = 0;
+    neo_anim_speed = c.speed;
+    neo_irq2_control = c.control;
+    for (int f = 0; f < c.frames; ++f) {
+      g_iloops = 0;
+      c.routine_is_raster ? neo_raster_irq_mode0() : neo_vblank_irq();
+    }
+    EXPECT_EQ(neo_anim_frame, c.expect_frame);
+  }
+}
+
+TEST_F(NeoMachine, F1CyclesTheRasterMode) {
+  const struct {
+    int mode;
+    const char* text;
+  } expect[] = {{2, "raster effects enabled"}, {0, "raster effects disabled"}, {1, "raster effects enabled"}};
+  for (const auto& e : expect) {
+    g_f1 = true;
+    g_iloops = 0;
+    neo_raster_irq_mode0();
+    EXPECT_EQ(neo_raster_mode, e.mode);
+    EXPECT_STREQ(ui_message_text, e.text);
+  }
+  // Only the vblank call reads the key.
+  g_iloops = 100;
+  neo_raster_irq_mode0();
+  EXPECT_EQ(neo_raster_mode, 1);
+}
+
+TEST_F(NeoMachine, RasterIrq2LineAndReloads) {
+  // Bit 6: the vblank sets irq2start from the position, rounding by 3.
+  neo_irq2_control = 0x10 | 0x40 | 0x80;
+  neo_irq2_pos = 384 * 50 - 3;
+  run_lines(neo_raster_irq_mode0, 262, 262);
+  EXPECT_EQ(irq2start, 50);
+  neo_irq2_pos = 384 * 20 - 4;  // bit 7 reloads after the IRQ2: 19 lines on
+  run_lines(neo_raster_irq_mode0, 1, 49);
+  EXPECT_EQ(neo_irq2_pending, 0);
+  g_calls.clear();
+  run_lines(neo_raster_irq_mode0, 50, 50);
+  EXPECT_EQ(neo_irq2_pending, 1);
+  EXPECT_EQ(neo_irq2_line_flag, 1);
+  EXPECT_EQ(irq2start, 50 + 19);
+  EXPECT_EQ(g_calls.back(), (Call{"irq", 0, 2, IRQ_STATE_ASSERT}));
+  // The control register shows vblank during that call only.
+  EXPECT_EQ(neo_control_16_r(0, 0) >> 15, 1);
+  run_lines(neo_raster_irq_mode0, 51, 51);
+  EXPECT_EQ(neo_irq2_line_flag, 0);
+  EXPECT_EQ(neo_control_16_r(0, 0) >> 15, 0);
+  // Without bit 6 the vblank sets irq2start to never.
+  neo_irq2_control = 0x10;
+  run_lines(neo_raster_irq_mode0, 262, 262);
+  EXPECT_EQ(irq2start, NEO_IRQ2_NEVER);
+}
+
+TEST_F(NeoMachine, RasterScanlineOfZedblade) {
+  const GameRecord zedblade{"src/drivers/neogeo", &empty_game_record, "zedblade", "", "", "", nullptr, nullptr,
+                            nullptr, nullptr, 0};
+  const GameRecord other{"src/drivers/neogeo", &empty_game_record, "mslug", "", "", "", nullptr, nullptr,
+                         nullptr, nullptr, 0};
+  runtime_.gamedrv = &zedblade;
+  run_lines(neo_raster_irq_mode0, 100, 100);
+  EXPECT_EQ(current_scanline, 96);
+  runtime_.gamedrv = &other;
+  run_lines(neo_raster_irq_mode0, 100, 100);
+  EXPECT_EQ(current_scanline, 78);
 }
 
 TEST_F(NeoMachine, MachineRowsShareAllButInterruptAndVideo) {
