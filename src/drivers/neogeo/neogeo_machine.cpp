@@ -20,6 +20,7 @@
 #include "sound/sndintrf.h"
 #include "sound/soundlatch.h"
 #include "sound/ym2610intf.h"
+#include "timer.h"
 #include "ui/ui_message.h"
 
 uint32_t neo_irq2_pos = 0;
@@ -98,13 +99,20 @@ bool is_zedblade() {
 
 uint16_t port8(int n) { return neo_hooks.read_port(n) & 0xff; }
 
-// The memory-card manager request is taken by the reset; steering the BIOS
-// into its manager at 0xc1500a is not built yet.
+// The memory-card manager request: the reset runs before the CPUs' reset, so
+// a zero-delay timer moves the 68000 to the BIOS's card manager once it has
+// loaded its reset vectors (the stack stays the vector's) and before its
+// first instruction.
 void neo_take_manager_request() {
-  if (neo_memcard.manager_request == 1) neo_memcard.manager_request = 0;
+  if (neo_memcard.manager_request != 1) return;
+  neo_memcard.manager_request = 0;
+  if (timer_add_oneshot(0.0, 0, neo_enter_card_manager) == nullptr)
+    errorlog_printf("no timer for the memory-card manager\n");
 }
 
 }  // namespace
+
+void neo_enter_card_manager(int) { cpunum_set_reg(0, CPU_REG_PC, NEO_BIOS_CARD_MANAGER); }
 
 void neo_set_bank(int n, uint8_t* base) {
   bank_base[n] = base;

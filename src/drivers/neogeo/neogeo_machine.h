@@ -76,6 +76,11 @@ void neo_set_bank(int n, uint8_t* base);
 // Raises or drops the 68000's interrupt from the two pending flags.
 void neo_update_interrupts();
 
+// The standard BIOS's memory-card manager; the timer callback that puts the
+// 68000 there after a reset that took the manager request.
+constexpr uint32_t NEO_BIOS_CARD_MANAGER = 0xc1500a;
+void neo_enter_card_manager(int param);
+
 // Callbacks of the machine rows, the game records and the YM2610.
 void neo_driver_init();
 void neo_machine_reset();

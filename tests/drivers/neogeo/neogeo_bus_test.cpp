@@ -13,6 +13,7 @@
 #include "memory.h"
 #include "region.h"
 #include "support/fake_cpu.h"
+#include "timer.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ TEST_F(NeoBus, Z80FetchesFromAMovedWindowAtOnce) {
   EXPECT_EQ(port8_a16_read_byte(0x020a), 0);
   EXPECT_EQ(op_fetch_base[0x8000], rom[0x3c000]);
   EXPECT_EQ(mem8_a16_read_byte(0xc000), rom[0x4000]);
+}
+
+TEST_F(NeoBus, ManagerRequestMovesThe68000ToTheCardManager) {
+  timer_system_init();
+  const int timers = timer_active_count();
+  neo_machine_reset();  // no request: no timer
+  EXPECT_EQ(timer_active_count(), timers);
+  neo_memcard.manager_request = 1;
+  neo_machine_reset();
+  EXPECT_EQ(neo_memcard.manager_request, 0);
+  EXPECT_EQ(timer_active_count(), timers + 1);
+  cpunum_set_reg(0, CPU_REG_PC, 0x000400);  // the reset vector's start
+  neo_enter_card_manager(0);
+  EXPECT_EQ(cpunum_get_pc_byte(0), NEO_BIOS_CARD_MANAGER);
+  timer_system_init();
 }
 
 }  // namespace
