@@ -12,6 +12,7 @@
 #include "romload.h"
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
+#include "ui/ui_draw.h"     // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -20,42 +21,20 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- Neo-Geo video, screen draw (placeholders/video.cpp)
-// The standard row's once-per-frame draw, the raster rows' empty update and
-// the band draw up to a screen line.  They draw nothing here.
-void neo_video_update(HostBitmap* bitmap, int full_refresh);
-void neo_video_update_none(HostBitmap* bitmap, int full_refresh);
-void neo_video_update_lines(HostBitmap* bitmap, int line);
-
 // ---- video (placeholders/video.cpp)
 extern void* backdrop_art;
 extern void* overlay_art;
 extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
-// The 32-bit drawing core: logs once, draws nothing.
-void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
-                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
-                    uint32_t pri_mask);
-// The 32-bit copy cores: log once, draw nothing.
-void copybitmap_core32(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
-                       const ClipRect* clip, int pen_mode, uint32_t pen_arg);
-void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
-                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
-                          int pen_mode, uint32_t pen_arg, int priority);
 
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
 void ui_state_init();
 int ui_frame_update(HostBitmap* bitmap);
-GfxSet* ui_font_create();
-void ui_orientation_enter();
-void ui_orientation_leave();
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
-void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);
-void ui_print_at(HostBitmap* bitmap, const char* text, int x, int y);
 
 

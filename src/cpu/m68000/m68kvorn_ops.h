@@ -18,6 +18,8 @@ extern const M68020RowSpan m68020_rows_nz;
 // Data movement and integer arithmetic.
 extern const M68020RowSpan m68020_rows_move;
 extern const M68020RowSpan m68020_rows_arith;
+// Bit fields, CALLM, CHK, CHK2, CMP2, CAS, CAS2 and EXTB.
+extern const M68020RowSpan m68020_rows_checks;
 // Logic, bits, shifts and rotates; multiply, divide and decimal.
 extern const M68020RowSpan m68020_rows_logic;
 extern const M68020RowSpan m68020_rows_muldiv;

@@ -269,6 +269,15 @@ void cps_register_snapshot() {
   if ((ctl & ~known) & 0xc03e) ui_post_message("layer %02x contact VORNDEV", ctl & 0xc03f);
 }
 
+void cps_set_split_masks() {
+  for (int i = 0; i < 4; i++) {
+    uint32_t front = 0xffff;
+    if (cps1_game_config != nullptr && cps1_game_config->priority[i] != 0)
+      front = ~uint32_t(cps_regs[cps1_game_config->priority[i] / 2]) & 0xffff;
+    for (TileLayer* layer : cps_layers) cps_tilelayer_ops.set_split_masks(layer, i, front, 0x8000);
+  }
+}
+
 int cps1_video_start() {
   cps_version = 1;
   return cps_video_start_common();
@@ -290,12 +299,7 @@ int cps_video_start_common() {
   }
   if (cps_layers[0] == nullptr || cps_layers[1] == nullptr || cps_layers[2] == nullptr) return 1;
 
-  for (int i = 0; i < 4; i++) {
-    uint32_t front = 0xffff;
-    if (cps1_game_config != nullptr && cps1_game_config->priority[i] != 0)
-      front = ~uint32_t(cps_regs[cps1_game_config->priority[i] / 2]) & 0xffff;
-    for (TileLayer* layer : cps_layers) cps_tilelayer_ops.set_split_masks(layer, i, front, 0x8000);
-  }
+  cps_set_split_masks();
 
   std::memset(cps_blank_tile, 0xff, sizeof cps_blank_tile);
 

@@ -119,6 +119,9 @@ void cps_scroll2_tile_info(int offset);
 void cps_scroll3_tile_info(int offset);
 
 void cps_register_snapshot();
+// Split masks of the three layers for groups 0 to 3 from the live priority
+// registers of the game's row: a group without a register is all front.
+void cps_set_split_masks();
 int cps1_video_start();
 int cps2_video_start();
 int cps_video_start_common();

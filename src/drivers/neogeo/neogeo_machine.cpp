@@ -15,7 +15,6 @@
 #include "input.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "region.h"
 #include "sound/sndintrf.h"
 #include "sound/soundlatch.h"

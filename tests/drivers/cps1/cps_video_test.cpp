@@ -11,6 +11,7 @@
 
 #include "cps_video_fixture.h"
 #include "support/log_capture.h"
+#include "state.h"
 #include "support/palette_host.h"
 #include "video/palette.h"
 #include "ui/ui_message.h"
@@ -86,6 +87,7 @@ TEST_F(CpsVideoTest, StartTurnsAllColoursBlack) {
     EXPECT_EQ(r + g + b, 0) << i;
   }
   palette_close();
+  state_save_registry_clear();
   Machine->drv = saved;
   Machine->color_depth = saved_depth;
 }

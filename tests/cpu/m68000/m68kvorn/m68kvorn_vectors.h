@@ -43,7 +43,9 @@ inline const std::vector<std::string>& files() {
       "ORItoCCR", "ORItoSR", "EORItoCCR", "EORItoSR", "ASL.b", "ASL.w", "ASL.l", "ASR.b", "ASR.w", "ASR.l",
       "LSL.b", "LSL.w", "LSL.l", "LSR.b", "LSR.w", "LSR.l", "ROL.b", "ROL.w", "ROL.l", "ROR.b", "ROR.w", "ROR.l",
       "ROXL.b", "ROXL.w", "ROXL.l", "ROXR.b", "ROXR.w", "ROXR.l", "BCHG", "BCLR", "BSET", "BTST", "MULS", "MULU",
-      "DIVS", "DIVU", "ABCD", "SBCD", "NBCD"};
+      "DIVS", "DIVU", "ABCD", "SBCD", "NBCD",
+      // the 68020 additions
+      "CHK"};
   return f;
 }
 
@@ -122,6 +124,12 @@ inline bool zero_divide(const Case& c) {
   return low && high && (c.final.sr & 0x2000);
 }
 inline bool division_overflow(const Case& c) { return !zero_divide(c) && (c.final.sr & kCcrV); }
+// Whether a CHK case took its exception: the frame of 6 bytes (with a step
+// of A7 by 2 for (A7)+ or -(A7) in supervisor state) lies below the SSP.
+inline bool chk_trapped(const Case& c) {
+  const uint32_t d = (c.initial.ssp - c.final.ssp) & 0xffffff;
+  return d == 4 || d == 6 || d == 8;
+}
 
 inline const std::vector<Rule>& rules() {
   static const std::vector<Rule> r = {
@@ -175,6 +183,14 @@ inline const std::vector<Rule>& rules() {
        [](const Case& c) {
          Freed f;
          if (zero_divide(c)) f.sr_bits = f.frame_sr_bits = kCcrAll;
+         return f;
+       }},
+      {"chk-flags", "CHK",
+       "this core's CHK leaves Z, V and C as they were, and N too when it takes no exception (the manual "
+       "leaves them undefined; the 68000 changes them): they are left out of the SR and of the stacked SR",
+       [](const Case& c) {
+         Freed f;
+         f.sr_bits = f.frame_sr_bits = chk_trapped(c) ? kCcrZ | kCcrV | kCcrC : kCcrN | kCcrZ | kCcrV | kCcrC;
          return f;
        }},
   };
@@ -279,6 +295,15 @@ inline const std::vector<CycleForm>& cycle_forms() {
       {"SUBA.w", "SUBA.W #imm,An: 14 (the 68000 takes 12)", byte_word_immediate(14)},
       {"ADD.w", "ADDQ.W #q,An: 4 (the 68000 takes 8)",
        [](const Case& c) { return (opcode(c) & 0xf1f8) == 0x5048 ? 4 : -1; }},
+      {"CHK", "CHK taking its exception: the member table's row and vector 6's 40",
+       [](const Case& c) {
+         // Dn, (An), (An)+, -(An), (d16,An), (d8,An,Xn), then mode 7: (xxx).W,
+         // (xxx).L, (d16,PC), (d8,PC,Xn), #imm
+         constexpr int kRow[11] = {10, 14, 14, 16, 18, 20, 18, 22, 18, 20, 14};
+         const uint32_t mode = (opcode(c) >> 3) & 7, reg = opcode(c) & 7;
+         const uint32_t form = mode < 7 ? (mode == 0 ? 0 : mode - 1) : 6 + reg;
+         return chk_trapped(c) && form < 11 ? kRow[form] + 40 : -1;
+       }},
       {"TAS", "TAS to memory: 14 + the operand time, 18 for (An) (the 68000 takes 14 for (An))",
        [](const Case& c) {
          constexpr int kTime[8] = {0, 0, 4, 4, 6, 8, 10, 0};
