@@ -56,5 +56,16 @@ int ui_frame_update(HostBitmap* bitmap);
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
+// Pages behind the setup menu's items: each goes straight back to the menu.
+int ui_dip_switch_page(HostBitmap* bitmap, int state);
+int ui_general_input_page(HostBitmap* bitmap, int state);
+int ui_game_input_page(HostBitmap* bitmap, int state);
+int ui_analog_page(HostBitmap* bitmap, int state);
+int ui_calibration_page(HostBitmap* bitmap, int state);
+int ui_bookkeeping_page(HostBitmap* bitmap, int state);
+int ui_game_info_page(HostBitmap* bitmap, int state);
+int ui_history_page(HostBitmap* bitmap, int state);
+int ui_memcard_page(HostBitmap* bitmap, int state);
+int cheat_top_menu(HostBitmap* bitmap, int state);
 
 

@@ -11,3 +11,14 @@ int ui_frame_update(HostBitmap*) { return 0; }
 
 void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
+
+int ui_dip_switch_page(HostBitmap*, int) { return 0; }
+int ui_general_input_page(HostBitmap*, int) { return 0; }
+int ui_game_input_page(HostBitmap*, int) { return 0; }
+int ui_analog_page(HostBitmap*, int) { return 0; }
+int ui_calibration_page(HostBitmap*, int) { return 0; }
+int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
+int ui_game_info_page(HostBitmap*, int) { return 0; }
+int ui_history_page(HostBitmap*, int) { return 0; }
+int ui_memcard_page(HostBitmap*, int) { return 0; }
+int cheat_top_menu(HostBitmap*, int) { return 0; }
