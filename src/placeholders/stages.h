@@ -38,6 +38,12 @@ void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
                           int pen_mode, uint32_t pen_arg, int priority);
 
+// The vector display's flicker and beam intensity: two values kept, nothing drawn.
+float vector_flicker_get();
+void vector_flicker_set(float flicker);
+float vector_intensity_get();
+void vector_intensity_set(float intensity);
+
 // ---- sound chips of the sound interface's table (placeholders/sound_chips.cpp)
 int ym2610_start(const SoundEntry* entry);
 int ym2610b_start(const SoundEntry* entry);

@@ -32,3 +32,12 @@ void copyrozbitmap_core32(HostBitmap*, HostBitmap*, int32_t, int32_t, int32_t, i
   static bool logged = false;
   log_once(&logged, "copyrozbitmap_core32");
 }
+
+namespace {
+float flicker_value;
+float intensity_value = 1.5f;
+}  // namespace
+float vector_flicker_get() { return flicker_value; }
+void vector_flicker_set(float flicker) { flicker_value = flicker; }
+float vector_intensity_get() { return intensity_value; }
+void vector_intensity_set(float intensity) { intensity_value = intensity; }

@@ -6,7 +6,6 @@
 #include "driver.h"
 #include "inptport.h"
 #include "machine.h"
-#include "msdos/config.h"
 #include "osdepend.h"
 #include "input.h"
 #include "ui/ui_draw.h"
