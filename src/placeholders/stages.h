@@ -13,6 +13,7 @@
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
 #include "ui/ui_draw.h"     // landed; kept here for code staged against this header
+#include "ui/ui_frame.h"    // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -57,8 +58,6 @@ void qsound_stop();
 // ---- user interface, cheats (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
-void ui_state_init();
-int ui_frame_update(HostBitmap* bitmap);
 void cheat_engine_start();
 void cheat_engine_stop();
 extern int cheat_used_flag;
@@ -73,5 +72,12 @@ int ui_game_info_page(HostBitmap* bitmap, int state);
 int ui_history_page(HostBitmap* bitmap, int state);
 int ui_memcard_page(HostBitmap* bitmap, int state);
 int cheat_top_menu(HostBitmap* bitmap, int state);
+// Cheats, profiler and graphics viewer seen from the UI frame update: nothing done.
+void cheat_frame_update(HostBitmap* bitmap);
+void cheat_draw_watches(HostBitmap* bitmap);
+void profiler_enable();
+void profiler_disable();
+void profiler_draw_report(HostBitmap* bitmap);
+void ui_gfx_viewer(HostBitmap* bitmap);
 
 

@@ -6,8 +6,6 @@ int cheat_used_flag;
 
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
-void ui_state_init() {}
-int ui_frame_update(HostBitmap*) { return 0; }
 
 void cheat_engine_start() { cheat_used_flag = 0; }
 void cheat_engine_stop() {}
@@ -22,3 +20,10 @@ int ui_game_info_page(HostBitmap*, int) { return 0; }
 int ui_history_page(HostBitmap*, int) { return 0; }
 int ui_memcard_page(HostBitmap*, int) { return 0; }
 int cheat_top_menu(HostBitmap*, int) { return 0; }
+
+void cheat_frame_update(HostBitmap*) {}
+void cheat_draw_watches(HostBitmap*) {}
+void profiler_enable() {}
+void profiler_disable() {}
+void profiler_draw_report(HostBitmap*) {}
+void ui_gfx_viewer(HostBitmap*) {}

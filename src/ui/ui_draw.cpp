@@ -167,6 +167,8 @@ void ui_orientation_leave() {
   }
 }
 
+void ui_orientation_reset() { nesting = 0; }
+
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y) {
   const int ui = Machine->ui_orientation;
   if (Machine->drv == nullptr) {
