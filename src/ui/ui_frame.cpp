@@ -14,6 +14,8 @@
 #include "ui/ui_sliders.h"
 
 void (*ui_request_state)(int action, int slot) = machine_request_state;
+void (*ui_sound_enable)(int enable) = osd_sound_enable;
+void (*ui_pause_dim)(int paused) = osd_pause_dim;
 
 namespace {
 
@@ -85,8 +87,8 @@ char position_char(ControlCode code) {
 }
 
 void position_prompt(HostBitmap* bitmap, int action) {
-  osd_sound_enable(0);
-  osd_pause_dim(1);
+  ui_sound_enable(0);
+  ui_pause_dim(1);
   char chosen = 0;
   // A quit request ends the prompt as a cancel does.
   while (chosen == 0 && !osd_quit_requested) {
@@ -96,8 +98,8 @@ void position_prompt(HostBitmap* bitmap, int action) {
     const ControlCode code = code_poll_any();
     if (code != CODE_NONE) chosen = position_char(code);
   }
-  osd_pause_dim(0);
-  osd_sound_enable(1);
+  ui_pause_dim(0);
+  ui_sound_enable(1);
   if (chosen != 0) {
     if (action == 1)
       ui_post_message("Save to position %c", chosen);
@@ -114,8 +116,8 @@ void position_prompt(HostBitmap* bitmap, int action) {
 // The pause loop; true when the game is to end.
 bool pause_loop(HostBitmap* bitmap) {
   if (!single_step) {
-    osd_sound_enable(0);
-    osd_pause_dim(1);
+    ui_sound_enable(0);
+    ui_pause_dim(1);
   }
   while (!ui_key_down_once(IPT_UI_PAUSE)) {
     if (osd_quit_requested) return true;
@@ -131,8 +133,8 @@ bool pause_loop(HostBitmap* bitmap) {
     single_step = 1;
   } else {
     single_step = 0;
-    osd_pause_dim(0);
-    osd_sound_enable(1);
+    ui_pause_dim(0);
+    ui_sound_enable(1);
   }
   return false;
 }
@@ -185,9 +187,9 @@ int ui_frame_update(HostBitmap* bitmap) {
   if (profiler_shown) profiler_draw_report(bitmap);
 
   if (ui_key_down_once(IPT_UI_SHOW_GFX)) {
-    osd_sound_enable(0);
+    ui_sound_enable(0);
     ui_gfx_viewer(bitmap);
-    osd_sound_enable(1);
+    ui_sound_enable(1);
   }
   return 0;
 }

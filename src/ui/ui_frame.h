@@ -13,5 +13,8 @@ void ui_state_init();
 int ui_setup_menu_state();
 int ui_sliders_state();
 
-// Test seam: what a chosen position calls (machine_request_state).
+// Test seams: what a chosen position calls (machine_request_state), and the
+// host's mute and pause dim (osd_sound_enable, osd_pause_dim).
 extern void (*ui_request_state)(int action, int slot);
+extern void (*ui_sound_enable)(int enable);
+extern void (*ui_pause_dim)(int paused);

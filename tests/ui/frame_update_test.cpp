@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/input/input_fixture.h"
 #include "msdos/host.h"
@@ -28,6 +30,11 @@ void record_request(int action, int slot) {
   state_request_action = action;
   state_request_slot = static_cast<char>(slot);
 }
+// The host's mute and dim as the UI leaves them.
+int sound_on = 1;
+int dimmed = 0;
+void record_sound(int enable) { sound_on = enable; }
+void record_dim(int paused) { dimmed = paused; }
 
 using vorn_test::DrawRecorder;
 using vorn_test::KeyScript;
@@ -49,6 +56,10 @@ class FrameUpdateTest : public vorn_test::InputTest {
     state_request_action = 0;
     state_request_slot = 0;
     ui_request_state = record_request;
+    ui_sound_enable = record_sound;
+    ui_pause_dim = record_dim;
+    sound_on = 1;
+    dimmed = 0;
     ui_state_init();
     ui_orientation_enter();  // keeps the recorder's box_fill in place
     rec_ = std::make_unique<DrawRecorder>();
@@ -61,6 +72,8 @@ class FrameUpdateTest : public vorn_test::InputTest {
     gfxset_free(font_);
     ui_message_countdown = 0;
     ui_request_state = machine_request_state;
+    ui_sound_enable = osd_sound_enable;
+    ui_pause_dim = osd_pause_dim;
     osd_quit_requested = 0;
     InputTest::TearDown();
     host_.reset();
@@ -156,11 +169,20 @@ TEST_F(FrameUpdateTest, PositionPromptTakesLettersAndDigitsOnly) {
   };
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.what);
+    int loud_frames = 0;  // prompt frames shown with sound on or undimmed
+    host_->on_frame(nullptr);
     state_request_action = 0;
     state_request_slot = 0;
     const int before = host_->frames();
     keys(c.frames);
+    host_->on_frame([&] {
+      loud_frames += sound_on != 0 || dimmed == 0 ? 1 : 0;
+      script_->advance();
+    });
     EXPECT_EQ(ui_frame_update(nullptr), 0);
+    EXPECT_EQ(loud_frames, 0) << "muted and dim while the prompt waits";
+    EXPECT_EQ(sound_on, 1);
+    EXPECT_EQ(dimmed, 0);
     EXPECT_EQ(state_request_slot, c.slot);
     EXPECT_EQ(state_request_action, c.slot != 0 ? 1 : 0);
     EXPECT_STREQ(ui_message_text, c.message);
@@ -186,11 +208,21 @@ TEST_F(FrameUpdateTest, QuitDuringThePauseEndsTheGame) {
 TEST_F(FrameUpdateTest, PauseReleasedWithShiftRunsOneFrameAndPausesAgain) {
   // Pause; leave it with shift held; the next frame pauses at once.
   keys({{KEY_P}, {}, {KEY_P, KEY_LSHIFT}, {}, {}, {KEY_P}, {}});
+  std::vector<std::pair<int, int>> during;  // sound and dim at each paused host frame
+  host_->on_frame([&] {
+    during.push_back({sound_on, dimmed});
+    script_->advance();
+  });
   EXPECT_EQ(ui_frame_update(nullptr), 0);
   EXPECT_EQ(host_->frames(), 2);
+  EXPECT_EQ(sound_on, 0) << "still muted for the single frame";
+  EXPECT_EQ(dimmed, 1);
   EXPECT_EQ(ui_frame_update(nullptr), 0) << "single step: straight back into the pause";
   EXPECT_EQ(host_->frames(), 5);
   EXPECT_FALSE(script_->done());
+  EXPECT_EQ(during, (std::vector<std::pair<int, int>>(5, {0, 1}))) << "muted and dim throughout";
+  EXPECT_EQ(sound_on, 1) << "released without shift";
+  EXPECT_EQ(dimmed, 0);
 }
 
 TEST_F(FrameUpdateTest, MessagePostedWhilePausedStaysThenCountsDown) {
