@@ -1,5 +1,5 @@
-// 16x16 elements drawn into a 384x224 16-bit bitmap through drawgfx_core16,
-// as sprites are: keypen with and without priority, unpacked and packed
+// 16x16 elements drawn into a 384x224 16-bit bitmap through drawgfx_core16
+// (and a 32-bit one through drawgfx_core32, the *32 twins), as sprites are: keypen with and without priority, unpacked and packed
 // sources, and opaque tiles.  Items are pixels.  A second set of elements
 // holds noise (a third of the pens transparent) for the worst case.
 #include <benchmark/benchmark.h>
@@ -24,13 +24,13 @@ struct Scene {
   std::vector<uint8_t> pixels;
   std::vector<uint32_t> pens;
   GfxSet set{};
-  HostBitmap* screen = osd_alloc_bitmap(384, 224, 16);
+  HostBitmap* screen;
   HostBitmap* priority = osd_alloc_bitmap(384, 224, 8);
 
-  Scene(bool packed, bool noise) : pens(16 * 256) {
+  Scene(bool packed, bool noise, int depth) : pens(16 * 256), screen(osd_alloc_bitmap(384, 224, depth)) {
     desc.color_table_len = 256;
     runtime.drv = &desc;
-    runtime.color_depth = 16;
+    runtime.color_depth = depth;
     Machine = &runtime;
     for (size_t i = 0; i < pens.size(); i++) pens[i] = uint32_t(i * 37) & 0xffff;
     // Shapes as sprites have them: pens 1-15 inside an ellipse of its own
@@ -67,12 +67,13 @@ struct Scene {
   }
 };
 
-void draw(benchmark::State& state, int mode, bool packed, bool with_priority, bool noise = false) {
-  Scene s(packed, noise);
+void draw(benchmark::State& state, int mode, bool packed, bool with_priority, bool noise = false, int depth = 16) {
+  Scene s(packed, noise, depth);
+  const auto core = depth == 32 ? drawgfx_core32 : drawgfx_core16;
   uint32_t n = 0;
   for (auto _ : state) {
     const int x = int(n * 16 % 368), y = int(n / 23 * 16 % 208);
-    drawgfx_core16(s.screen, &s.set, n % kElements, n % 200, n & 1, n & 2, x, y, nullptr, mode, 0,
+    core(s.screen, &s.set, n % kElements, n % 200, n & 1, n & 2, x, y, nullptr, mode, 0,
                    with_priority ? s.priority : nullptr, 0);
     n++;
   }
@@ -94,6 +95,21 @@ BENCHMARK(BM_KeypenP4);
 BENCHMARK(BM_OpaqueB8);
 BENCHMARK(BM_KeypenPriB8Noise);
 BENCHMARK(BM_KeypenB8Noise);
+
+void BM_KeypenPriB8_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, true, false, 32); }
+void BM_KeypenPriP4_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, true, true, false, 32); }
+void BM_KeypenB8_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, false, false, 32); }
+void BM_KeypenP4_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, true, false, false, 32); }
+void BM_OpaqueB8_32(benchmark::State& state) { draw(state, PENMODE_OPAQUE, false, false, false, 32); }
+void BM_KeypenPriB8Noise_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, true, true, 32); }
+void BM_KeypenB8Noise_32(benchmark::State& state) { draw(state, PENMODE_KEYPEN, false, false, true, 32); }
+BENCHMARK(BM_KeypenPriB8_32);
+BENCHMARK(BM_KeypenPriP4_32);
+BENCHMARK(BM_KeypenB8_32);
+BENCHMARK(BM_KeypenP4_32);
+BENCHMARK(BM_OpaqueB8_32);
+BENCHMARK(BM_KeypenPriB8Noise_32);
+BENCHMARK(BM_KeypenB8Noise_32);
 
 }  // namespace
 

@@ -108,6 +108,67 @@ void BM_CopybitmapScrolledRows(benchmark::State& state) {
 }
 BENCHMARK(BM_CopybitmapScrolledRows);
 
+// The copy cores at 16 and 32 bits, items are pixels: a 384x224 copy in
+// modes 1 and 3, and rotate-zoom copies rotated and unrotated-zoomed.
+struct CoreScene {
+  MachineDesc desc{};
+  MachineRuntime runtime{};
+  MachineRuntime* saved = Machine;
+  HostBitmap* screen;
+  HostBitmap* source;
+  explicit CoreScene(int depth) : screen(osd_alloc_bitmap(384, 224, depth)), source(osd_alloc_bitmap(512, 256, depth)) {
+    runtime.drv = &desc;
+    runtime.color_depth = depth;
+    Machine = &runtime;
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 512; x++) {
+        const uint32_t v = uint32_t(x * 3 + y * 7) % 61;
+        if (depth == 32) static_cast<uint32_t*>(source->line[y])[x] = v;
+        else static_cast<uint16_t*>(source->line[y])[x] = uint16_t(v);
+      }
+  }
+  ~CoreScene() {
+    osd_release_bitmap(screen);
+    osd_release_bitmap(source);
+    Machine = saved;
+  }
+};
+
+void copy_core(benchmark::State& state, int depth, int mode) {
+  CoreScene s(depth);
+  const auto core = depth == 32 ? copybitmap_core32 : copybitmap_core16;
+  for (auto _ : state) core(s.screen, s.source, 0, 0, -20, -10, nullptr, mode, 0);
+  benchmark::DoNotOptimize(s.screen->line[0]);
+  state.SetItemsProcessed(int64_t(state.iterations()) * 384 * 224);
+}
+void roz_core(benchmark::State& state, int depth, bool rotated) {
+  CoreScene s(depth);
+  const auto core = depth == 32 ? copyrozbitmap_core32 : copyrozbitmap_core16;
+  for (auto _ : state) {
+    if (rotated) core(s.screen, s.source, 0x100000, 0, 0xddb3, 0x8000, -0x8000, 0xddb3, 1, nullptr, 2, 0, 0);
+    else core(s.screen, s.source, 0x8000, 0x4000, 0x14000, 0, 0, 0xc000, 0, nullptr, 2, 0, 0);
+  }
+  benchmark::DoNotOptimize(s.screen->line[0]);
+  state.SetItemsProcessed(int64_t(state.iterations()) * 384 * 224);
+}
+
+void BM_CopyCoreMode1_16(benchmark::State& state) { copy_core(state, 16, PENMODE_OPAQUE_RAW); }
+void BM_CopyCoreMode1_32(benchmark::State& state) { copy_core(state, 32, PENMODE_OPAQUE_RAW); }
+void BM_CopyCoreMode3_16(benchmark::State& state) { copy_core(state, 16, PENMODE_KEYPEN_RAW); }
+void BM_CopyCoreMode3_32(benchmark::State& state) { copy_core(state, 32, PENMODE_KEYPEN_RAW); }
+void BM_RozRotated_16(benchmark::State& state) { roz_core(state, 16, true); }
+void BM_RozRotated_32(benchmark::State& state) { roz_core(state, 32, true); }
+void BM_RozZoomed_16(benchmark::State& state) { roz_core(state, 16, false); }
+void BM_RozZoomed_32(benchmark::State& state) { roz_core(state, 32, false); }
+BENCHMARK(BM_CopyCoreMode1_16);
+BENCHMARK(BM_CopyCoreMode1_32);
+BENCHMARK(BM_CopyCoreMode3_16);
+BENCHMARK(BM_CopyCoreMode3_32);
+BENCHMARK(BM_RozRotated_16);
+BENCHMARK(BM_RozRotated_32);
+BENCHMARK(BM_RozZoomed_16);
+BENCHMARK(BM_RozZoomed_32);
+
 }  // namespace
 
 BENCHMARK_MAIN();

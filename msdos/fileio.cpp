@@ -300,6 +300,41 @@ mode_t file_creation_mode() {
 // Opens dir/name for writing, creating dir.  With `replace` the data goes to
 // a temporary file that osd_file_close renames over the old one; `append`
 // keeps the old contents.  An existing file of another case is reused.
+// Copies a regular file's bytes to fd; a file that does not exist copies nothing.
+bool copy_file_into(const std::string& path, int fd) {
+  int in = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return errno == ENOENT;
+  struct stat st;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(in);
+    errno = EINVAL;
+    return false;
+  }
+  char buffer[65536];
+  bool good = true;
+  for (;;) {
+    const ssize_t n = read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      good = false;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = write(fd, buffer + done, size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        good = false;
+        break;
+      }
+      done += w;
+    }
+    if (!good) break;
+  }
+  close(in);
+  return good;
+}
+
 bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& name, bool replace,
                 bool append = false, bool exact_name = false) {
   std::string real_dir;
@@ -322,6 +357,13 @@ bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& na
       return false;
     }
     fchmod(fd, file_creation_mode());
+    // An append goes to a copy of the old file, which the close puts in place.
+    if (append && !copy_file_into(target, fd)) {
+      last_open_problem = target + ": " + strerror(errno);
+      close(fd);
+      unlink(buf.data());
+      return false;
+    }
     h->temp_path = buf.data();
     h->final_path = target;
   } else {
@@ -488,7 +530,7 @@ bool open_by_type(FakeFileHandle* h, int type, const std::string& set, const std
     case HOSTFILE_HISTORY:
       return open_stream(h, file);
     case HOSTFILE_CHEAT:
-      if (write) return open_write(h, directory_settings.cheat_dir, file, false, true);
+      if (write) return open_write(h, directory_settings.cheat_dir, file, true, true);
       return open_stream(h, join(directory_settings.cheat_dir, file), true);
     case HOSTFILE_LANGUAGE: {
       std::string name = file + ".lng";

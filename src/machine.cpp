@@ -562,7 +562,7 @@ void screen_mark_full_redraw() { full_refresh_pending = 1; }
 void host_frame_present() { osd_frame_update(frame_bitmap, Machine->debug_bitmap, led_state); }
 
 int hiscore_files_allowed() {
-  if (input_record_file != nullptr || input_playback_file != nullptr || cheat_used_flag) return 0;
+  if (input_record_file != nullptr || input_playback_file != nullptr || cheat_was_used) return 0;
   return 1;
 }
 

@@ -8,10 +8,13 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "placeholders/stages.h"
+#include "sound/adpcm.h"
 #include "sound/ay8910.h"
 #include "sound/mixer.h"
+#include "sound/qsound.h"
 #include "sound/streams.h"
 #include "sound/ym2151intf.h"
+#include "sound/ym2610intf.h"
 #include "timer.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "osdepend.h"
+#include "sound/fm_tables.h"
 #include "state.h"
 #include "timer.h"
 
@@ -26,17 +27,10 @@ const std::array<uint16_t, 768> phase_step_table = [] {
 
 namespace {
 
-constexpr int EXP_TABLE_SIZE = 6656;
 constexpr int32_t VOLUME_SILENT = 0x3ffffff;
 constexpr uint32_t INSTANT_ATTACK = 0x4000000;
 constexpr int ENV_QUIET = 832;
 
-const uint8_t detune_table[4][32] = {
-    {0},
-    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
-    {1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
-    {2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 22, 22, 22, 22},
-};
 const uint32_t dt2_offsets[4] = {0, 384, 500, 608};
 
 // Operator targets of M1, C1 and M2 per algorithm (C2 always feeds the output).
@@ -45,33 +39,13 @@ const YmTarget connections[8][3] = {
     {TO_C1, TO_OUT, TO_C2}, {TO_C1_M2_C2, TO_OUT, TO_OUT}, {TO_C1, TO_OUT, TO_OUT}, {TO_OUT, TO_OUT, TO_OUT},
 };
 
-int32_t exp_table[EXP_TABLE_SIZE];
-uint32_t logsin_table[1024];
 uint32_t d1l_levels[16];
 
 YmChip* chips = nullptr;
 int chip_count = 0;
 
 void build_global_tables() {
-  for (int x = 0; x < 256; x++) {
-    int m = static_cast<int>(std::floor(65536.0 / std::pow(2.0, (x + 1) / 256.0)));
-    int n = m >> 4;
-    n = (n >> 1) + (n & 1);
-    n *= 4;
-    exp_table[2 * x] = n;
-    exp_table[2 * x + 1] = -n;
-    for (int i = 1; i <= 12; i++) {
-      exp_table[2 * x + 512 * i] = n >> i;
-      exp_table[2 * x + 1 + 512 * i] = -(n >> i);
-    }
-  }
-  for (int i = 0; i < 1024; i++) {
-    const double m = std::sin((2 * i + 1) * M_PI / 1024);
-    const double o = 8 * std::log2(1.0 / std::fabs(m)) * 32;
-    int n = static_cast<int>(2 * o);
-    n = (n >> 1) + (n & 1);
-    logsin_table[i] = static_cast<uint32_t>(2 * n + (m < 0 ? 1 : 0));
-  }
+  fm_build_tables();
   for (int i = 0; i < 15; i++) d1l_levels[i] = static_cast<uint32_t>(32 * i * 65536);
   d1l_levels[15] = 992u * 65536u;
 }
@@ -91,7 +65,7 @@ void build_chip_tables(YmChip& c) {
 
   for (int d = 0; d < 4; d++)
     for (int j = 0; j < 32; j++) {
-      const int32_t v = static_cast<int32_t>(detune_table[d][j] * k * 64);
+      const int32_t v = static_cast<int32_t>(fm_detune_table[d][j] * k * 64);
       c.detune_steps[d * 32 + j] = v;
       c.detune_steps[(d + 4) * 32 + j] = -v;
     }
@@ -456,8 +430,8 @@ void after_state_load() {
 
 inline int32_t op_output(uint32_t phase, int32_t d, uint32_t env) {
   if (env >= ENV_QUIET) return 0;
-  const uint32_t i = logsin_table[(((phase & 0xffff0000u) + static_cast<uint32_t>(d)) >> 16) & 1023] + 8 * env;
-  return i < EXP_TABLE_SIZE ? exp_table[i] : 0;
+  const uint32_t i = static_cast<uint32_t>(sin_table[(((phase & 0xffff0000u) + static_cast<uint32_t>(d)) >> 16) & 1023]) + 8 * env;
+  return i < TL_TABLE_SIZE ? tl_table[i] : 0;
 }
 
 inline uint32_t op_env(const YmOperator& op, uint32_t am) {
@@ -729,5 +703,5 @@ void ym2151_core_render(int chip, int16_t** buffers, int count) {
 }
 
 YmChip* ym2151_core_chip(int chip) { return chip_of(chip); }
-const int32_t* ym2151_exp_table() { return exp_table; }
-const uint32_t* ym2151_logsin_table() { return logsin_table; }
+const int32_t* ym2151_exp_table() { return tl_table; }
+const int32_t* ym2151_logsin_table() { return sin_table; }

@@ -87,4 +87,4 @@ void ym2151_core_render(int chip, int16_t** buffers, int count);
 YmChip* ym2151_core_chip(int chip);
 // Shared tables (tests).
 const int32_t* ym2151_exp_table();     // 6656 entries
-const uint32_t* ym2151_logsin_table();  // 1024 entries
+const int32_t* ym2151_logsin_table();  // 1024 entries

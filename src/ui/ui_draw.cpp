@@ -46,6 +46,8 @@ constexpr int POPUP_LINES = 255;
 int font_w() { return Machine->uifontwidth; }
 int font_h() { return Machine->uifontheight; }
 int at_least_1(int v) { return v < 1 ? 1 : v; }
+// No font cell before the font is made: nothing can be laid out.
+bool no_font_cell() { return Machine->uifontwidth < 1 || Machine->uifontheight < 1; }
 int text_len(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 // The pens of colour 0: 0 black (inside), 1 white (frame).
@@ -296,6 +298,7 @@ void ui_draw_wrapped_text(HostBitmap* bitmap, const char* text, const char* end,
 
 void ui_menu_render(HostBitmap* bitmap, const char* const* items, const char* const* subitems, const char* flags,
                     int selected, int arrows) {
+  if (no_font_cell()) return;
   ui_orientation_enter();
   const int fw = font_w();
   const int fh = font_h();
@@ -386,6 +389,7 @@ void ui_menu_render(HostBitmap* bitmap, const char* const* items, const char* co
 }
 
 void ui_popup_text(HostBitmap* bitmap, const char* text) {
+  if (no_font_cell()) return;
   ui_orientation_enter();
   const int fw = font_w();
   const int fh = font_h();
@@ -458,6 +462,7 @@ void ui_popup_text(HostBitmap* bitmap, const char* text) {
 }
 
 void ui_message_box(HostBitmap* bitmap, const char* text) {
+  if (no_font_cell()) return;
   const int n = text_len(text);
   const int fw = font_w();
   const int fh = font_h();

@@ -80,6 +80,7 @@ int ui_slider_count() { return count; }
 void ui_draw_slider(HostBitmap* bitmap, const char* text, int percentage, int mark) {
   const int fw = Machine->uifontwidth;
   const int fh = Machine->uifontheight;
+  if (fw < 1) return;  // no font made yet
   const int w = Machine->uiwidth;
   const int h = Machine->uiheight;
   const int n = (w / fw) * 19 / 20;

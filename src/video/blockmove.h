@@ -63,6 +63,20 @@ struct BlockMoveDepth16 {
     return (vs + ds) & 0xffff;
   }
 };
+struct BlockMoveDepth32 {
+  using Pixel = uint32_t;
+  static constexpr bool blends = true;
+  static Pixel store(uint32_t v) { return v; }
+  // Three 8-bit channels at bits 0, 8 and 16; the sum is not clamped and
+  // bits 24-31 of both colours are ignored.
+  static uint32_t blend(uint32_t v, uint32_t d) {
+    const uint8_t* s = alpha_source_row;
+    const uint8_t* t = alpha_dest_row;
+    const uint32_t vs = s[v & 0xff] | s[(v >> 8) & 0xff] << 8 | uint32_t(s[(v >> 16) & 0xff]) << 16;
+    const uint32_t ds = t[d & 0xff] | t[(d >> 8) & 0xff] << 8 | uint32_t(t[(d >> 16) & 0xff]) << 16;
+    return vs + ds;
+  }
+};
 
 // Everything a block move reads.  pri_modulo is the priority bitmap's own
 // row pitch; the named members pass dest_modulo.

@@ -7,8 +7,8 @@
 #include "machine.h"
 #include "msdos/bitmap.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "ui/ui_message.h"
+#include "video/bitmapcopy.h"
 #include "video/drawing.h"
 #include "video/palette.h"
 #include "video/pixel.h"
@@ -52,6 +52,52 @@ void fill_rows(HostBitmap* dest, uint32_t pen, int sx, int ex, int sy, int ey) {
   for (int y = sy + 1; y <= ey; y++) std::memcpy(row<Pixel>(dest, y) + sx, first, n * sizeof(Pixel));
 }
 
+// One row of a copy core.  Mode 3 skips whole groups of four
+// transparent pixels; the others are the shared row loops.
+template <class Pixel>
+void copy_row_by_mode(int pen_mode, bool flip_x, const Pixel* s, Pixel* d, int n, uint32_t pen_arg, uint64_t limit) {
+  using namespace bitmap_copy_detail;
+  const uint32_t* pens = Machine->pens;
+  const int shift = int(pen_arg & 31);
+  switch (pen_mode) {
+    case PENMODE_OPAQUE_RAW:
+      if (flip_x) copy_row<Pixel, CopyOp::plain, true>(s, d, n, nullptr, 0, 0);
+      else copy_row<Pixel, CopyOp::plain, false>(s, d, n, nullptr, 0, 0);
+      break;
+    case PENMODE_OPAQUE:
+      if (flip_x) copy_row<Pixel, CopyOp::remap, true>(s, d, n, pens, limit, 0);
+      else copy_row<Pixel, CopyOp::remap, false>(s, d, n, pens, limit, 0);
+      break;
+    case PENMODE_COMBINE:
+      if (flip_x) copy_row<Pixel, CopyOp::blend, true>(s, d, n, pens, limit, shift);
+      else copy_row<Pixel, CopyOp::blend, false>(s, d, n, pens, limit, shift);
+      break;
+    case PENMODE_OR_RAW:
+      if (flip_x) copy_row<Pixel, CopyOp::or_, true>(s, d, n, nullptr, 0, shift);
+      else copy_row<Pixel, CopyOp::or_, false>(s, d, n, nullptr, 0, shift);
+      break;
+    default: {  // PENMODE_KEYPEN_RAW
+      const int step = flip_x ? -1 : 1;
+      const Pixel key = static_cast<Pixel>(pen_arg);
+      const bool can_match = static_cast<uint32_t>(key) == pen_arg;
+      int i = 0;
+      for (; i + 4 <= n; i += 4) {
+        const Pixel a = s[i * step], b = s[(i + 1) * step], c = s[(i + 2) * step], e = s[(i + 3) * step];
+        if (can_match && a == key && b == key && c == key && e == key) continue;
+        if (!can_match || a != key) d[i] = a;
+        if (!can_match || b != key) d[i + 1] = b;
+        if (!can_match || c != key) d[i + 2] = c;
+        if (!can_match || e != key) d[i + 3] = e;
+      }
+      for (; i < n; i++) {
+        const Pixel a = s[i * step];
+        if (!can_match || a != key) d[i] = a;
+      }
+      break;
+    }
+  }
+}
+
 template <class Pixel>
 void copy_core(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y, const ClipRect* clip,
                int pen_mode, uint32_t pen_arg) {
@@ -72,55 +118,12 @@ void copy_core(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int
   }
   const int n = int(ex - sx + 1);
   const int col0 = flip_x ? source->width - 1 - int(sx - x) : int(sx - x);
-  const int step = flip_x ? -1 : 1;
-  const int shift = int(pen_arg & 31);
+  const uint64_t limit = Machine->pens != nullptr ? uint64_t(std::max(palette_entries, 0)) : 0;
   for (long long dy = sy; dy <= ey; dy++) {
     const int line = flip_y ? source->height - 1 - int(dy - y) : int(dy - y);
     const Pixel* s = row<Pixel>(source, line) + col0;
     Pixel* d = row<Pixel>(dest, int(dy)) + sx;
-    switch (pen_mode) {
-      case PENMODE_OPAQUE_RAW:
-        if (!flip_x) {
-          std::memmove(d, s, size_t(n) * sizeof(Pixel));
-          break;
-        }
-        for (int i = 0; i < n; i++) d[i] = s[i * step];
-        break;
-      case PENMODE_KEYPEN_RAW: {
-        const Pixel key = static_cast<Pixel>(pen_arg);
-        const bool can_match = static_cast<uint32_t>(key) == pen_arg;
-        int i = 0;
-        // Groups of four that are wholly transparent are passed over at once.
-        for (; i + 4 <= n; i += 4) {
-          const Pixel a = s[i * step], b = s[(i + 1) * step], c = s[(i + 2) * step], e = s[(i + 3) * step];
-          if (can_match && a == key && b == key && c == key && e == key) continue;
-          if (!can_match || a != key) d[i] = a;
-          if (!can_match || b != key) d[i + 1] = b;
-          if (!can_match || c != key) d[i + 2] = c;
-          if (!can_match || e != key) d[i + 3] = e;
-        }
-        for (; i < n; i++) {
-          const Pixel a = s[i * step];
-          if (!can_match || a != key) d[i] = a;
-        }
-        break;
-      }
-      case PENMODE_OPAQUE:
-        for (int i = 0; i < n; i++) {
-          uint32_t pen;
-          if (pen_lookup(s[i * step], &pen)) d[i] = static_cast<Pixel>(pen);
-        }
-        break;
-      case PENMODE_COMBINE:
-        for (int i = 0; i < n; i++) {
-          uint32_t pen;
-          if (pen_lookup(d[i] | (uint32_t(s[i * step]) << shift), &pen)) d[i] = static_cast<Pixel>(pen);
-        }
-        break;
-      default:  // PENMODE_OR_RAW
-        for (int i = 0; i < n; i++) d[i] = static_cast<Pixel>(d[i] | (uint32_t(s[i * step]) << shift));
-        break;
-    }
+    copy_row_by_mode<Pixel>(pen_mode, flip_x != 0, s, d, n, pen_arg, limit);
   }
 }
 
@@ -205,6 +208,11 @@ void copybitmap_core8(HostBitmap* dest, HostBitmap* source, int flip_x, int flip
 void copybitmap_core16(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
                        const ClipRect* clip, int pen_mode, uint32_t pen_arg) {
   copy_core<uint16_t>(dest, source, flip_x, flip_y, x, y, clip, pen_mode, pen_arg);
+}
+
+void copybitmap_core32(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
+                       const ClipRect* clip, int pen_mode, uint32_t pen_arg) {
+  copy_core<uint32_t>(dest, source, flip_x, flip_y, x, y, clip, pen_mode, pen_arg);
 }
 
 void copybitmap_scrolled(HostBitmap* dest, HostBitmap* source, int row_count, const int32_t* row_scroll,
@@ -352,11 +360,33 @@ void roz_core(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t sta
     sy = nsy;
   }
   HostBitmap* plane = priority != 0 ? priority_plane : nullptr;
+  const int qend = plane != nullptr ? plane->width : 0;
+  auto pri_row = [&](int y) { return plane != nullptr && y < plane->height ? row<uint8_t>(plane, y) : nullptr; };
   const uint64_t wlimit = uint64_t(ws) << 16, hlimit = uint64_t(hs) << 16;
+  if (!wrap && ixy == 0 && iyx == 0) {
+    // Unrotated: rows outside the source are passed over whole, and each
+    // row runs from the first column inside the source to its edge.
+    int first = sx;
+    uint32_t cx0 = px;
+    for (; first <= ex && cx0 >= wlimit; first++) cx0 += ixx;
+    for (int y = sy; y <= ey; y++, py += iyy) {
+      if (py >= hlimit) continue;
+      const Pixel* s = row<Pixel>(source, int(py >> 16));
+      Pixel* d = row<Pixel>(dest, y);
+      uint8_t* q = pri_row(y);
+      uint32_t cx = cx0;
+      for (int x = first; x <= ex && cx < wlimit; x++, cx += ixx) {
+        const uint32_t v = s[cx >> 16];
+        if (v == pen_arg) continue;
+        d[x] = static_cast<Pixel>(v);
+        if (q != nullptr && x < qend) q[x] |= static_cast<uint8_t>(priority);
+      }
+    }
+    return;
+  }
   for (int y = sy; y <= ey; y++, px += iyx, py += iyy) {
     Pixel* d = row<Pixel>(dest, y);
-    uint8_t* q = plane != nullptr && y < plane->height ? row<uint8_t>(plane, y) : nullptr;
-    const int qend = plane != nullptr ? plane->width : 0;
+    uint8_t* q = pri_row(y);
     uint32_t cx = px, cy = py;
     for (int x = sx; x <= ex; x++, cx += ixx, cy += ixy) {
       uint32_t v;
@@ -419,6 +449,12 @@ void copyrozbitmap_core16(HostBitmap* dest, HostBitmap* source, int32_t start_x,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip, int,
                           uint32_t pen_arg, int priority) {
   roz_core<uint16_t>(dest, source, start_x, start_y, inc_xx, inc_xy, inc_yx, inc_yy, wrap, clip, pen_arg, priority);
+}
+
+void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
+                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip, int,
+                          uint32_t pen_arg, int priority) {
+  roz_core<uint32_t>(dest, source, start_x, start_y, inc_xx, inc_xy, inc_yx, inc_yy, wrap, clip, pen_arg, priority);
 }
 
 void pixel_put_pair(HostBitmap* first, HostBitmap* second, int x, int y, uint32_t pen) {

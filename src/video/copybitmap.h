@@ -29,6 +29,8 @@ void copybitmap_core8(HostBitmap* dest, HostBitmap* source, int flip_x, int flip
                       const ClipRect* clip, int pen_mode, uint32_t pen_arg);
 void copybitmap_core16(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
                        const ClipRect* clip, int pen_mode, uint32_t pen_arg);
+void copybitmap_core32(HostBitmap* dest, HostBitmap* source, int flip_x, int flip_y, int x, int y,
+                       const ClipRect* clip, int pen_mode, uint32_t pen_arg);
 
 // Copies source with row_count horizontal scroll values (one per band of
 // rows) or col_count vertical ones (one per band of columns), wrapping.
@@ -52,6 +54,9 @@ void copyrozbitmap_core8(HostBitmap* dest, HostBitmap* source, int32_t start_x, 
                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
                          int pen_mode, uint32_t pen_arg, int priority);
 void copyrozbitmap_core16(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
+                          int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
+                          int pen_mode, uint32_t pen_arg, int priority);
+void copyrozbitmap_core32(HostBitmap* dest, HostBitmap* source, int32_t start_x, int32_t start_y, int32_t inc_xx,
                           int32_t inc_xy, int32_t inc_yx, int32_t inc_yy, int wrap, const ClipRect* clip,
                           int pen_mode, uint32_t pen_arg, int priority);
 

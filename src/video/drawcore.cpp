@@ -177,8 +177,8 @@ void scanline_put(HostBitmap* dest, int code, int x, int y, int length, const Sr
 }
 
 template <class Src>
-void scanline_draw(HostBitmap* dest, int code, int x, int y, int length, const Src* src, const uint32_t* pens,
-                   int transparent_pen, const int* priority) {
+void scanline_store(HostBitmap* dest, int code, int x, int y, int length, const Src* src, const uint32_t* pens,
+                    int transparent_pen, const int* priority) {
   switch (bitmap_pixel_bytes(dest->depth)) {
     case 1: scanline_put<uint8_t>(dest, code, x, y, length, src, pens, transparent_pen, priority); break;
     case 2: scanline_put<uint16_t>(dest, code, x, y, length, src, pens, transparent_pen, priority); break;
@@ -187,7 +187,7 @@ void scanline_draw(HostBitmap* dest, int code, int x, int y, int length, const S
 }
 
 template <class Out>
-void scanline_extract(HostBitmap* dest, int x, int y, int length, Out* buffer) {
+void scanline_read(HostBitmap* dest, int x, int y, int length, Out* buffer) {
   std::fill(buffer, buffer + std::max(length, 0), Out(0));
   const int bytes = bitmap_pixel_bytes(dest->depth);
   walk_run(dest, Machine->orientation, x, y, length, [&](OrientPoint p, int i) {
@@ -214,27 +214,47 @@ void drawgfx_core16(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t
                                  pri_mask);
 }
 
+void drawgfx_core32(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_t color, int flip_x, int flip_y, int x,
+                    int y, const ClipRect* clip, int pen_mode, uint32_t pen_arg, HostBitmap* pri_bitmap,
+                    uint32_t pri_mask) {
+  drawgfx_core<BlockMoveDepth32>(dest, gfx, code, color, flip_x, flip_y, x, y, clip, pen_mode, pen_arg, pri_bitmap,
+                                 pri_mask);
+}
+
 void draw_scanline8(HostBitmap* dest, int x, int y, int length, const uint8_t* src, const uint32_t* pens,
                     int transparent_pen) {
-  scanline_draw(dest, Machine->orientation, x, y, length, src, pens, transparent_pen, nullptr);
+  scanline_store(dest, Machine->orientation, x, y, length, src, pens, transparent_pen, nullptr);
 }
 void pdraw_scanline8(HostBitmap* dest, int x, int y, int length, const uint8_t* src, const uint32_t* pens,
                      int transparent_pen, int orientation, int priority) {
-  scanline_draw(dest, (orientation ^ Machine->orientation) & ORIENT_MASK, x, y, length, src, pens, transparent_pen,
-                &priority);
+  scanline_store(dest, (orientation ^ Machine->orientation) & ORIENT_MASK, x, y, length, src, pens, transparent_pen,
+                 &priority);
 }
 void extract_scanline8(HostBitmap* dest, int x, int y, int length, uint8_t* buffer) {
-  scanline_extract(dest, x, y, length, buffer);
+  scanline_read(dest, x, y, length, buffer);
 }
 void draw_scanline16(HostBitmap* dest, int x, int y, int length, const uint16_t* src, const uint32_t* pens,
                      int transparent_pen) {
-  scanline_draw(dest, Machine->orientation, x, y, length, src, pens, transparent_pen, nullptr);
+  scanline_store(dest, Machine->orientation, x, y, length, src, pens, transparent_pen, nullptr);
 }
 void pdraw_scanline16(HostBitmap* dest, int x, int y, int length, const uint16_t* src, const uint32_t* pens,
                       int transparent_pen, int orientation, int priority) {
-  scanline_draw(dest, (orientation ^ Machine->orientation) & ORIENT_MASK, x, y, length, src, pens, transparent_pen,
-                &priority);
+  scanline_store(dest, (orientation ^ Machine->orientation) & ORIENT_MASK, x, y, length, src, pens, transparent_pen,
+                 &priority);
 }
 void extract_scanline16(HostBitmap* dest, int x, int y, int length, uint16_t* buffer) {
-  scanline_extract(dest, x, y, length, buffer);
+  scanline_read(dest, x, y, length, buffer);
+}
+
+void scanline_draw(HostBitmap* bitmap, int x, int y, int length, const uint32_t* pixels, const uint32_t* pens,
+                   int transparent_pen) {
+  scanline_store(bitmap, Machine->orientation, x, y, length, pixels, pens, transparent_pen, nullptr);
+}
+void scanline_draw_pri(HostBitmap* bitmap, int x, int y, int length, const uint32_t* pixels, const uint32_t* pens,
+                       int transparent_pen, int orientation, int priority) {
+  scanline_store(bitmap, (orientation ^ Machine->orientation) & ORIENT_MASK, x, y, length, pixels, pens,
+                 transparent_pen, &priority);
+}
+void scanline_extract(HostBitmap* bitmap, int x, int y, int length, uint32_t* out) {
+  scanline_read(bitmap, x, y, length, out);
 }

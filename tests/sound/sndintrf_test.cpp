@@ -81,19 +81,6 @@ TEST_F(SoundInterfaceTest, UnknownTypeFailsTheStartAndIsSkippedElsewhere) {
   EXPECT_EQ(sndintrf_chip_clock(&e), 0);
 }
 
-TEST_F(SoundInterfaceTest, ChipsNotYetBuiltFailTheirStartWithALogLine) {
-  sndintrf_use_table(nullptr);
-  for (SoundType type : {SOUND_YM2610, SOUND_YM2610B, SOUND_ADPCM, SOUND_OKI6295, SOUND_QSOUND}) {
-    SCOPED_TRACE(type);
-    log.clear();
-    entry(0, type, &chip);
-    EXPECT_EQ(sndintrf_start(), 1);
-    EXPECT_TRUE(log.contains(std::string(sndintrf[type].name) + ": sound chip not built\n")) << log.text();
-    EXPECT_FALSE(host.stream_open());
-  }
-  sndintrf_use_table(table);
-}
-
 TEST_F(SoundInterfaceTest, GettersReadTheConfigWordsOfTheirRow) {
   const int32_t words[2] = {3, 4000000};
   struct Case {

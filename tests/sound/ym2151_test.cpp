@@ -132,10 +132,10 @@ TEST_F(YmCore, DerivedTablesMatchTheirFormulas) {
   EXPECT_EQ(e[1], -8168);
   EXPECT_EQ(e[2 * 255], 4096);
   EXPECT_EQ(e[2 * 100 + 512 * 3], 779);
-  const uint32_t* l = ym2151_logsin_table();
-  EXPECT_EQ(l[0], 4274u);
-  EXPECT_EQ(l[255], 0u);
-  EXPECT_EQ(l[700], 67u);  // negative half: odd
+  const int32_t* l = ym2151_logsin_table();
+  EXPECT_EQ(l[0], 4274);
+  EXPECT_EQ(l[255], 0);
+  EXPECT_EQ(l[700], 67);  // negative half: odd
 }
 
 TEST_F(YmCore, SecondInitIsRefusedAndAfterShutdownAllowed) {

@@ -81,6 +81,7 @@ NeoVideoRig::~NeoVideoRig() {
 
 int NeoVideoRig::restart() {
   if (neo_work_ram == nullptr) neo_work_ram = new uint8_t[NEO_WORK_RAM_SIZE]();
+  state_save_registry_clear();  // as a new machine start does
   start_result_ = neo_video_start();
   return start_result_;
 }
@@ -104,6 +105,33 @@ void NeoVideoRig::fill(uint32_t pen) {
         static_cast<uint16_t*>(bitmap_->line[y])[x] = static_cast<uint16_t>(pen);
     }
   }
+}
+
+void write_sprite(NeoVideoRig& rig, const Sprite& s) {
+  rig.vram_write(uint16_t(NEO_VRAM_SHRINK + s.n), {s.shrink});
+  rig.vram_write(uint16_t(NEO_VRAM_YPOS + s.n), {s.ypos});
+  rig.vram_write(uint16_t(NEO_VRAM_XPOS + s.n), {s.xpos});
+  std::vector<uint16_t> list;
+  for (const auto& [code, a] : s.tiles) {
+    list.push_back(code);
+    list.push_back(a);
+  }
+  rig.vram_write(uint16_t(64 * s.n), list);
+}
+
+std::array<uint32_t, 16> pens_of(int colour) {
+  std::array<uint32_t, 16> p{};
+  for (int i = 0; i < 16; i++) p[i] = Machine->pens[16 * colour + i];
+  return p;
+}
+
+void neo_vblank_animation_step() {
+  if (neo_irq2_control & 8) return;
+  if (neo_anim_counter[NEO_ANIM_VBLANK] > neo_anim_speed) {
+    neo_anim_counter[NEO_ANIM_VBLANK] = 0;
+    neo_anim_frame++;
+  }
+  neo_anim_counter[NEO_ANIM_VBLANK]++;
 }
 
 uint32_t bitmap_pixel(const HostBitmap* bitmap, int x, int y) {

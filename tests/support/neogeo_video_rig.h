@@ -11,6 +11,7 @@
 //   neo_draw_sprites(rig.bitmap(), rig.visible());
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,7 +41,8 @@ class NeoVideoRig {
   bool ready() const { return ready_; }
   bool ok() const { return ready_ && start_result_ == 0; }
   int start_result() const { return start_result_; }
-  // Runs neo_video_start again (after neo_video_stop).
+  // Runs neo_video_start again (after neo_video_stop) on a cleared
+  // save-state registry.
   int restart();
 
   HostBitmap* bitmap() const { return bitmap_; }
@@ -65,6 +67,33 @@ class NeoVideoRig {
   bool ready_ = false;
   int start_result_ = -1;
 };
+
+// Sprite words as the 68000 writes them.
+inline uint16_t yword(int sy, int height, bool chained = false) {
+  return uint16_t((((0x200 - sy) & 0x1ff) << 7) | (chained ? 0x40 : 0) | height);
+}
+inline uint16_t xword(int sx) { return uint16_t((sx & 0x1ff) << 7); }
+inline uint16_t shrink(int zx, int zy) { return uint16_t((zx << 8) | zy); }
+inline uint16_t attr(int colour, int flags = 0) { return uint16_t((colour << 8) | flags); }
+constexpr int FLIPX = 1, FLIPY = 2, ANIM4 = 4, ANIM8 = 8;
+
+struct Sprite {
+  int n;
+  uint16_t shrink;
+  uint16_t ypos;
+  uint16_t xpos;
+  std::vector<std::pair<uint16_t, uint16_t>> tiles;  // tile word, attribute word
+};
+
+// The sprite's control words and tile list, through the port.
+void write_sprite(NeoVideoRig& rig, const Sprite& s);
+
+// The 16 pens of a colour code.
+std::array<uint32_t, 16> pens_of(int colour);
+
+// The standard row's animation step at vblank, as the machine's vblank
+// routine takes it (a stand-in until the machine lands).
+void neo_vblank_animation_step();
 
 // Pixel (x, y) of a 15/16- or 32-bit bitmap; x and y may lie in its margins.
 uint32_t bitmap_pixel(const HostBitmap* bitmap, int x, int y);

@@ -43,6 +43,7 @@ class BlockMoveTables {
     alpha_source_row = saved_source_;
     alpha_dest_row = saved_dest_;
     std::memcpy(pen_action_table, saved_actions_, sizeof saved_actions_);
+    shadow_mark_flag = 0;
   }
   BlockMoveTables(const BlockMoveTables&) = delete;
   BlockMoveTables& operator=(const BlockMoveTables&) = delete;
@@ -63,7 +64,7 @@ class BlockMoveTables {
 // pens and the rectangle's destination and priority bytes held as plain
 // values (8 or 16 significant bits).
 struct BlockMoveScene {
-  int depth = 8;  // 8 or 16
+  int depth = 8;  // 8, 16 or 32
   BlockMoveRule rule = BlockMoveRule::opaque;
   SourceForm form = SourceForm::b8;
   DestWalk walk = DestWalk::rows;
@@ -85,18 +86,25 @@ inline uint32_t reference_shadow(uint32_t v) {
   return shadow_pen_map != nullptr && v < static_cast<uint32_t>(palette_entries) ? shadow_pen_map[v] : v;
 }
 
-inline uint32_t reference_blend(uint32_t v, uint32_t d) {
-  auto channels = [](const uint8_t* row, uint32_t c) {
-    return uint32_t(row[c & 31]) | (uint32_t(row[(c >> 5) & 31]) << 5) | (uint32_t(row[(c >> 10) & 31]) << 10);
+// 15/16 bits: three 5-bit channels, the sum cut to 16 bits; 32 bits: three
+// 8-bit channels, bits 24-31 ignored, the 32-bit sum unclamped.
+inline uint32_t reference_blend(uint32_t v, uint32_t d, int depth = 16) {
+  const int bits = depth == 32 ? 8 : 5;
+  const uint32_t field = (1u << bits) - 1;
+  auto channels = [&](const uint8_t* row, uint32_t c) {
+    uint32_t r = 0;
+    for (int i = 0; i < 3; i++) r |= uint32_t(row[(c >> (i * bits)) & field]) << (i * bits);
+    return r;
   };
-  return (channels(alpha_source_row, v) + channels(alpha_dest_row, d)) & 0xffff;
+  const uint32_t sum = channels(alpha_source_row, v) + channels(alpha_dest_row, d);
+  return depth == 32 ? sum : sum & 0xffff;
 }
 
 // Applies the scene to dest and pri (row pitch `modulo`, the rectangle's
 // top-left corner at index `origin`), pixel by pixel from the rule tables.
 inline void reference_block_move(const BlockMoveScene& s, std::vector<uint32_t>& dest, std::vector<uint8_t>& pri,
                                  size_t origin, int modulo) {
-  const uint32_t mask = s.depth == 8 ? 0xff : 0xffff;
+  const uint32_t mask = s.depth == 8 ? 0xff : s.depth == 32 ? 0xffffffffu : 0xffff;
   const bool raw = block_move_rule_raw(s.rule);
   const BlockMoveRule base = block_move_rule_base(s.rule);
   auto value = [&](int p) { return raw ? uint32_t(s.colour_base + p) : s.colour_pens[p]; };
@@ -133,8 +141,8 @@ inline void reference_block_move(const BlockMoveScene& s, std::vector<uint32_t>&
       if (action != 1) continue;
       uint32_t v = value(p);
       if (base == BlockMoveRule::or_) v = d | v;
-      if (base == BlockMoveRule::alpha) v = reference_blend(v, d);
-      if (base == BlockMoveRule::alphapen && p == s.alpha_pen) v = reference_blend(value(s.alpha_pen), d);
+      if (base == BlockMoveRule::alpha) v = reference_blend(v, d, s.depth);
+      if (base == BlockMoveRule::alphapen && p == s.alpha_pen) v = reference_blend(value(s.alpha_pen), d, s.depth);
       if (!s.pri) {
         d = v & mask;
       } else {

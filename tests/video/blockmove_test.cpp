@@ -38,7 +38,7 @@ struct Call {
 // ones, then priority row and mask, then the rule's own.
 template <int Depth, BlockMoveRule R, bool Pri, class Fn>
 void invoke(Fn fn, const Call& c) {
-  using Pixel = std::conditional_t<Depth == 8, uint8_t, uint16_t>;
+  using Pixel = std::conditional_t<Depth == 8, uint8_t, std::conditional_t<Depth == 16, uint16_t, uint32_t>>;
   const BlockMoveScene& s = *c.scene;
   constexpr BlockMoveRule base = block_move_rule_base(R);
   const auto colour = [&] {
@@ -87,9 +87,37 @@ void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
 const std::vector<Member> members8 = {BLOCK_MOVE8_MEMBERS(TEST_MEMBER)};
 const std::vector<Member> members16 = {BLOCK_MOVE16_MEMBERS(TEST_MEMBER)};
 
+#define TEST_MEMBER32(name, rule, form_name, form, walk_name, walk, suffix, pri)                               \
+  Member{"blockmove32_" #name #form_name "_" #walk_name #suffix,                                              \
+         32,                                                                                                  \
+         BlockMoveRule::rule,                                                                                 \
+         SourceForm::form,                                                                                    \
+         DestWalk::walk,                                                                                      \
+         pri,                                                                                                 \
+         [](const Call& c) {                                                                                  \
+           invoke<32, BlockMoveRule::rule, pri>(blockmove32_##name##form_name##_##walk_name##suffix, c);       \
+         }},
+
+const std::vector<Member> members32 = {BLOCK_MOVE32_MEMBERS(TEST_MEMBER32)};
+
+#define TEST_STANDALONE(depth, name, rule, form_name, form, walk_name, walk, suffix, pri)                    \
+  Member{"blockmove" #depth "_" #name #form_name "_" #walk_name #suffix,                                    \
+         depth,                                                                                             \
+         BlockMoveRule::rule,                                                                               \
+         SourceForm::form,                                                                                  \
+         DestWalk::walk,                                                                                    \
+         pri,                                                                                               \
+         [](const Call& c) {                                                                                \
+           invoke<depth, BlockMoveRule::rule, pri>(blockmove##depth##_##name##form_name##_##walk_name##suffix, c); \
+         }},
+
+const std::vector<Member> standalone = {BLOCK_MOVE_STANDALONE(TEST_STANDALONE)};
+
 std::vector<Member> all_members() {
   std::vector<Member> all = members8;
   all.insert(all.end(), members16.begin(), members16.end());
+  all.insert(all.end(), members32.begin(), members32.end());
+  all.insert(all.end(), standalone.begin(), standalone.end());
   return all;
 }
 
@@ -98,7 +126,18 @@ TEST(BlockMoveFamily, HasTheNamedMembersOfBothDepths) {
   EXPECT_EQ(members16.size(), 66u);
   std::set<std::string> names;
   for (const Member& m : all_members()) names.insert(m.name);
-  EXPECT_EQ(names.size(), 114u);
+  EXPECT_EQ(members32.size(), 66u);
+  EXPECT_EQ(standalone.size(), 68u);
+  EXPECT_EQ(names.size(), 248u);
+  for (const char* n : {"blockmove8_keycolor_raw_col_pri", "blockmove8_opaque_col", "blockmove16_opaque_raw_row",
+                        "blockmove32_keycolor_raw_packed_col", "blockmove32_penaction_row"})
+    EXPECT_EQ(names.count(n), 1u) << n;
+  EXPECT_EQ(names.count("blockmove16_opaque_col"), 0u);
+  for (const char* n : {"blockmove32_opaque_raw_packed_col_pri", "blockmove32_keycolor_raw_packed_row_pri",
+                        "blockmove32_or_row", "blockmove32_opaque_col", "blockmove32_alpha_raw_col"})
+    EXPECT_EQ(names.count(n), 1u) << n;
+  // The core draws it; it is a stand-alone form, not a family member.
+  for (const Member& m : members32) EXPECT_NE(m.name, "blockmove32_opaque_row");
   for (const char* n : {"block_move8_keypen_raw_p4_cols_pri", "block_move8_or_b8_rows", "block_move16_opaque_b8_cols",
                         "block_move16_alphapen_raw_b8_rows_pri", "block_move16_keycolor_p4_cols_pri"})
     EXPECT_EQ(names.count(n), 1u) << n;
@@ -149,15 +188,25 @@ BlockMoveScene random_scene(std::mt19937& rng, int depth, BlockMoveRule rule, So
   if (wide_key) s.pen_arg |= 0x100;
   for (int i = 0; i < 256; i++)
     s.colour_pens.push_back(uniform(rng, 0, 3) == 0 ? uint32_t(rng()) : uint32_t(uniform(rng, 0, 8000)));
-  s.colour_base = depth == 8 ? uniform(rng, 0, 300) : uniform(rng, 0, 0xffff);
+  s.colour_base = depth == 8    ? uniform(rng, 0, 300)
+                  : depth == 16 ? uniform(rng, 0, 0xffff)
+                                : uniform(rng, 0, 0x7fffff00);
   const int mask_kind = uniform(rng, 0, 3);
   s.pri_mask = mask_kind == 0 ? 0 : mask_kind == 1 ? 0x80000000u : uint32_t(rng());
   for (int i = 0; i < 256; i++) s.game_colours.push_back(uint16_t(uniform(rng, 0, 7)));
   return s;
 }
 
-void randomise_tables(std::mt19937& rng) {
+// Pen actions, the shadow mark's sense, and alpha rows: the fixture's,
+// 128/128, or random, so that carries between channels show.
+void randomise_tables(std::mt19937& rng, BlockMoveTables& t) {
   for (uint8_t& a : pen_action_table) a = uint8_t(uniform(rng, 0, 3));
+  shadow_mark_flag = uniform(rng, 0, 3) == 0;
+  const int rows = uniform(rng, 0, 2);
+  for (int i = 0; i < 256; i++) {
+    t.source_row[i] = rows == 0 ? uint8_t(i * 3 + 1) : rows == 1 ? uint8_t(i * 128 >> 8) : uint8_t(rng());
+    t.dest_row[i] = rows == 0 ? uint8_t(i * 5 + 2) : rows == 1 ? uint8_t(i * 128 >> 8) : uint8_t(rng());
+  }
 }
 
 // Destination and priority bytes with a guard frame around the rectangle.
@@ -169,7 +218,7 @@ struct Frame {
   Frame(std::mt19937& rng, const BlockMoveScene& s) {
     modulo = s.dest_width + 2 * guard + uniform(rng, 0, 2);
     rows = s.dest_height + 2 * guard;
-    const uint32_t mask = s.depth == 8 ? 0xff : 0xffff;
+    const uint32_t mask = s.depth == 8 ? 0xff : s.depth == 16 ? 0xffff : 0xffffffffu;
     for (int i = 0; i < modulo * rows; i++) {
       dest.push_back(uint32_t(rng()) & mask);
       const int roll = uniform(rng, 0, 3);
@@ -223,9 +272,10 @@ TEST_P(NamedMember, EqualsTheNaiveDrawer) {
   BlockMoveTables tables;
   std::mt19937 rng(std::hash<std::string>{}(GetParam().name) & 0xffffffffu);
   for (int round = 0; round < 300; round++) {
-    randomise_tables(rng);
+    randomise_tables(rng, tables);
     if (GetParam().depth == 8) run_member<uint8_t>(rng, GetParam(), round % 4);
-    else run_member<uint16_t>(rng, GetParam(), round % 4);
+    else if (GetParam().depth == 16) run_member<uint16_t>(rng, GetParam(), round % 4);
+    else run_member<uint32_t>(rng, GetParam(), round % 4);
     if (HasFatalFailure()) return;
   }
 }
@@ -259,7 +309,7 @@ void PrintTo(const CoreCell& c, std::ostream* os) {
 }
 std::vector<CoreCell> core_cells() {
   std::vector<CoreCell> cells;
-  for (int depth : {8, 16})
+  for (int depth : {8, 16, 32})
     for (const ModeRule& m : mode_rules) {
       if (depth == 8 && (m.mode == PENMODE_ALPHAPEN || m.mode == PENMODE_ALPHA)) continue;
       for (int i = 0; i < 8; i++) cells.push_back({depth, m, (i & 4) != 0, (i & 2) != 0, (i & 1) != 0});
@@ -275,7 +325,8 @@ std::vector<T> block_of(const HostBitmap* b) {
   for (size_t i = 0; i < n; i++) {
     switch (bitmap_pixel_bytes(b->depth)) {
       case 1: v[i] = static_cast<const uint8_t*>(b->pixels)[i]; break;
-      default: v[i] = static_cast<const uint16_t*>(b->pixels)[i]; break;
+      case 2: v[i] = static_cast<const uint16_t*>(b->pixels)[i]; break;
+      default: v[i] = T(static_cast<const uint32_t*>(b->pixels)[i]); break;
     }
   }
   return v;
@@ -317,7 +368,8 @@ GfxSet set_of(const Element& e, const BlockMoveScene& s) {
 void draw_core(HostBitmap* dest, const GfxSet* set, uint32_t color, int fx, int fy, int x, int y, const ClipRect* clip,
                int mode, uint32_t pen_arg, HostBitmap* pri, uint32_t mask) {
   if (dest->depth == 8) drawgfx_core8(dest, set, 0, color, fx, fy, x, y, clip, mode, pen_arg, pri, mask);
-  else drawgfx_core16(dest, set, 0, color, fx, fy, x, y, clip, mode, pen_arg, pri, mask);
+  else if (dest->depth == 16) drawgfx_core16(dest, set, 0, color, fx, fy, x, y, clip, mode, pen_arg, pri, mask);
+  else drawgfx_core32(dest, set, 0, color, fx, fy, x, y, clip, mode, pen_arg, pri, mask);
 }
 
 class CoreCellTest : public testing::TestWithParam<CoreCell> {};
@@ -328,7 +380,7 @@ TEST_P(CoreCellTest, ClipsMarksAndEqualsTheNaiveDrawer) {
   std::mt19937 rng(uint32_t(cell.depth * 1000 + cell.mode.mode * 16 + cell.packed * 4 + cell.cols * 2 + cell.pri));
   constexpr int W = 20, H = 14;
   for (int round = 0; round < 150; round++) {
-    randomise_tables(rng);
+    randomise_tables(rng, tables);
     const SourceForm form = cell.packed ? SourceForm::p4 : SourceForm::b8;
     const DestWalk walk = cell.cols ? DestWalk::cols : DestWalk::rows;
     BlockMoveScene s = random_scene(rng, cell.depth, cell.mode.rule, form, walk, cell.pri);

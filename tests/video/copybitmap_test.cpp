@@ -18,13 +18,15 @@ namespace {
 
 // A source whose pixel at game (x, y) is (x * 7 + y * 13) % 64, drawn in
 // game coordinates onto a bitmap of the screen's code.
-HostBitmap* numbered_source(GameScreen& s, int w, int h, uint32_t modulo = 64) {
+// At 32 bits every value carries `high` above 0xFFFF.
+HostBitmap* numbered_source(GameScreen& s, int w, int h, uint32_t modulo = 64, uint32_t high = 0) {
   HostBitmap* b = s.make_bitmap(w, h);
   for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) s.game_set(b, x, y, uint32_t(x * 7 + y * 13) % modulo);
+    for (int x = 0; x < w; x++) s.game_set(b, x, y, high + uint32_t(x * 7 + y * 13) % modulo);
   return b;
 }
 uint32_t numbered(int x, int y, uint32_t modulo = 64) { return uint32_t(x * 7 + y * 13) % modulo; }
+uint32_t high_bits(int depth) { return depth == 32 ? 0x12340000u : 0; }
 
 constexpr uint32_t BACKGROUND = 0xee;
 
@@ -61,11 +63,12 @@ TEST_P(ScrolledCopy, EqualsTheWrapAroundReference) {
     for (bool keyed : {false, true}) {
       DrawGlobals g;
       GameScreen s(code, depth, wd, hd);
-      HostBitmap* src = numbered_source(s, w, h);
+      const uint32_t high = high_bits(depth);
+      HostBitmap* src = numbered_source(s, w, h, 64, high);
       fill_background(s);
       const ClipRect clip{1, wd - 3, 2, hd - 1};
       copybitmap_scrolled(s.bitmap(), src, int(sc.rows.size()), sc.rows.data(), int(sc.cols.size()),
-                          sc.cols.data(), &clip, keyed ? PENMODE_KEYPEN : PENMODE_OPAQUE, 0);
+                          sc.cols.data(), &clip, keyed ? PENMODE_KEYPEN : PENMODE_OPAQUE, high);
       const auto got = s.game_pixels(s.bitmap());
       for (int y = 0; y < hd; y++)
         for (int x = 0; x < wd; x++) {
@@ -84,6 +87,7 @@ TEST_P(ScrolledCopy, EqualsTheWrapAroundReference) {
           uint32_t want = numbered(int(sx), int(sy));
           const bool inside = x >= clip.min_x && x <= clip.max_x && y >= clip.min_y && y <= clip.max_y;
           if (!inside || (keyed && want == 0)) want = BACKGROUND;
+          else want += high;
           ASSERT_EQ(got[size_t(y) * wd + x], want) << sc.name << " keyed " << keyed << " at " << x << "," << y;
         }
     }
@@ -91,7 +95,7 @@ TEST_P(ScrolledCopy, EqualsTheWrapAroundReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, ScrolledCopy, ::testing::Combine(::testing::Range(0, ORIENT_CODES),
-                                                                 ::testing::Values(8, 16)));
+                                                                 ::testing::Values(8, 16, 32)));
 
 // ---- rotate-zoom copies against a 16.16 reference
 
@@ -119,7 +123,8 @@ TEST_P(RozCopy, EqualsThePerPixelReference) {
   for (const RozScene& sc : scenes) {
     DrawGlobals g;
     GameScreen s(code, depth, wd, hd);
-    HostBitmap* src = numbered_source(s, ws, hs);
+    const uint32_t high = high_bits(depth);
+    HostBitmap* src = numbered_source(s, ws, hs, 64, high);
     HostBitmap* plane = s.make_bitmap(wd, hd, 8);
     priority_plane = plane;
     fill_background(s);
@@ -128,7 +133,7 @@ TEST_P(RozCopy, EqualsThePerPixelReference) {
     // Partly outside the destination: the inside keeps its positions.
     const ClipRect clip{-6, 33, 3, 45};
     copyrozbitmap(s.bitmap(), src, sc.start_x, sc.start_y, sc.inc_xx, sc.inc_xy, sc.inc_yx, sc.inc_yy, sc.wrap,
-                  sc.clipped ? &clip : nullptr, PENMODE_KEYPEN, 5, 0x12);
+                  sc.clipped ? &clip : nullptr, PENMODE_KEYPEN, high + 5, 0x12);
     const auto got = s.game_pixels(s.bitmap());
     const auto pri = s.game_pixels(plane);
     for (int y = 0; y < hd; y++)
@@ -141,6 +146,7 @@ TEST_P(RozCopy, EqualsThePerPixelReference) {
           if (sc.wrap) want = numbered(int((px >> 16) & (ws - 1)), int((py >> 16) & (hs - 1)));
           else if (px < uint32_t(ws << 16) && py < uint32_t(hs << 16)) want = numbered(int(px >> 16), int(py >> 16));
           if (want == 5) want = BACKGROUND;
+          else if (want != BACKGROUND) want += high;
         }
         ASSERT_EQ(got[size_t(y) * wd + x], want) << sc.name << " at " << x << "," << y;
         ASSERT_EQ(pri[size_t(y) * wd + x], want == BACKGROUND ? 0x41u : 0x53u) << sc.name << " at " << x << "," << y;
@@ -149,7 +155,7 @@ TEST_P(RozCopy, EqualsThePerPixelReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, RozCopy, ::testing::Combine(::testing::Range(0, ORIENT_CODES),
-                                                            ::testing::Values(8, 16)));
+                                                            ::testing::Values(8, 16, 32)));
 
 // ---- the cases the copies are known by
 
@@ -371,6 +377,54 @@ const EdgeCase cases[] = {
        HostBitmap* src = numbered_source(s, 4, 4);
        copyrozbitmap(s.bitmap(), src, 0, 0, 0x10000, 0, 0, 0x10000, 0, nullptr, PENMODE_OPAQUE, 0, 0x40);
        EXPECT_EQ(raw_get(s.bitmap(), 3, 3), numbered(3, 3));
+     }},
+    {"ThirtyTwoBitCopyModes",
+     [] {
+       DrawGlobals g;
+       GameScreen s(0, 32, 8, 1);
+       HostBitmap* src = s.make_bitmap(3, 1);
+       const uint32_t px[3] = {0x10005, 5, 0xabcdef01};
+       for (int x = 0; x < 3; x++) raw_set(src, x, 0, px[x]);
+       auto run = [&](int mode, uint32_t arg, uint32_t dest, int flip_x = 0) {
+         for (int x = 0; x < 8; x++) raw_set(s.bitmap(), x, 0, dest);
+         copybitmap_core32(s.bitmap(), src, flip_x, 0, 0, 0, nullptr, mode, arg);
+         std::vector<uint32_t> out;
+         for (int x = 0; x < 3; x++) out.push_back(raw_get(s.bitmap(), x, 0));
+         return out;
+       };
+       EXPECT_EQ(run(PENMODE_OPAQUE_RAW, 0, 9, 1), (std::vector<uint32_t>{0xabcdef01, 5, 0x10005}));
+       EXPECT_EQ(run(PENMODE_KEYPEN_RAW, 0x10005, 9), (std::vector<uint32_t>{9, 5, 0xabcdef01}));
+       EXPECT_EQ(run(PENMODE_KEYPEN_RAW, 5, 9), (std::vector<uint32_t>{0x10005, 9, 0xabcdef01}));
+       EXPECT_EQ(run(PENMODE_OR_RAW, 40, 1), (std::vector<uint32_t>{0x1000501, 0x501, 0xcdef0101}));
+       // Pens by 32-bit value: past the table the pixel is left.
+       EXPECT_EQ(run(PENMODE_OPAQUE, 0, 9), (std::vector<uint32_t>{9, s.pens[5], 9}));
+       EXPECT_EQ(run(PENMODE_COMBINE, 33, 1), (std::vector<uint32_t>{1, s.pens[11], 1}));
+       ui_message_text[0] = 0;
+       EXPECT_EQ(run(PENMODE_KEYMASK, 0, 9), (std::vector<uint32_t>{9, 9, 9}));
+       EXPECT_STREQ(ui_message_text, "copybitmap pen mode not supported");
+     }},
+    {"ThirtyTwoBitRozWalks",
+     [] {
+       DrawGlobals g;
+       GameScreen s(0, 32, 300, 2);
+       HostBitmap* src = numbered_source(s, 256, 256, 251, 0x12340000);
+       auto fill = [&] {
+         for (int y = 0; y < 2; y++)
+           for (int x = 0; x < 300; x++) raw_set(s.bitmap(), x, y, 7);
+       };
+       fill();
+       copyrozbitmap_core32(s.bitmap(), src, -5 << 16, 0, 0x10000, 0, 0, 0x10000, 0, nullptr, 2, 0xffffffffu, 0);
+       for (int x = 0; x < 5; x++) EXPECT_EQ(raw_get(s.bitmap(), x, 1), 7u) << x;
+       EXPECT_EQ(raw_get(s.bitmap(), 5, 1), 0x12340000u + numbered(0, 1, 251));
+       fill();
+       copyrozbitmap_core32(s.bitmap(), src, 256 << 16, 0, 0x10000, 0, 0, 0x10000, 0, nullptr, 2, 0xffffffffu, 0);
+       for (int x = 0; x < 300; x++) EXPECT_EQ(raw_get(s.bitmap(), x, 0), 7u) << x;
+       copyrozbitmap_core32(s.bitmap(), src, 300 << 16, 0, 0x10000, 0, 0, 0x10000, 1, nullptr, 2, 0xffffffffu, 0);
+       EXPECT_EQ(raw_get(s.bitmap(), 0, 0), 0x12340000u + numbered(44, 0, 251));
+       fill();
+       const ClipRect away{400, 500, 0, 1};
+       copyrozbitmap_core32(s.bitmap(), src, 0, 0, 0x10000, 0, 0, 0x10000, 1, &away, 2, 0xffffffffu, 0);
+       EXPECT_EQ(raw_get(s.bitmap(), 299, 0), 7u);
      }},
     {"AlphaTableRows",
      [] {

@@ -434,16 +434,15 @@ const EdgeCase cases[] = {
        EXPECT_EQ(static_cast<uint8_t*>(plane.b->line[1])[1], 9);
        EXPECT_EQ(static_cast<uint8_t*>(plane.b->line[1])[2], 0);
      }},
-    {"ThirtyTwoBitCoreLogsOnceAndDrawsNothing",
+    {"ThirtyTwoBitCoreStoresTheWholePen",
      [] {
-       LogCapture log;
        VideoMachineScope m(0, 32);
        Tile tile(2, 2, std::vector<uint8_t>(4, 1));
        Bitmap b(4, 4, 32);
-       drawgfx_core32(b.b, &tile.set, 0, 5, 0, 0, 0, 0, nullptr, PENMODE_OPAQUE_RAW, 0, nullptr, 0);
-       drawgfx_core32(b.b, &tile.set, 0, 5, 0, 0, 0, 0, nullptr, PENMODE_OPAQUE_RAW, 0, nullptr, 0);
+       drawgfx_core32(b.b, &tile.set, 0, 0x12345, 0, 0, 1, 1, nullptr, PENMODE_OPAQUE_RAW, 0, nullptr, 0);
+       EXPECT_EQ(static_cast<uint32_t*>(b.b->line[1])[1], 0x12346u);
+       EXPECT_EQ(static_cast<uint32_t*>(b.b->line[2])[2], 0x12346u);
        EXPECT_EQ(static_cast<uint32_t*>(b.b->line[0])[0], 0u);
-       EXPECT_LE(log.count("drawgfx_core32"), 1);
      }},
 };
 

@@ -72,12 +72,13 @@ SceneResult draw_scene(int code, int depth) {
 }  // namespace
 
 TEST(FrontEndOrientation, EveryCodeReadsBackAsCodeZeroInGameCoordinates) {
-  for (int depth : {8, 16}) {
+  for (int depth : {8, 16, 32}) {
     const SceneResult want = draw_scene(0, depth);
     // The scene is not blank: sprites, fills and copies all left pixels.
     int distinct = 0;
-    for (uint32_t v : {3u, 7u, 0x20u + 3u * 17u}) distinct += std::count(want.screen.begin(), want.screen.end(), v) > 0;
-    ASSERT_EQ(distinct, 3);
+    for (uint32_t v : {3u, 7u, 0x20u + 3u * 17u, 0x20u + 3u * 37u})
+      distinct += std::count(want.screen.begin(), want.screen.end(), v) > 0;
+    ASSERT_EQ(distinct, 4) << depth;
     for (int code = 1; code < ORIENT_CODES; code++) {
       const SceneResult got = draw_scene(code, depth);
       EXPECT_EQ(got.screen, want.screen) << "code " << code << " depth " << depth;
@@ -91,31 +92,37 @@ TEST(FrontEndOrientation, PhysicalPicturesArePilTransposesOfTheCodeZeroPicture) 
     GTEST_SKIP() << "needs /usr/bin/python3 with PIL";
   pngtest::TempDir dir;
   const uint32_t saved[3] = {direct_rgb_components[0], direct_rgb_components[1], direct_rgb_components[2]};
-  direct_rgb_components[0] = 0x7c00;
-  direct_rgb_components[1] = 0x03e0;
-  direct_rgb_components[2] = 0x001f;
-  for (int code = 0; code < ORIENT_CODES; code++) {
-    DrawGlobals globals;
-    GameScreen s(code, 15, 40, 24);
-    s.scope.desc.total_colors = 32768;
-    GameSet set(code, 12, 9, {pattern(12, 9, 16)});
-    bitmap_fill_pen(s.bitmap(), 0x1234, nullptr);
-    // Raw pens 0x0421 apart: every pen is its own colour.
-    for (int i = 0; i < 4; i++)
-      drawgfx(s.bitmap(), &set.set, 0, 0x0400u * uint32_t(i + 1), i & 1, i >> 1, i * 9 - 2, i * 5 + 1, nullptr,
-              PENMODE_KEYPEN_RAW, 0);
-    PngMemoryStream out;
-    ASSERT_EQ(png_write_bitmap(out, s.bitmap()), 1);
-    pngtest::write_file(dir.file("code" + std::to_string(code) + ".png"), out.written);
+  for (int depth : {15, 32}) {
+    // Direct colour: 5 bits a gun at 15 bits, 8 at 32.
+    const bool wide = depth == 32;
+    direct_rgb_components[0] = wide ? 0xff0000 : 0x7c00;
+    direct_rgb_components[1] = wide ? 0x00ff00 : 0x03e0;
+    direct_rgb_components[2] = wide ? 0x0000ff : 0x001f;
+    const std::string folder = dir.file("depth" + std::to_string(depth));
+    ASSERT_EQ(pngtest::run_command("mkdir -p '" + folder + "'").status, 0);
+    for (int code = 0; code < ORIENT_CODES; code++) {
+      DrawGlobals globals;
+      GameScreen s(code, depth, 40, 24);
+      s.scope.desc.total_colors = 32768;
+      GameSet set(code, 12, 9, {pattern(12, 9, 16)});
+      bitmap_fill_pen(s.bitmap(), wide ? 0x123456 : 0x1234, nullptr);
+      // Raw pens: every pen is its own colour.
+      for (int i = 0; i < 4; i++)
+        drawgfx(s.bitmap(), &set.set, 0, (wide ? 0x100400u : 0x0400u) * uint32_t(i + 1), i & 1, i >> 1, i * 9 - 2,
+                i * 5 + 1, nullptr, PENMODE_KEYPEN_RAW, 0);
+      PngMemoryStream out;
+      ASSERT_EQ(png_write_bitmap(out, s.bitmap()), 1);
+      pngtest::write_file(folder + "/code" + std::to_string(code) + ".png", out.written);
+    }
+    const auto r = pngtest::run_command("/usr/bin/python3 '" + std::string(VORN_TEST_SRCDIR) +
+                                            "/video/pil_orient.py' '" + folder + "'",
+                                        true);
+    EXPECT_EQ(r.status, 0) << depth << ": " << r.output;
+    EXPECT_NE(r.output.find("8 codes match"), std::string::npos) << depth << ": " << r.output;
   }
   direct_rgb_components[0] = saved[0];
   direct_rgb_components[1] = saved[1];
   direct_rgb_components[2] = saved[2];
-  const auto r = pngtest::run_command("/usr/bin/python3 '" + std::string(VORN_TEST_SRCDIR) +
-                                          "/video/pil_orient.py' '" + dir.path() + "'",
-                                      true);
-  EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("8 codes match"), std::string::npos) << r.output;
 }
 
 // ---- the cases the front ends are known by

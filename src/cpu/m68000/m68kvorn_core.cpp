@@ -329,7 +329,8 @@ void m68020_build_opcode_tables_from(const M68020RowSpan* spans, size_t span_cou
 
 void m68020_build_opcode_tables() {
   const M68020RowSpan spans[] = {
-      {kFrameworkRows, std::size(kFrameworkRows)}, m68020_rows_ac, m68020_rows_dm, m68020_rows_nz};
+      {kFrameworkRows, std::size(kFrameworkRows)}, m68020_rows_ac, m68020_rows_dm, m68020_rows_nz,
+      m68020_rows_move, m68020_rows_arith, m68020_rows_logic, m68020_rows_muldiv, m68020_rows_checks};
   m68020_build_opcode_tables_from(spans, std::size(spans));
 }
 

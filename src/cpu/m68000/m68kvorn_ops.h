@@ -15,6 +15,20 @@
 extern const M68020RowSpan m68020_rows_ac;
 extern const M68020RowSpan m68020_rows_dm;
 extern const M68020RowSpan m68020_rows_nz;
+// Data movement and integer arithmetic.
+extern const M68020RowSpan m68020_rows_move;
+extern const M68020RowSpan m68020_rows_arith;
+// Bit fields, CALLM, CHK, CHK2, CMP2, CAS, CAS2 and EXTB.
+extern const M68020RowSpan m68020_rows_checks;
+// Logic, bits, shifts and rotates; multiply, divide and decimal.
+extern const M68020RowSpan m68020_rows_logic;
+extern const M68020RowSpan m68020_rows_muldiv;
+
+// Entry n: the n most significant bits of a byte, word or long set (all of
+// them from the width up to 64).
+extern const uint8_t (&m68020_shift_mask_8)[65];
+extern const uint16_t (&m68020_shift_mask_16)[65];
+extern const uint32_t (&m68020_shift_mask_32)[65];
 
 // Base cycles of a row in the 68000, 68010 and 68020 classes.
 struct M68020Cycles {

@@ -10,6 +10,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "region.h"
+#include "state.h"
 #include "video/gfx.h"
 #include "video/palette.h"
 
@@ -112,6 +113,27 @@ int start_failed(const char* why) {
   return 1;
 }
 
+// After a load the colours of the loaded bank are set again at the next draw.
+void video_state_loaded() { neo_palette_dirty = 1; }
+
+// Everything the picture depends on, so that a loaded state draws at once
+// what the saved machine showed.
+void register_video_state() {
+  static const char* const kModule = "neo_video";
+  state_save_add_u16(kModule, 0, "neo_vram", neo_vram, int(NEO_VRAM_WORDS));
+  state_save_add_u16(kModule, 0, "neo_palette_ram0", neo_palette_ram[0], NEO_PALETTE_COLORS);
+  state_save_add_u16(kModule, 0, "neo_palette_ram1", neo_palette_ram[1], NEO_PALETTE_COLORS);
+  state_save_add_u16(kModule, 0, "neo_vram_addr", &neo_vram_addr, 1);
+  state_save_add_u16(kModule, 0, "neo_vram_modulo", &neo_vram_modulo, 1);
+  state_save_add_s32(kModule, 0, "neo_palette_bank", &neo_palette_bank, 1);
+  state_save_add_s32(kModule, 0, "neo_fix_bank", &neo_fix_bank, 1);
+  state_save_add_u8(kModule, 0, "neo_irq2_control", &neo_irq2_control, 1);
+  state_save_add_u8(kModule, 0, "neo_anim_speed", &neo_anim_speed, 1);
+  state_save_add_s32(kModule, 0, "neo_anim_frame", &neo_anim_frame, 1);
+  state_save_add_s32(kModule, 0, "neo_anim_counter", neo_anim_counter, 2);
+  state_save_postload_add(video_state_loaded);
+}
+
 void decode_tile(GfxSet* gfx, uint32_t code) {
   if (sprite_rom == nullptr || code >= neo_sprite_tile_count || gfx == nullptr || gfx->pen_usage == nullptr ||
       code >= gfx->total_elements)
@@ -139,6 +161,14 @@ void decode_tile(GfxSet* gfx, uint32_t code) {
   gfx->pen_usage[code] = usage;
 }
 
+// Pen 0 keeps the pixel.  Without a branch: sprite pens change from pixel
+// to pixel too often to predict.
+template <typename Pixel>
+inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
+  const Pixel keep = static_cast<Pixel>(Pixel(pen != 0) - 1);  // all ones for pen 0
+  pixel = static_cast<Pixel>((pixel & keep) | (static_cast<Pixel>(pens[pen]) & ~keep));
+}
+
 // One decoded tile onto rows y0 to y1.  Edge: some pixels may fall past the
 // row's right end (margin included) and are dropped there.
 template <typename Pixel, bool FlipX, bool Full, bool Edge>
@@ -148,14 +178,24 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
+    const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    int x = sx;
-    for (int j = 0; j < 16; j++) {
-      if (!Full && !((shrink >> (15 - j)) & 1)) continue;
-      const int p = FlipX ? 15 - j : j;
-      const uint32_t pen = (w[p >> 3] >> (28 - 4 * (p & 7))) & 15;
-      if (pen != 0 && (!Edge || x < x_end)) row[x] = static_cast<Pixel>(pens[pen]);
-      x++;
+    if constexpr (Full && !Edge) {
+      // Every pixel lands on the next x: no branch per pixel.
+      Pixel* out = row + sx;
+#pragma GCC unroll 16
+      for (int j = 0; j < 16; j++) {
+        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
+        put_pen(out[j], pen, pens);
+      }
+    } else {
+      int x = sx;
+      for (int j = 0; j < 16; j++) {
+        if (!Full && !((shrink >> (15 - j)) & 1)) continue;
+        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
+        if (!Edge || x < x_end) put_pen(row[x], pen, pens);
+        x++;
+      }
     }
   }
 }
@@ -270,6 +310,7 @@ int neo_video_start() {
   neo_vram_addr = 0;
   neo_fix_bank = 0;
   neo_palette_dirty = 0;
+  register_video_state();
   return 0;
 }
 
@@ -302,12 +343,18 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
   const bool edge = sx + width > x_end;
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
-  const int first = flipy ? 15 - (y0 - sy) : y0 - sy;
+  if (y0 > y1) return;
+  // A tile cut at the top goes on from the source line it shows there, so
+  // that a shrunk tile drawn in bands shows the lines of one whole draw.
+  const int skip = y0 - sy;
+  int shown = 0;
+  for (int k = 0; k < skip; k++) shown += steps[k];
+  const int first = flipy ? 15 - shown : shown;
   const uint16_t shrink = kShrinkRows[std::clamp(zoom_x, 1, 16) - 1];
   const int index = (flipx ? 4 : 0) + (full ? 2 : 0) + (edge ? 1 : 0);
   const TileLinesFn fn = bytes == 2 ? kTileLines16[index] : kTileLines32[index];
   fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, gfx->colortable + colour * 16, sx, x_end, y0,
-     y1, first, flipy ? -1 : 1, steps, shrink);
+     y1, first, flipy ? -1 : 1, steps + skip, shrink);
 }
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {

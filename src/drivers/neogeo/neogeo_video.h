@@ -112,3 +112,19 @@ struct NeoSpriteWalk {
 void neo_sprite_walk_step(NeoSpriteWalk& walk, int n, HostBitmap* bitmap, const ClipRect& clip);
 // Sprites 0 to 383 in order, each over the ones before.
 void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip);
+// The fix layer's rows that clip touches, tiles of gfx set neo_fix_bank
+// with pen 0 transparent.
+void neo_draw_fix(HostBitmap* bitmap, const ClipRect& clip);
+
+// One full draw limited to clip: the bank's colours when a bank switch left
+// them stale, colour 4095 behind, the sprites, the fix layer over all.
+void neo_draw_screen(HostBitmap* bitmap, const ClipRect& clip);
+
+// Screen updates of the machine rows: the standard row draws the visible
+// area once a frame; the raster rows draw nothing there, their interrupt
+// draws bands through neo_video_update_lines, each band from the line
+// after the last one drawn up to line (a line above the last starts a new
+// frame at the visible top).
+void neo_video_update(HostBitmap* bitmap, int full_refresh);
+void neo_video_update_none(HostBitmap* bitmap, int full_refresh);
+void neo_video_update_lines(HostBitmap* bitmap, int line);

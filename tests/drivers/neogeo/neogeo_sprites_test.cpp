@@ -43,40 +43,6 @@ std::vector<NeoSpriteTile> known_tiles(int count) {
   return tiles;
 }
 
-uint16_t yword(int sy, int height, bool chained = false) {
-  return uint16_t((((0x200 - sy) & 0x1ff) << 7) | (chained ? 0x40 : 0) | height);
-}
-uint16_t xword(int sx) { return uint16_t((sx & 0x1ff) << 7); }
-uint16_t shrink(int zx, int zy) { return uint16_t((zx << 8) | zy); }
-uint16_t attr(int colour, int flags = 0) { return uint16_t((colour << 8) | flags); }
-constexpr int FLIPX = 1, FLIPY = 2, ANIM4 = 4, ANIM8 = 8;
-
-struct Sprite {
-  int n;
-  uint16_t shrink;
-  uint16_t ypos;
-  uint16_t xpos;
-  std::vector<std::pair<uint16_t, uint16_t>> tiles;  // tile word, attribute word
-};
-
-void write_sprite(NeoVideoRig& rig, const Sprite& s) {
-  rig.vram_write(uint16_t(NEO_VRAM_SHRINK + s.n), {s.shrink});
-  rig.vram_write(uint16_t(NEO_VRAM_YPOS + s.n), {s.ypos});
-  rig.vram_write(uint16_t(NEO_VRAM_XPOS + s.n), {s.xpos});
-  std::vector<uint16_t> list;
-  for (const auto& [code, a] : s.tiles) {
-    list.push_back(code);
-    list.push_back(a);
-  }
-  rig.vram_write(uint16_t(64 * s.n), list);
-}
-
-std::array<uint32_t, 16> pens_of(int colour) {
-  std::array<uint32_t, 16> p{};
-  for (int i = 0; i < 16; i++) p[i] = Machine->pens[16 * colour + i];
-  return p;
-}
-
 struct Place {
   int tile;
   int colour;
@@ -233,6 +199,15 @@ std::vector<SpriteCase> sprite_cases() {
                    {},
                    {8, 311, 16, 20}});
 
+  // A shrunk tile cut by the clip's top shows the lines of the whole draw
+  // there, so that bands together give one full draw.
+  cases.push_back({"shrunk_tile_cut_at_the_top",
+                   {{1, shrink(15, 127), yword(50, 2), xword(100), {{1, attr(3)}, {3, attr(4)}}},
+                    {2, shrink(15, 127), yword(50, 1), xword(140), {{4, attr(5, FLIPY)}}}},
+                   {{.tile = 1, .colour = 3, .x = 100, .y = 50, .rows = kZy127First},
+                    {.tile = 3, .colour = 4, .x = 100, .y = 59, .rows = kZy127Later},
+                    {.tile = 4, .colour = 5, .x = 140, .y = 50, .flipy = true, .rows = kZy127First}},
+                   {8, 311, 53, 62}});
   cases.push_back({"animation_over_4",
                    {{1, full, yword(50, 2), xword(100), {{8, attr(3, ANIM4)}, {6, attr(4, ANIM4)}}}},
                    {{.tile = 9, .colour = 3, .x = 100, .y = 50}, {.tile = 7, .colour = 4, .x = 100, .y = 66}},
