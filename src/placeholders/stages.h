@@ -14,6 +14,7 @@
 #include "ui/datafile.h"    // landed; kept here for code staged against this header
 #include "ui/hiscore.h"     // landed; kept here for code staged against this header
 #include "ui/ui_draw.h"     // landed; kept here for code staged against this header
+#include "ui/ui_frame.h"    // landed; kept here for code staged against this header
 #include "ui/ui_message.h"  // landed; kept here for code staged against this header
 #include "ui/uitext.h"       // landed; kept here for code staged against this header
 
@@ -29,8 +30,28 @@ extern HostBitmap* art_screen;
 void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
 void artwork_close();
 
+// The vector display's flicker and beam intensity: two values kept, nothing drawn.
+float vector_flicker_get();
+void vector_flicker_set(float flicker);
+float vector_intensity_get();
+void vector_intensity_set(float intensity);
+
 // ---- user interface (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);
-void ui_state_init();
-int ui_frame_update(HostBitmap* bitmap);
+// Pages behind the setup menu's items: each goes straight back to the menu.
+int ui_dip_switch_page(HostBitmap* bitmap, int state);
+int ui_general_input_page(HostBitmap* bitmap, int state);
+int ui_game_input_page(HostBitmap* bitmap, int state);
+int ui_analog_page(HostBitmap* bitmap, int state);
+int ui_calibration_page(HostBitmap* bitmap, int state);
+int ui_bookkeeping_page(HostBitmap* bitmap, int state);
+int ui_game_info_page(HostBitmap* bitmap, int state);
+int ui_history_page(HostBitmap* bitmap, int state);
+int ui_memcard_page(HostBitmap* bitmap, int state);
+int cheat_top_menu(HostBitmap* bitmap, int state);
+// Profiler and graphics viewer seen from the UI frame update: nothing done.
+void profiler_enable();
+void profiler_disable();
+void profiler_draw_report(HostBitmap* bitmap);
+void ui_gfx_viewer(HostBitmap* bitmap);

@@ -1,8 +1,23 @@
-// Stand-in for the user interface's screens and frame update until they land:
-// nothing shown, the game never ended by the UI.
+// Stand-in for the user interface's screens, setup-menu pages, profiler and
+// graphics viewer until they land: nothing shown, every page straight back
+// to the menu.
 #include "placeholders/stages.h"
 
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
 int ui_warnings_screen(HostBitmap*) { return 0; }
-void ui_state_init() {}
-int ui_frame_update(HostBitmap*) { return 0; }
+
+int ui_dip_switch_page(HostBitmap*, int) { return 0; }
+int ui_general_input_page(HostBitmap*, int) { return 0; }
+int ui_game_input_page(HostBitmap*, int) { return 0; }
+int ui_analog_page(HostBitmap*, int) { return 0; }
+int ui_calibration_page(HostBitmap*, int) { return 0; }
+int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
+int ui_game_info_page(HostBitmap*, int) { return 0; }
+int ui_history_page(HostBitmap*, int) { return 0; }
+int ui_memcard_page(HostBitmap*, int) { return 0; }
+int cheat_top_menu(HostBitmap*, int) { return 0; }
+
+void profiler_enable() {}
+void profiler_disable() {}
+void profiler_draw_report(HostBitmap*) {}
+void ui_gfx_viewer(HostBitmap*) {}

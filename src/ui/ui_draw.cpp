@@ -43,10 +43,11 @@ constexpr UiStringId STR_SELECTED_RIGHT = 37;
 constexpr int POPUP_BYTES = 2048;
 constexpr int POPUP_LINES = 255;
 
+int font_w() { return Machine->uifontwidth; }
+int font_h() { return Machine->uifontheight; }
 int at_least_1(int v) { return v < 1 ? 1 : v; }
-// Without a font (no display opened) the sizes count as 1, so layout never divides by 0.
-int font_w() { return at_least_1(Machine->uifontwidth); }
-int font_h() { return at_least_1(Machine->uifontheight); }
+// No font cell before the font is made: nothing can be laid out.
+bool no_font_cell() { return Machine->uifontwidth < 1 || Machine->uifontheight < 1; }
 int text_len(const char* s) { return static_cast<int>(std::strlen(s)); }
 
 // The pens of colour 0: 0 black (inside), 1 white (frame).
@@ -167,6 +168,8 @@ void ui_orientation_leave() {
     select_pixel_access();
   }
 }
+
+void ui_orientation_reset() { nesting = 0; }
 
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y) {
   const int ui = Machine->ui_orientation;
@@ -295,6 +298,7 @@ void ui_draw_wrapped_text(HostBitmap* bitmap, const char* text, const char* end,
 
 void ui_menu_render(HostBitmap* bitmap, const char* const* items, const char* const* subitems, const char* flags,
                     int selected, int arrows) {
+  if (no_font_cell()) return;
   ui_orientation_enter();
   const int fw = font_w();
   const int fh = font_h();
@@ -385,6 +389,7 @@ void ui_menu_render(HostBitmap* bitmap, const char* const* items, const char* co
 }
 
 void ui_popup_text(HostBitmap* bitmap, const char* text) {
+  if (no_font_cell()) return;
   ui_orientation_enter();
   const int fw = font_w();
   const int fh = font_h();
@@ -457,6 +462,7 @@ void ui_popup_text(HostBitmap* bitmap, const char* text) {
 }
 
 void ui_message_box(HostBitmap* bitmap, const char* text) {
+  if (no_font_cell()) return;
   const int n = text_len(text);
   const int fw = font_w();
   const int fh = font_h();

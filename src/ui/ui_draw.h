@@ -33,6 +33,8 @@ GfxSet* ui_font_create();
 // UI orientation, the matching leave restores it.
 void ui_orientation_enter();
 void ui_orientation_leave();
+// Back to no nesting, at the start of a game.
+void ui_orientation_reset();
 
 // The shown rectangle of the screen bitmap (inclusive, game coordinates).
 void ui_set_display_area(int min_x, int min_y, int max_x, int max_y);

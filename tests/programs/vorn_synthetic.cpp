@@ -2,9 +2,12 @@
 // host, for tests that run the whole program as a process.  Each game runs
 // for VORN_SYNTHETIC_FRAMES frames (default 2); VORN_SYNTHETIC_NO_AUDIO=1 makes
 // the audio library fail to start; VORN_SYNTHETIC_SHOW_RATE=1 prints the
-// sample rate the last game ran with.
+// sample rate the last game ran with; VORN_SYNTHETIC_REAL_HOST=1 runs the
+// games on the real display, sound and input host until the user ends them;
+// VORN_SYNTHETIC_SCREEN=WxH gives every game a screen of that size.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "driver.h"
 #include "machine.h"
@@ -15,11 +18,28 @@
 
 int main(int argc, char** argv) {
   vorn_test::FakeCpu fake(CPU_Z80);
-  vorn_test::HeadlessHost host;
-  const char* frames = std::getenv("VORN_SYNTHETIC_FRAMES");
-  host.quit_after_frames(frames != nullptr ? std::atoi(frames) : 2);
-  host.fail_audio_library(std::getenv("VORN_SYNTHETIC_NO_AUDIO") != nullptr);
-  driver_set_game_list(vorn_test::synthetic_standard_list());
+  std::unique_ptr<vorn_test::HeadlessHost> host;
+  if (std::getenv("VORN_SYNTHETIC_REAL_HOST") == nullptr) {
+    host = std::make_unique<vorn_test::HeadlessHost>();
+    const char* frames = std::getenv("VORN_SYNTHETIC_FRAMES");
+    host->quit_after_frames(frames != nullptr ? std::atoi(frames) : 2);
+    host->fail_audio_library(std::getenv("VORN_SYNTHETIC_NO_AUDIO") != nullptr);
+  }
+  const GameRecord** list = vorn_test::synthetic_standard_list();
+  if (const char* screen = std::getenv("VORN_SYNTHETIC_SCREEN")) {
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(screen, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 1024 && h <= 1024) {
+      for (const GameRecord** g = list; *g != nullptr; g++) {
+        // The synthetic games' descriptions are the list's own statics.
+        MachineDesc* m = const_cast<MachineDesc*>((*g)->machine);
+        m->screen_width = w;
+        m->screen_height = h;
+        m->visible_area = ClipRect{0, w - 1, 0, h - 1};
+      }
+    }
+  }
+  driver_set_game_list(list);
   const int result = vorn_main(argc, argv);
   if (std::getenv("VORN_SYNTHETIC_SHOW_RATE") != nullptr) std::printf("sample rate %d\n", Machine->sample_rate);
   return result;

@@ -1,5 +1,6 @@
 #include "support/headless_host.h"
 
+#include <functional>
 #include <string>
 
 #include "machine.h"
@@ -35,6 +36,7 @@ struct State {
   bool stereo = false;
   std::vector<int16_t> samples;
   std::vector<int> frame_samples;
+  std::function<void()> frame_hook;
 };
 State state;
 
@@ -73,6 +75,7 @@ void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   }
   trace_add("host frame " + std::to_string(state.frames));
   if (state.quit_after > 0 && state.frames_since_open >= state.quit_after) osd_quit_requested = 1;
+  if (state.frame_hook) state.frame_hook();
 }
 
 int frame_skipped() { return state.skip ? 1 : 0; }
@@ -155,6 +158,7 @@ void HeadlessHost::quit_after_frames(int frames) { state.quit_after = frames; }
 void HeadlessHost::fail_sound_init(bool fail) { state.fail_sound = fail; }
 void HeadlessHost::fail_display_open(bool fail) { state.fail_display = fail; }
 void HeadlessHost::fail_audio_library(bool fail) { state.fail_library = fail; }
+void HeadlessHost::on_frame(std::function<void()> hook) { state.frame_hook = std::move(hook); }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
 void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
 int HeadlessHost::frames() const { return state.frames; }

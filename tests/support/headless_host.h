@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -47,6 +48,8 @@ class HeadlessHost {
   void fail_sound_init(bool fail);
   void fail_display_open(bool fail);
   void fail_audio_library(bool fail);
+  // Called at the end of every frame shown (after the quit check).
+  void on_frame(std::function<void()> hook);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.

@@ -582,6 +582,17 @@ TEST_F(UiDrawRecorded, PopupWrappedCopyHoldsAtMost2048Bytes) {
   EXPECT_EQ(rec_->draws().size(), 227u * 8 + 4);
 }
 
+TEST_F(UiDrawRecorded, WithoutAFontCellNothingIsLaidOut) {
+  machine(240, 200);
+  runtime_.uifontwidth = 0;
+  runtime_.uifontheight = 0;
+  const char* items[] = {"One", nullptr};
+  ui_menu_render(nullptr, items, nullptr, nullptr, 0, 0);
+  ui_popup_text(nullptr, "text");
+  ui_message_box(nullptr, "text");
+  EXPECT_TRUE(rec_->calls().empty());
+}
+
 TEST_F(UiDrawRecorded, MessageBoxSitsNearTheBottom) {
   machine(240, 200);
   ui_message_box(nullptr, "Saved");

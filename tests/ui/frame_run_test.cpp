@@ -1,0 +1,89 @@
+// A whole run ended from inside the UI's modal loops: the quit flag raised
+// during the pause and during the position prompt ends the game normally,
+// with its NVRAM and cfg files written.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "osdepend.h"
+#include "support/fake_cpu.h"
+#include "support/headless_host.h"
+#include "support/input_fake.h"
+#include "support/key_script.h"
+#include "support/synthetic_games.h"
+#include "support/temp_dir.h"
+#include "support/trace.h"
+
+namespace {
+
+using namespace vorn_test;
+
+class FrameRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    trace().clear();
+    run_options = RunOptions{};
+    saved_dirs_ = directory_settings;
+    directory_settings.nvram_dir = dir.path() + "/NVRAM";
+    directory_settings.cfg_dir = dir.path() + "/CFG";
+    game.with_nvram();
+  }
+  void TearDown() override {
+    directory_settings = saved_dirs_;
+    run_options = RunOptions{};
+  }
+  int run() {
+    testing::internal::CaptureStdout();
+    const int result = game_session_run(0);
+    testing::internal::GetCapturedStdout();
+    return result;
+  }
+
+  TempDir dir;
+  FakeCpu fake{CPU_Z80};
+  HeadlessHost host;
+  FakeInputLibrary lib;  // after the host: its keys reach the input layer
+  SyntheticGame game{"synth", "Synthetic Game"};
+  GameListScope list{&game.game};
+  DirectorySettings saved_dirs_;
+};
+
+TEST_F(FrameRunTest, QuitDuringThePauseOrThePromptEndsTheRunNormally) {
+  const struct {
+    const char* what;
+    std::vector<std::vector<int>> keys;
+    int host_frames;  // the quit flag rises at the end of the fourth
+    int emulated;     // frames the CPUs ran
+  } cases[] = {
+      {"no keys", {{}, {}, {}, {}}, 4, 4},
+      {"pause", {{}, {KEY_P}, {}, {}}, 4, 2},
+      {"position prompt", {{}, {KEY_F7, KEY_LSHIFT}, {}, {}}, 5, 2},  // then the frame of the prompt ends
+  };
+  int slices_per_run = -1;  // CPU slices of a run beyond one a frame
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    trace().clear();
+    std::remove((dir.path() + "/CFG/synth.cfg").c_str());
+    const int frames_before = host.frames();
+    const int executes_before = fake.count(FakeCpuEvent::EXECUTE);
+    KeyScript script(lib, host, c.keys);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(script.done());
+    // Two emulated frames, the rest shown by the loop with the game standing.
+    EXPECT_EQ(host.frames() - frames_before, c.host_frames);
+    const int slices = fake.count(FakeCpuEvent::EXECUTE) - executes_before;
+    if (slices_per_run < 0) slices_per_run = slices - c.emulated;
+    EXPECT_EQ(slices, c.emulated + slices_per_run) << "the run ended inside the loop";
+    const auto& t = trace();
+    EXPECT_NE(std::find(t.begin(), t.end(), "game nvram save"), t.end());
+    EXPECT_TRUE(dir.exists("CFG/synth.cfg"));
+    osd_quit_requested = 0;
+  }
+}
+
+}  // namespace
