@@ -28,6 +28,7 @@ if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/ 2>/dev/null || true
     echo "== fuzzing $name for $fuzz_seconds s"
     build/fuzz/fuzz/"$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -close_fd_mask=3 \
+      -artifact_prefix="build/fuzz/$name-" \
       "$corpus" >"build/fuzz/$name.log" 2>&1 \
       || { tail -n 60 "build/fuzz/$name.log"; exit 1; }
   done

@@ -1,5 +1,7 @@
 #include "sound/adpcma.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "osdepend.h"
@@ -149,7 +151,9 @@ void adpcma_calc(AdpcmAChip& chip, int32_t out[4]) {
       if (ended) continue;
       ch.a_out = scaled(ch);
     }
-    out[ch.pan & 3] += ch.a_out;
+    // The accumulator may already hold the Delta-T unit's output: add without overflow.
+    const int64_t sum = static_cast<int64_t>(out[ch.pan & 3]) + ch.a_out;
+    out[ch.pan & 3] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
   }
 }
 

@@ -192,5 +192,5 @@ void deltat_calc(DeltaTUnit& u) {
     u.adpcml = saturate32(level);
   }
   u.adpcml = saturate32(static_cast<int64_t>(u.adpcml) + u.resample_step);
-  if (u.pan != nullptr) *u.pan += u.adpcml;
+  if (u.pan != nullptr) *u.pan = saturate32(static_cast<int64_t>(*u.pan) + u.adpcml);
 }
