@@ -47,6 +47,8 @@ class HeadlessHost {
   void fail_sound_init(bool fail);
   void fail_display_open(bool fail);
   void fail_audio_library(bool fail);
+  // The n-th bitmap allocation from now fails (0: none).
+  void fail_bitmap_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.
