@@ -6,7 +6,10 @@
 
 #include "osdepend.h"
 
+int osd_bitmap_fail_countdown = 0;
+
 HostBitmap* osd_alloc_bitmap(int width, int height, int depth) {
+  if (osd_bitmap_fail_countdown > 0 && --osd_bitmap_fail_countdown == 0) return nullptr;
   const int bytes = bitmap_pixel_bytes(depth);
   if (bytes == 0) {
     errorlog_printf("osd_alloc_bitmap() unknown depth %d\n", depth);

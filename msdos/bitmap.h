@@ -25,4 +25,6 @@ constexpr int bitmap_pixel_bytes(int depth) {
 }
 
 HostBitmap* osd_alloc_bitmap(int width, int height, int depth);
+// Test ground: when set to n > 0, the n-th allocation from now fails.
+extern int osd_bitmap_fail_countdown;
 void osd_release_bitmap(HostBitmap* bitmap);

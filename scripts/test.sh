@@ -23,12 +23,13 @@ if ls fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   for f in fuzz/fuzz_*.cpp; do
     name=$(basename "$f" .cpp)
     seeds="tests/data/fuzz/${name#fuzz_}"
-    corpus="build/fuzz/corpus-$name"
+    # absolute: some targets work in a directory of their own
+    corpus="$PWD/build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/ 2>/dev/null || true
     echo "== fuzzing $name for $fuzz_seconds s"
     build/fuzz/fuzz/"$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -close_fd_mask=3 \
-      -artifact_prefix="build/fuzz/$name-" \
+      -artifact_prefix="$PWD/build/fuzz/$name-" \
       "$corpus" >"build/fuzz/$name.log" 2>&1 \
       || { tail -n 60 "build/fuzz/$name.log"; exit 1; }
   done

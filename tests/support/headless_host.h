@@ -50,6 +50,8 @@ class HeadlessHost {
   void fail_audio_library(bool fail);
   // Called at the end of every frame shown (after the quit check).
   void on_frame(std::function<void()> hook);
+  // The n-th bitmap allocation from now fails (0: none).
+  void fail_bitmap_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.
