@@ -370,4 +370,60 @@ TEST_F(CpsFrame, Cps1RowScrollOnScroll2) {
   expect_cps1_frame(slot);
 }
 
+class CpsFrame2 : public CpsFrame {
+ protected:
+  bool cps2() const override { return true; }
+  void SetUp() override {
+    CpsFrame::SetUp();
+    // Entry 2: a 2 x 2 block of priority 4 whose columns wrap at 0x1f.
+    uint16_t* o = objram1_.data();
+    o[8] = 100 | (4 << 13), o[9] = 60, o[10] = 0x1e, o[11] = 0x1103;
+    o[13] = 0x8000;
+    output_[2] = 0x2530;  // scroll 1 3, scroll 2 5, scroll 3 2
+    output_[4] = 0x3c;    // sprites 4 pixels right
+  }
+  // CPS2: the three layers in slot order without the sprites' slot, the
+  // sprites over them except where a layer of priority at least theirs
+  // is opaque.
+  void expect_cps2_frame(const int slot[4]) {
+    cps_video_eof();
+    draw(slot[0], slot[1], slot[2], slot[3]);
+    Layer layers[3];
+    draw_layers(layers);
+    std::vector<Sprite> list;
+    for (int n = 0; n < 1024; n++) {
+      const uint16_t* e = &objram1_[size_t(n) * 4];
+      if ((e[1] & 0x8000) || e[3] >= 0xff00) break;
+      list.insert(list.begin(), {(e[0] & 0x3ff) + 0x40 - output_[4], e[1] & 0x3ff, e[2], e[3], e[0] >> 13});
+    }
+    const std::vector<SpritePixel> sprites = render_sprites(list, true, 0x3ff);
+    std::vector<int> drawn;
+    for (int k = 0; k < 4; k++)
+      if (slot[k] != 0) drawn.push_back(slot[k]);
+    std::vector<int> want(512 * 256, BACK);
+    for (int y = 0; y < 256; y++)
+      for (int x = 0; x < 512; x++) {
+        int& w = want[size_t(y) * 512 + size_t(x)];
+        bool hidden = false;
+        const SpritePixel& s = sprites[size_t(y) * 512 + size_t(x)];
+        for (int n : drawn) {
+          const Layer& l = layers[n - 1];
+          if (!l.opaque.at(x, y)) continue;
+          w = l.colours.at(x, y);
+          if (s.priority <= ((output_[2] >> (4 * n)) & 0xf)) hidden = true;
+        }
+        if (s.colour >= 0 && !hidden) w = s.colour;
+      }
+    expect_screen(want);
+  }
+};
+
+TEST_F(CpsFrame2, SpritesOfThreePrioritiesAmongTheLayers) {
+  const int orders[][4] = {{1, 0, 2, 3}, {2, 3, 0, 1}, {0, 3, 1, 2}};
+  for (const auto& slot : orders) {
+    SCOPED_TRACE(testing::Message() << slot[0] << slot[1] << slot[2] << slot[3]);
+    expect_cps2_frame(slot);
+  }
+}
+
 }  // namespace
