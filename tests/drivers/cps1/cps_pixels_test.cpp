@@ -377,9 +377,9 @@ class CpsFrame2 : public CpsFrame {
     CpsFrame::SetUp();
     // Entry 2: a 2 x 2 block of priority 4 whose columns wrap at 0x1f.
     uint16_t* o = objram1_.data();
-    o[8] = 100 | (4 << 13), o[9] = 60, o[10] = 0x1e, o[11] = 0x1103;
+    o[8] = 100 | (4 << 13), o[9] = 60, o[10] = 0x1f, o[11] = 0x1103;
     o[13] = 0x8000;
-    output_[2] = 0x2530;  // scroll 1 3, scroll 2 5, scroll 3 2
+    output_[2] = 0x2430;  // scroll 1 3, scroll 2 4 (the block's own), scroll 3 2
     output_[4] = 0x3c;    // sprites 4 pixels right
   }
   // CPS2: the three layers in slot order without the sprites' slot, the
