@@ -1,9 +1,11 @@
-// The CPS1 screen update drawn for real: tile layers and front ends into a
-// 16-bit screen from a small packed gfx ROM, checked pixel by pixel where a
-// sprite meets a scroll 1 tile with a priority pen.
+// The CPS screen update drawn for real: tile layers and front ends into a
+// 16-bit screen from a small packed gfx ROM, checked at chosen pixels and
+// over whole frames.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "support/tile_reference.h"
@@ -231,6 +233,8 @@ class CpsFrame : public CpsPixels {
     regs_[5] = 0xc0;                                 // palette at 0xc000
     const int scroll[6] = {5, 3, 21, 9, 40, 70};
     for (int i = 0; i < 6; i++) regs_[size_t(6 + i)] = uint16_t(scroll[i]);
+    // Brightness 0 to 15 across the colours.
+    for (int i = 0; i < 4096; i++) gfxram_[0xc000 / 2 + size_t(i)] = uint16_t(((i * 7) & 0xf) << 12 | (i & 0xfff));
     put(1, cps_scroll2_map(7, 4, 64, 64), 2, 0x0002);     // pen 3, colour 2
     put(1, cps_scroll2_map(9, 2, 64, 64), 0x14, 0x0005);  // the pattern
     put(2, cps_scroll3_map(5, 4, 64, 64), 5, 0x0001);     // part of the pattern
@@ -310,6 +314,21 @@ class CpsFrame : public CpsPixels {
           ADD_FAILURE() << "at " << x << "," << y << ": " << at(x, y) << " not "
                         << pen(want[size_t(y) * 512 + size_t(x)]);
     EXPECT_EQ(wrong, 0);
+    // Each colour shown carries its palette word's brightness and guns.
+    std::map<int, vorn_test::PenChange> host;
+    for (const vorn_test::PenChange& c : palette_host_.pens()) host[c.pen] = c;
+    std::set<int> shown(want.begin(), want.end());
+    for (int colour : shown) {
+      const uint16_t word = gfxram_[0xc000 / 2 + size_t(colour)];
+      const int b = word >> 12;
+      auto gun = [&](int c) { return cps2() ? c * 17 * (b + 16) / 31 : (b == 0 ? 0 : c * (b + 2)); };
+      // A colour never changed keeps the black of the start.
+      const auto it = host.find(int(pen(colour)));
+      const vorn_test::PenChange got = it != host.end() ? it->second : vorn_test::PenChange{int(pen(colour)), 0, 0, 0};
+      EXPECT_EQ(got, (vorn_test::PenChange{int(pen(colour)), uint8_t(gun((word >> 8) & 0xf)),
+                                                   uint8_t(gun((word >> 4) & 0xf)), uint8_t(gun(word & 0xf))}))
+          << colour;
+    }
   }
   // CPS1: the layers of the slots back to front, the sprites in slot 0 over
   // the layers before them except on the front half of the one just below.
