@@ -1,7 +1,8 @@
 // Every opcode word on the 68000, 68010 and 68020 kinds, each run once from
 // a fixed state, against m68k-linux-gnu-objdump of the same name: which words
 // are legal, and a kind without a form taking vector 4 (line 1111 for the
-// coprocessor forms) before any extension word at exactly its cycles.
+// coprocessor forms) before any extension word at exactly its cycles, and
+// where both take a word, the row's family against objdump's mnemonic.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -81,6 +82,40 @@ class Objdump : public Flat {
   }
 };
 
+// objdump's mnemonic is the family's first word (a condition in place of
+// "cc" for the conditional families; "div.l" and "mul.l" signed or unsigned
+// long), then a size letter.
+bool mnemonic_agrees(const std::string& family, const std::string& theirs) {
+  std::string base = family.substr(0, family.find(' '));
+  std::string rest;
+  if (base == "div.l" || base == "mul.l") {
+    const std::string stem = base.substr(0, 3);
+    if (theirs.compare(0, 4, stem + "s") != 0 && theirs.compare(0, 4, stem + "u") != 0) return false;
+    rest = theirs.substr(4);
+    if (rest.compare(0, 1, "l") != 0) return false;
+    rest = rest.substr(1);
+  } else if (base == "bcc" || base == "dbcc" || base == "scc" || base == "trapcc") {
+    base.resize(base.size() - 2);
+    if (theirs.compare(0, base.size(), base) != 0) return false;
+    rest = theirs.substr(base.size());
+    static const char* conds[] = {"ra", "sr", "hi", "ls", "cc", "cs", "ne", "eq", "vc",
+                                  "vs", "pl", "mi", "ge", "lt", "gt", "le", "t",  "f"};
+    bool found = false;
+    for (const char* cc : conds) {
+      if (rest.compare(0, std::strlen(cc), cc) == 0) {
+        rest = rest.substr(std::strlen(cc));
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
+  } else {
+    if (theirs.compare(0, base.size(), base) != 0) return false;
+    rest = theirs.substr(base.size());
+  }
+  return rest.empty() || (rest.size() == 1 && std::strchr("bwls", rest[0]) != nullptr);
+}
+
 struct KindRun {
   int kind;
   const char* machine;
@@ -151,6 +186,8 @@ TEST_F(Objdump, LegalWordsAgreePerKind) {
       }
       const bool ours = o.vector != 4;
       const bool objdump = theirs[op] != ".short" && !theirs[op].empty();
+      if (ours && objdump && !mnemonic_agrees(m68020_opcode_mnemonic(op), theirs[op]))
+        ++unlisted[std::string("family ") + m68020_opcode_mnemonic(op) + " against " + theirs[op]];
       if (ours == objdump) continue;
       bool found = false;
       for (size_t i = 0; i < std::size(kListed); ++i) {
