@@ -155,6 +155,7 @@ TEST(m68020Table, SpotOpcodes) {
       {0x49c0, "extb", 0, 0, 4},
       {0x4e75, "rts", 16, 16, 10},
   };
+  rows();
   for (const Spot& s : spots) {
     SCOPED_TRACE(s.op);
     EXPECT_STREQ(m68020_opcode_mnemonic(s.op), s.family) << std::hex << s.op;
