@@ -118,8 +118,9 @@ bool mnemonic_agrees(const std::string& family, const std::string& theirs) {
 
 struct KindRun {
   int kind;
-  const char* machine;
+  const char* machine;  // the 68EC020 kind against the 68020's listing
   int cycle_class;
+  const char* name;
 };
 
 // Words where this core and objdump part, by reason.
@@ -142,7 +143,22 @@ bool extension_must_be_clear(uint32_t op) {
   return false;
 }
 
+// Families with forms behind the 68020-only kind test, which the 68EC020
+// kind fails (PC-relative and immediate CMPI and TST, CHK.L, LINK.L, long
+// branches, the long multiplies and divides, bit fields ...).
+bool ec020_lacks(uint32_t op, int kind) {
+  if (kind != M68020_KIND_68EC020) return false;
+  static const char* const families[] = {"cmpi", "cas2",   "chk",    "link",  "extb",   "tst",
+                                         "mul.l", "div.l", "trapcc", "bcc",   "pack",   "unpk",
+                                         "bfextu", "bfexts", "bfffo", "bfins"};
+  const std::string f = m68020_opcode_mnemonic(op);
+  for (const char* n : families)
+    if (f == n) return true;
+  return false;
+}
+
 const Listed kListed[] = {
+    {"68020-only forms on the 68EC020 kind", ec020_lacks, false},
     {"ILLEGAL, served by the illegal-instruction handler", [](uint32_t op, int) { return op == 0x4afc; }, false},
     {"0x4AFD, which objdump reads as the assembler's switch-table word", [](uint32_t op, int) { return op == 0x4afd; },
      false},
@@ -158,10 +174,12 @@ const Listed kListed[] = {
 
 TEST_F(Objdump, LegalWordsAgreePerKind) {
   if (!m68ktools::have("m68k-linux-gnu-objdump")) GTEST_SKIP() << "m68k-linux-gnu-objdump is not installed";
-  const KindRun runs[] = {{M68020_KIND_68000, "68000", 0}, {M68020_KIND_68010, "68010", 1},
-                          {M68020_KIND_68020, "68020", 2}};
+  const KindRun runs[] = {{M68020_KIND_68000, "68000", 0, "68000"},
+                          {M68020_KIND_68010, "68010", 1, "68010"},
+                          {M68020_KIND_68EC020, "68020", 2, "68EC020"},
+                          {M68020_KIND_68020, "68020", 2, "68020"}};
   for (const KindRun& k : runs) {
-    SCOPED_TRACE(k.machine);
+    SCOPED_TRACE(k.name);
     const std::vector<std::string> theirs = objdump_mnemonics(k.machine);
     ASSERT_EQ(theirs.size(), 65536u);
     boot(k.kind);
@@ -179,7 +197,7 @@ TEST_F(Objdump, LegalWordsAgreePerKind) {
         // Line 1010 always; line 1111 unless a coprocessor form runs.
         if ((op & 0xf000) == 0xa000) {
           EXPECT_EQ(o.vector, 10u) << std::hex << op;
-        } else if (k.kind != M68020_KIND_68020) {
+        } else if (k.kind < M68020_KIND_68EC020) {
           EXPECT_EQ(o.vector, 11u) << std::hex << op;
         }
         continue;
@@ -201,13 +219,13 @@ TEST_F(Objdump, LegalWordsAgreePerKind) {
         const std::string key = ours ? std::string("ours ") + m68020_opcode_mnemonic(op) : "objdump " + theirs[op];
         char ex[8];
         std::snprintf(ex, sizeof ex, " %04x", op);
-        if (unlisted[key]++ < 3) unlisted[key + " e.g."] = 0, std::cout << k.machine << " " << key << ex << "\n";
+        if (unlisted[key]++ < 3) unlisted[key + " e.g."] = 0, std::cout << k.name << " " << key << ex << "\n";
       }
     }
     for (const auto& [key, n] : unlisted)
-      if (n > 0) ADD_FAILURE() << k.machine << ": " << key << ": " << n << " words";
+      if (n > 0) ADD_FAILURE() << k.name << ": " << key << ": " << n << " words";
     for (size_t i = 0; i < std::size(kListed); ++i)
-      std::cout << k.machine << " listed: " << kListed[i].why << ": " << listed_count[i] << "\n";
+      std::cout << k.name << " listed: " << kListed[i].why << ": " << listed_count[i] << "\n";
   }
 }
 
