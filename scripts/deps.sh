@@ -3,7 +3,7 @@
 set -eu
 pkgs="build-essential cmake ninja-build pkg-config zlib1g-dev liballegro4-dev libx11-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
-binutils-m68k-linux-gnu z80asm zip unzip pngcheck libpng-dev imagemagick
+binutils-m68k-linux-gnu gcc-m68k-linux-gnu z80asm zip unzip pngcheck libpng-dev imagemagick
 xvfb xdotool x11-apps python3 python3-png python3-pil"
 missing=""
 for p in $pkgs; do
