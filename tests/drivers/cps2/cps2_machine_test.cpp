@@ -20,6 +20,7 @@
 #include "region.h"
 #include "state.h"
 #include "support/log_capture.h"
+#include "support/state_items.h"
 #include "timer.h"
 
 namespace {
@@ -306,6 +307,22 @@ TEST_F(Cps2Map, ShortXorImageCombinesNothingAndFailsTheVideoStart) {
   EXPECT_EQ(word(REGION_USER1, 0), uint16_t(0x40 | 0x43 << 8));
   EXPECT_NE(cpu_memory[0].fetch_base, mem_region_base(REGION_USER1));
   EXPECT_NE(cps2_video_start(), 0);
+}
+
+// The bank select, its latched copy and the layer priority travel with a
+// state: a load brings back the bank the saved run drew from.
+TEST_F(Cps2Map, BankSelectAndPriorityAreStateItems) {
+  start();
+  cps2_objram_bank = 1;
+  cps2_objram_bank_latched = 1;
+  cps2_layer_priority = 0x1234;
+  const vorn_test::StateItems saved = vorn_test::state_items_take("cps2", 0);
+  ASSERT_EQ(saved.count("cps2"), 1u);
+  cps2_objram_bank = cps2_objram_bank_latched = cps2_layer_priority = 0;
+  ASSERT_TRUE(vorn_test::state_items_put(saved, 0));
+  EXPECT_EQ(cps2_objram_bank, 1);
+  EXPECT_EQ(cps2_objram_bank_latched, 1);
+  EXPECT_EQ(cps2_layer_priority, 0x1234);
 }
 
 // ---- frame interrupt
