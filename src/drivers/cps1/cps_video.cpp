@@ -283,7 +283,13 @@ int cps1_video_start() {
   return cps_video_start_common();
 }
 
+bool cps2_opcode_image_ready = true;
+
 int cps2_video_start() {
+  if (!cps2_opcode_image_ready) {
+    errorlog_printf("cps2_video_start: no opcode image\n");
+    return 1;
+  }
   if (cps_version != 99) cps_version = 2;
   return cps_video_start_common();
 }
@@ -408,6 +414,14 @@ constexpr GfxSetLayout cps_tile32_layout = raw_layout(32, 0, 128, 4096);
 }  // namespace
 
 const GfxDecodeEntry cps_gfx_decode_list[] = {
+    {REGION_GFX1, 0, &cps_tile8_layout, 0, 0x100},
+    {REGION_GFX1, 0, &cps_tile16_layout, 0, 0x100},
+    {REGION_GFX1, 0, &cps_tile32_layout, 0, 0x100},
+    {-1, 0, nullptr, 0, 0},
+};
+
+// The CPS2 board's own list, with the same values.
+const GfxDecodeEntry cps2_gfx_decode_list[] = {
     {REGION_GFX1, 0, &cps_tile8_layout, 0, 0x100},
     {REGION_GFX1, 0, &cps_tile16_layout, 0, 0x100},
     {REGION_GFX1, 0, &cps_tile32_layout, 0, 0x100},

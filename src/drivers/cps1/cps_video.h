@@ -123,6 +123,8 @@ void cps_register_snapshot();
 // registers of the game's row: a group without a register is all front.
 void cps_set_split_masks();
 int cps1_video_start();
+// False after a CPS2 init that could not build the opcode image: the start fails.
+extern bool cps2_opcode_image_ready;
 int cps2_video_start();
 int cps_video_start_common();
 void cps_video_stop();
@@ -134,3 +136,4 @@ void cps_gfx_to_packed();
 void cps2_gfx_unshuffle();
 void cps2_unshuffle(uint8_t* buffer, int units);  // units of 8 bytes
 extern const GfxDecodeEntry cps_gfx_decode_list[];
+extern const GfxDecodeEntry cps2_gfx_decode_list[];
