@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common.h"
-#include "core/input/input_fixture.h"
+#include "drivers/cps1/cps1_board_fixture.h"
 #include "cpuexec.h"
 #include "cpuintrf.h"
 #include "drivers/cps1/cps1.h"
@@ -29,17 +29,10 @@ constexpr uint32_t kRom = 0x400000;
 
 // A CPS2 board on the real memory system: data image D in CPU 1, the XOR
 // image in USER 1, the game init run, input ports 0 to 2 fixed.
-class Cps2Board : public vorn_test::InputTest {
+class Cps2Board : public cps1test::CpsBoardBase {
  protected:
   void start(const char* name = "cps2test", uint32_t user1_size = kRom) {
-    Machine->drv = &machine_driver_cps2;
-    Machine->gamedrv = &record_;
-    record_.name = name;
-    record_.parent = &empty_game_record;
-    record_.machine = &machine_driver_cps2;
-    state_save_registry_clear();
-    cpuintrf_check_ids();
-    timer_system_init();
+    begin_board(name, &machine_driver_cps2);
     ASSERT_EQ(mem_region_alloc(REGION_CPU1, kRom, 0), 0);
     uint8_t* d = mem_region_base(REGION_CPU1);
     for (uint32_t a = 0; a < kRom; a++) d[a] = uint8_t(a * 5 + 1);
@@ -50,84 +43,25 @@ class Cps2Board : public vorn_test::InputTest {
     }
     ASSERT_EQ(mem_region_alloc(REGION_CPU2, 0x50000, 0), 0);
     ASSERT_EQ(mem_region_alloc(REGION_GFX1, 0x200000, 0), 0);
-    ASSERT_EQ(cpunum_setup(0, CPU_68000), 0);
-    ASSERT_EQ(cpunum_setup(1, CPU_Z80), 0);
-    ASSERT_EQ(memory_init(), 1);
-    started_ = true;
+    start_cpus();
+    if (!started_) return;
     cps2_driver_init();
     set_ports({0x1230, 0x1231, 0xab37});
   }
 
   void TearDown() override {
-    while (pushed_ > 0) {
-      cpu_pop_active();
-      pushed_--;
-    }
-    if (started_) {
-      memory_shutdown();
-      for (int i = cpu_count - 1; i >= 0; i--) cpunum_shutdown(i);
-      cpu_count = 0;
-    }
-    mem_region_free_all();
-    state_save_registry_clear();
     cps2_opcode_image_ready = true;
-    InputTest::TearDown();
+    CpsBoardBase::TearDown();
   }
 
-  void set_ports(const std::array<uint16_t, 3>& values) {
-    inport_array_free(Machine->input_ports);
-    inport_array_free(Machine->input_ports_default);
-    std::vector<InputPortDef> defs;
-    for (uint16_t v : values) {
-      defs.push_back(vorn_test::def_start());
-      defs.push_back(vorn_test::def_dipname(0xffff, v, "value"));
-      defs.push_back(vorn_test::def_dipsetting(v, "value"));
-    }
-    defs.push_back(vorn_test::def_end());
-    ports(defs);
-    frame();
-  }
+  void set_ports(const std::array<uint16_t, 3>& values) { set_port_values(values.data(), values.size()); }
 
-  void on(int cpu) {
-    if (pushed_ > 0 && active_cpu == cpu) return;
-    while (pushed_ > 0) {
-      cpu_pop_active();
-      pushed_--;
-    }
-    cpu_push_active(cpu);
-    pushed_++;
-  }
-  int read16(uint32_t a) {
-    on(0);
-    return mem16_a24be_read_word(a);
-  }
-  void write16(uint32_t a, int v) {
-    on(0);
-    mem16_a24be_write_word(a, v);
-  }
-  void write8(uint32_t a, int v) {
-    on(0);
-    mem16_a24be_write_byte(a, v);
-  }
-  int z80_read(uint32_t a) {
-    on(1);
-    return mem8_a16_read_byte(a);
-  }
-  void z80_write(uint32_t a, int v) {
-    on(1);
-    mem8_a16_write_byte(a, v);
-  }
   // Word i of a region as the 68000 sees it.
   static uint16_t word(int region, uint32_t byte) {
     uint16_t w;
     std::memcpy(&w, mem_region_base(region) + byte, 2);
     return w;
   }
-
-  vorn_test::LogCapture log;
-  GameRecord record_{};
-  bool started_ = false;
-  int pushed_ = 0;
 };
 
 // ---- handlers through the map
