@@ -1,16 +1,14 @@
 // Feeds arbitrary bytes to the cheat engine as the cheat file of the game
 // "synth" on a machine of a Z80 (16 address bits) and a 68000 (24): the file
 // is read, every cheat is appended to a second file, and that is read back.
-// The files live in a directory of their own, entered for each input.
-#include <fcntl.h>
-#include <unistd.h>
-
+// The files live in a private directory.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "cpuintrf.h"
+#include "fuzz_support.h"
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
@@ -20,15 +18,11 @@ namespace {
 
 MachineDesc machine;
 GameRecord game;
-int work_dir = -1;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/vorn-fuzz-cheatfile-XXXXXX";
-  if (mkdtemp(dir) == nullptr) std::abort();
-  work_dir = open(dir, O_RDONLY | O_DIRECTORY);
-  if (work_dir < 0) std::abort();
+  fuzz::enter_private_directory("cheatfile");
   machine.cpus[0].cpu_type = CPU_Z80;
   machine.cpus[0].clock = 4000000;
   machine.cpus[1].cpu_type = CPU_68000;
@@ -48,8 +42,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int back = open(".", O_RDONLY | O_DIRECTORY);
-  if (back < 0 || fchdir(work_dir) != 0) std::abort();
   FILE* f = std::fopen("cheat.dat", "wb");
   if (!f) std::abort();
   std::fwrite(data, 1, size, f);
@@ -60,7 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < cheat_count; ++i) cheat_save(i);
   cheatfile_read(0, "out.dat");
   cheat_engine_stop();
-  if (fchdir(back) != 0) std::abort();
-  close(back);
   return 0;
 }

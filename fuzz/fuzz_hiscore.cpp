@@ -2,16 +2,14 @@
 // games, the block is read, armed and polled on a machine of a Z80 and a
 // 68000 with RAM, the game's table is made to appear, and the period is
 // closed.  High-score files are refused as while recording, so no file is
-// read or written.  The database is read from the current directory, so
-// each input is handled inside a directory of its own.
-#include <fcntl.h>
-#include <unistd.h>
-
+// read or written.  The database is read from the current directory, a
+// private one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "cpuintrf.h"
+#include "fuzz_support.h"
 #include "driver.h"
 #include "machine.h"
 #include "memory.h"
@@ -29,15 +27,11 @@ const MemoryWriteEntry m68k_write[] = {write_map_start(MAP_MEM_WRITE16), {0xff00
 MachineDesc machine;
 GameRecord game;
 int refuse_files;
-int work_dir = -1;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/vorn-fuzz-hiscore-XXXXXX";
-  if (mkdtemp(dir) == nullptr) std::abort();
-  work_dir = open(dir, O_RDONLY | O_DIRECTORY);
-  if (work_dir < 0) std::abort();
+  fuzz::enter_private_directory("hiscore");
   machine.cpus[0].cpu_type = CPU_Z80;
   machine.cpus[0].clock = 4000000;
   machine.cpus[0].memory_read = z80_read;
@@ -59,8 +53,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const int back = open(".", O_RDONLY | O_DIRECTORY);
-  if (back < 0 || fchdir(work_dir) != 0) std::abort();
   FILE* f = std::fopen("hiscore.dat", "wb");
   if (!f) std::abort();
   std::fwrite(data, 1, size, f);
@@ -76,7 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hiscore_poll();
     hiscore_close();
   }
-  if (fchdir(back) != 0) std::abort();
-  close(back);
   return 0;
 }
