@@ -22,18 +22,14 @@
 #include "support/romsets.h"
 #include "support/synthetic_games.h"
 #include "support/z80asm.h"
+#include "sound_program.h"
 
 namespace {
 
-uint8_t* ram;
-uint32_t ram_size;
-std::vector<uint8_t> ram_at_end;
-
-void save_ram(FakeFileHandle*, int write) {
-  if (write && ram != nullptr) ram_at_end.assign(ram, ram + ram_size);
-}
-
-void ym_irq(int state) { cpu_set_irq_line(0, 0, state ? IRQ_STATE_ASSERT : IRQ_STATE_CLEAR); }
+using soundprog::ram;
+using soundprog::ram_at_end;
+using soundprog::ram_size;
+using soundprog::ym_irq;
 
 const MapEntry kRead[] = {map_start(MAP_MEM_READ8),
                           {0x0000, 0x7fff, HANDLER_ROM},
@@ -66,19 +62,10 @@ TEST(Ym2151Program, TimerAInterruptsTheSoundCpuAtItsRate) {
   vorn_test::SyntheticGame game("ymprog", "YM2151 Program");
   game.machine.cpus[0] = CpuConfig{CPU_Z80, 3579580, kRead, kWrite, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr};
   game.machine.sound_entries[0] = SoundEntry{SOUND_YM2151, &kChip};
-  game.machine.on_nvram = save_ram;
   game.game.rom = roms;
-  vorn_test::GameListScope list{&game.game};
   vorn_test::HeadlessHost host;
-  host.use_machine_rate();
-  host.quit_after_frames(12);
-  run_options = RunOptions{};
-  run_options.samplerate = 44100;
-  ram_at_end.clear();
-  testing::internal::CaptureStdout();
-  const int result = game_session_run(0);
-  const std::string out = testing::internal::GetCapturedStdout();
-  run_options = RunOptions{};
+  std::string out;
+  const int result = soundprog::run(game, host, 12, out);
   ASSERT_EQ(result, 0) << out;
   ASSERT_EQ(ram_at_end.size(), 0x1000u);
   // 12 frames of 1/60 s with a period of 256 x 64 / 3579580 s (4.577 ms).

@@ -21,18 +21,14 @@
 #include "support/synthetic_games.h"
 #include "support/tone.h"
 #include "support/z80asm.h"
+#include "sound_program.h"
 
 namespace {
 
-uint8_t* ram;
-uint32_t ram_size;
-std::vector<uint8_t> ram_at_end;
-
-void save_ram(FakeFileHandle*, int write) {
-  if (write && ram != nullptr) ram_at_end.assign(ram, ram + ram_size);
-}
-
-void ym_irq(int state) { cpu_set_irq_line(0, 0, state ? IRQ_STATE_ASSERT : IRQ_STATE_CLEAR); }
+using soundprog::ram;
+using soundprog::ram_at_end;
+using soundprog::ram_size;
+using soundprog::ym_irq;
 
 const MapEntry kRead[] = {map_start(MAP_MEM_READ8), {0x0000, 0x7fff, HANDLER_ROM}, {0x8000, 0x8fff, HANDLER_RAM}, MAP_END};
 const MemoryWriteEntry kWrite[] = {write_map_start(MAP_MEM_WRITE8),
@@ -93,19 +89,10 @@ TEST(Ym2610Program, TimerStatusAndThreeTonesOnAHeadlessMachine) {
       CpuConfig{CPU_Z80, 6000000, kRead, kWrite, kPortRead, kPortWrite, nullptr, 0, nullptr, 0, nullptr};
   game.machine.sound_attributes = SOUND_SUPPORTS_STEREO;
   game.machine.sound_entries[0] = SoundEntry{SOUND_YM2610, &kChip};
-  game.machine.on_nvram = save_ram;
   game.game.rom = roms;
-  vorn_test::GameListScope list{&game.game};
   vorn_test::HeadlessHost host;
-  host.use_machine_rate();
-  host.quit_after_frames(60);
-  run_options = RunOptions{};
-  run_options.samplerate = 44100;
-  ram_at_end.clear();
-  testing::internal::CaptureStdout();
-  const int result = game_session_run(0);
-  const std::string out = testing::internal::GetCapturedStdout();
-  run_options = RunOptions{};
+  std::string out;
+  const int result = soundprog::run(game, host, 60, out);
   ASSERT_EQ(result, 0) << out;
   ASSERT_EQ(ram_at_end.size(), 0x1000u);
 
