@@ -6,13 +6,22 @@ const GameRecord empty_game_record = {
 };
 
 namespace {
-// The listed games, in their fixed order.
-const GameRecord* builtin_game_list[] = {
-    nullptr,
-};
+// The listed games in their fixed order: the CPS1, CPS2 and Neo-Geo lists one
+// after another.  Kept in a writable array: the front end sorts it in place.
+constexpr int kMaxListedGames = 400;
+const GameRecord* builtin_game_list[kMaxListedGames + 1];
+
+const GameRecord** builtin_list_fill() {
+  const GameRecord* const* families[] = {cps1_game_records, cps2_game_records, neogeo_game_records};
+  int n = 0;
+  for (const GameRecord* const* family : families)
+    for (int i = 0; family[i] != nullptr && n < kMaxListedGames; i++) builtin_game_list[n++] = family[i];
+  builtin_game_list[n] = nullptr;
+  return builtin_game_list;
+}
 }  // namespace
 
-const GameRecord** game_list = builtin_game_list;
+const GameRecord** game_list = builtin_list_fill();
 
 int game_list_count() {
   int n = 0;

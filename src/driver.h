@@ -147,6 +147,12 @@ bool game_has_real_parent(const GameRecord* game);
 extern const GameRecord empty_game_record;
 extern const GameRecord neogeo_bios_record;  // defined with the Neo-Geo driver
 
+// Each family's listed games in list order, null-terminated; the built-in
+// game list is the three one after another.
+extern const GameRecord* const cps1_game_records[];
+extern const GameRecord* const cps2_game_records[];
+extern const GameRecord* const neogeo_game_records[];
+
 // The null-terminated list of runnable games; a game index is a position in it.
 // The entries may be reordered in place (the front end's sort options).
 extern const GameRecord** game_list;
