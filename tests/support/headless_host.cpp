@@ -9,6 +9,7 @@
 #include "input.h"
 #include "osdepend.h"
 #include "support/trace.h"
+#include "video/memory_fail.h"
 
 namespace vorn_test {
 
@@ -146,6 +147,7 @@ const HostInputOps headless_input = {input_init,   input_close,     code_list,  
 HeadlessHost::HeadlessHost() {
   state = State{};
   osd_bitmap_fail_countdown = 0;
+  video_memory_fail_countdown = 0;
   osd_quit_requested = 0;
   host_ops_override(&headless_display, &headless_audio, &headless_input);
 }
@@ -155,6 +157,7 @@ HeadlessHost::~HeadlessHost() {
   osd_quit_requested = 0;
   state = State{};
   osd_bitmap_fail_countdown = 0;
+  video_memory_fail_countdown = 0;
 }
 
 void HeadlessHost::quit_after_frames(int frames) { state.quit_after = frames; }
@@ -163,6 +166,7 @@ void HeadlessHost::fail_display_open(bool fail) { state.fail_display = fail; }
 void HeadlessHost::fail_audio_library(bool fail) { state.fail_library = fail; }
 void HeadlessHost::on_frame(std::function<void()> hook) { state.frame_hook = std::move(hook); }
 void HeadlessHost::fail_bitmap_alloc(int n) { osd_bitmap_fail_countdown = n; }
+void HeadlessHost::fail_video_memory_alloc(int n) { video_memory_fail_countdown = n; }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
 void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
 int HeadlessHost::frames() const { return state.frames; }

@@ -52,6 +52,9 @@ class HeadlessHost {
   void on_frame(std::function<void()> hook);
   // The n-th bitmap allocation from now fails (0: none).
   void fail_bitmap_alloc(int n);
+  // The n-th memory block the video system allocates for itself from now
+  // fails (0: none).
+  void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.
