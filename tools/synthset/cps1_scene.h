@@ -41,11 +41,12 @@ constexpr uint16_t kLayerControl = (2 << 6) | (1 << 8) | (3 << 10) | (0 << 12) |
 constexpr int kScroll2X = 0x0ac;
 constexpr int kScroll2Y = 0x05a;
 
-// Sprite entry, written in frame kSpriteFrame: code + 0x4000 mod 0x8000 is
-// the element the forgottn board shows (special case 7).
+// Sprite entry, written in frame kSpriteFrame: code + 0x4000 is the element
+// the forgottn board shows (special case 7); codes whose element would lie
+// at 0x8000 or above are not drawn.
 constexpr int kSpriteFrame = 3;
-constexpr uint16_t kSpriteX = 200, kSpriteY = 100, kSpriteCode = 0x5000, kSpriteAttr = 0x0021;
-constexpr uint32_t kSpriteElement = (kSpriteCode + 0x4000) % 0x8000;
+constexpr uint16_t kSpriteX = 200, kSpriteY = 100, kSpriteCode = 0x1800, kSpriteAttr = 0x0021;
+constexpr uint32_t kSpriteElement = kSpriteCode + 0x4000;
 constexpr uint32_t kDecoyElement = kSpriteCode;  // what a board without the case would show
 
 // Sound.
