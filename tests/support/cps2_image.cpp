@@ -34,7 +34,7 @@ Cps2ProgramFiles cps2_program_files(const std::vector<uint8_t>& program, const s
   return {split_swapped(d), split_swapped(x)};
 }
 
-Cps2Images cps2_split_images(const std::vector<uint8_t>& assembled, uint32_t vectors) {
+Cps2Images cps2_split_images(const std::vector<uint8_t>& assembled, const std::vector<Cps2Range>& data_ranges) {
   Cps2Images out{assembled, assembled};
   if (out.program.size() % 2) {
     out.program.push_back(0);
@@ -42,7 +42,9 @@ Cps2Images cps2_split_images(const std::vector<uint8_t>& assembled, uint32_t vec
   }
   for (size_t w = 0; w < out.program.size() / 2; w++) {
     const uint16_t m = word_mask(w);
-    std::vector<uint8_t>& changed = w * 2 >= 8 && w * 2 < vectors ? out.program : out.data;
+    const bool data = std::any_of(data_ranges.begin(), data_ranges.end(),
+                                  [&](const Cps2Range& r) { return w * 2 >= r.start && w * 2 < r.end; });
+    std::vector<uint8_t>& changed = data ? out.program : out.data;
     changed[2 * w] ^= uint8_t(m >> 8);
     changed[2 * w + 1] ^= uint8_t(m);
   }

@@ -26,13 +26,18 @@ struct Cps2ProgramFiles {
 Cps2ProgramFiles cps2_program_files(const std::vector<uint8_t>& program, const std::vector<uint8_t>& data);
 
 // A program and a data image from one assembled 68000 image, different in
-// every word: the 68000 reads its reset vectors (bytes 0-7) from the opcode
-// image and every other exception vector as data, so P keeps the assembled
-// words except bytes 8 to `vectors`, and D keeps exactly those; every other
-// word is XOR-ed with a value that is never 0.  The result is {P, D}.
+// every word.  The 68000 reads its reset vectors (bytes 0-7) from the opcode
+// image and every other exception vector as data: D keeps the assembled
+// words of the data ranges (by default the vectors from byte 8 to 0x400),
+// P every other word; the other image has each of those words XOR-ed with a
+// value that is never 0.  The result is {P, D}.
+struct Cps2Range {
+  uint32_t start, end;  // bytes, end exclusive
+};
 struct Cps2Images {
   std::vector<uint8_t> program, data;
 };
-Cps2Images cps2_split_images(const std::vector<uint8_t>& assembled, uint32_t vectors = 0x400);
+Cps2Images cps2_split_images(const std::vector<uint8_t>& assembled,
+                             const std::vector<Cps2Range>& data_ranges = {{8, 0x400}});
 
 }  // namespace vorn_test
