@@ -2,12 +2,14 @@
 // display lists, compared entry by entry with lists worked out by hand.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "config.h"
 #include "cpuexec.h"
 #include "machine.h"
+#include "region.h"
 #include "state.h"
 #include "support/headless_host.h"
 #include "support/log_capture.h"
@@ -166,6 +168,54 @@ TEST_F(VectorGenerator, Lists) {
   }
 }
 
+TEST_F(VectorGenerator, SparklePicksRandomColours) {
+  for (uint16_t stat : {uint16_t(0x6001), uint16_t(0x6801)}) {  // bit 11 clear: sparkle on
+    SCOPED_TRACE(stat);
+    std::fill(ram_.begin(), ram_.end(), 0);
+    start(5);
+    vector_palette_init(5);  // colorram[i] = i & 7
+    std::vector<uint16_t> words = {stat, 0x7000};
+    for (int i = 0; i < 64; i++) words.insert(words.end(), {0x0000, 0x0001});
+    words.push_back(0x2000);
+    program(words);
+    vector_generator_go_w(0, 0);
+    ASSERT_EQ(vector_count, 64);
+    std::set<int32_t> colours;
+    for (int i = 0; i < vector_count; i++) colours.insert(vector_list[i].color);
+    if (stat & 0x800) {
+      EXPECT_EQ(colours, std::set<int32_t>{0x0000FF});  // colour 1 throughout
+    } else {
+      EXPECT_GT(colours.size(), 4u);
+      for (int32_t c : colours) EXPECT_EQ(c & ~0xFFFFFF, 0);
+    }
+    vector_generator_stop();
+  }
+}
+
+TEST_F(VectorGenerator, BankedPageOneOfType6) {
+  // The first CPU's region: page 1 is 0x18000 + bank x 0x2000 in it.
+  ASSERT_EQ(mem_region_alloc(REGION_CPU1, 0x20000, 0), 0);
+  uint8_t* cpu = mem_region_base(REGION_CPU1);
+  std::fill(cpu, cpu + 0x20000, 0);
+  start(6);
+  // Word 0x1000 (byte 0x2000, page 1 offset 0) in banks 0 and 2: vctr dx 1 or 3, rtsl.
+  for (int bank : {0, 2}) {
+    uint8_t* page = cpu + 0x18000 + bank * 0x2000;
+    const uint16_t words[] = {0x0000, uint16_t(bank + 1), 0xC000};
+    for (int i = 0; i < 3; i++) {
+      page[2 * i] = uint8_t(words[i]);
+      page[2 * i + 1] = uint8_t(words[i] >> 8);
+    }
+  }
+  // stat bank 2, scal, call page 1, stat bank 0, call page 1, halt.
+  program({0x6200, 0x7000, 0xB000, 0x6000, 0xB000, 0x2000});
+  vector_generator_go_w(0, 0);
+  const std::vector<Entry> want = {point(kXc + 3 * 0xFF00, kYc, 0, 0), point(kXc + 4 * 0xFF00, kYc, 0, 0)};
+  EXPECT_EQ(list(), want);
+  vector_generator_stop();
+  mem_region_free(REGION_CPU1);
+}
+
 TEST_F(VectorGenerator, NestedCallsOverflowOnTheEighth) {
   for (int depth : {7, 8}) {
     SCOPED_TRACE(depth);
@@ -207,6 +257,17 @@ TEST_F(VectorGenerator, BusyTimeAndUpdateCount) {
   vector_generator_reset_w(0, 0);
   EXPECT_EQ(vector_generator_done(), 1);
   vector_generator_stop();
+
+  // No timer left: the busy flag clears at once instead of never.
+  start(1);
+  while (timer_add_oneshot(1.0, 0, nullptr) != nullptr) {
+  }
+  vector_generator_go_w(0, 0);
+  EXPECT_EQ(vector_generator_busy, 0);
+  EXPECT_EQ(vector_count, 1);
+  vector_generator_stop();
+  cpu_exit_all();
+  ASSERT_EQ(cpu_system_init(), 0);  // a fresh timer pool
 
   // A halt-only AVG list: no busy time, the count taken back.
   start(2);
