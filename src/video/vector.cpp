@@ -177,32 +177,25 @@ void draw_aa(int32_t a1, int32_t b1, int32_t a2, int32_t b2, uint32_t color, int
   }
 }
 
+// Bresenham line, both ends included; the error starts at half the longer
+// distance.
 void draw_plain(int x1, int y1, int x2, int y2, uint32_t color, int mark_dirty) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-  if (dx >= dy) {
-    int err = dx / 2;
-    for (;;) {
-      vector_plot(x1, y1, color, mark_dirty);
-      if (x1 == x2) break;
-      x1 += sx;
-      err -= dy;
-      if (err < 0) {
-        y1 += sy;
-        err += dx;
-      }
-    }
-  } else {
-    int err = dy / 2;
-    for (;;) {
-      vector_plot(x1, y1, color, mark_dirty);
-      if (y1 == y2) break;
-      y1 += sy;
-      err -= dx;
-      if (err < 0) {
-        x1 += sx;
-        err += dy;
-      }
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  int a = x_major ? x1 : y1, b = x_major ? y1 : x1;
+  const int a2 = x_major ? x2 : y2, b2 = x_major ? y2 : x2;
+  const int da = std::abs(a2 - a), db = std::abs(b2 - b), sa = a < a2 ? 1 : -1, sb = b < b2 ? 1 : -1;
+  int err = da / 2;
+  for (;;) {
+    if (x_major)
+      vector_plot(a, b, color, mark_dirty);
+    else
+      vector_plot(b, a, color, mark_dirty);
+    if (a == a2) break;
+    a += sa;
+    err -= db;
+    if (err < 0) {
+      b += sb;
+      err += da;
     }
   }
 }
