@@ -23,13 +23,6 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- video (placeholders/video.cpp)
-// The vector display's flicker and beam intensity: two values kept, nothing drawn.
-float vector_flicker_get();
-void vector_flicker_set(float flicker);
-float vector_intensity_get();
-void vector_intensity_set(float intensity);
-
 // ---- user interface (placeholders/ui.cpp)
 int ui_disclaimer_screen(HostBitmap* bitmap);
 int ui_warnings_screen(HostBitmap* bitmap);

@@ -121,6 +121,16 @@ FakeFileHandle* png_open(const char* name) {
   return f;
 }
 
+// Opens the artwork PNG and runs one reader over it: its result, 0 when the
+// file cannot be opened.
+int png_read(const char* name, PngImage* p, int (*reader)(FakeFileHandle*, PngImage*)) {
+  FakeFileHandle* f = png_open(name);
+  if (f == nullptr) return 0;
+  const int result = reader(f, p);
+  osd_file_close(f);
+  return result;
+}
+
 // At depth 16 the 5-5-5 cube from pen_base on, and prepared = pen_base +
 // source; else prepared is a copy of source.
 void prepare_pens(ArtworkRecord* rec, int pen_base) {
@@ -243,12 +253,8 @@ void artwork_record_create(int width, int height, ArtworkRecord** record) {
 int artwork_load_png(const char* name, HostBitmap** image, HostBitmap** alpha) {
   *image = nullptr;
   *alpha = nullptr;
-  FakeFileHandle* f = png_open(name);
-  if (f == nullptr) return 0;
   PngImage p;
-  const int loaded = png_image_load(f, &p);
-  osd_file_close(f);
-  if (!loaded) return 0;
+  if (!png_read(name, &p, png_image_load)) return 0;
   if (p.bit_depth > 8) {
     errorlog_printf("Unsupported bit depth %i (8 bit max.)", p.bit_depth);
     return 0;
@@ -368,12 +374,8 @@ void artwork_load_overlay(const char* name, int pen_base) {
 }
 
 int artwork_screen_location(const char* name, int out[6]) {
-  FakeFileHandle* f = png_open(name);
-  if (f == nullptr) return 0;
   PngImage p;
-  const int found = png_screen_location_read(f, &p);
-  osd_file_close(f);
-  if (!found) return 0;
+  if (!png_read(name, &p, png_screen_location_read)) return 0;
   out[0] = int(p.width);
   out[1] = int(p.height);
   out[2] = p.screen_min_x;

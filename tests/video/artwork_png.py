@@ -2,7 +2,8 @@
 """Artwork test pictures made and read back with pypng (Debian python3-png).
 
   artwork_png.py make OUT KIND WIDTH HEIGHT [screen=TEXT] [zip=ZIPFILE]
-      KIND: palette, palette_trns, rgb, rgba, rgb16, grey, interlaced.
+      KIND: palette, palette_trns, palette4_sparse (4 bits per pixel, tRNS,
+      only even entries used), rgb, rgba, rgb16, grey, interlaced.
       screen=TEXT adds a tEXt "Screen" entry through pypng's chunk writer;
       zip=ZIPFILE stores the picture as member OUT of that zip instead.
   artwork_png.py dump FILE
@@ -24,17 +25,20 @@ def make(args):
     out, kind, width, height = args[0], args[1], int(args[2]), int(args[3])
     opts = dict(o.split("=", 1) for o in args[4:])
     kw = {}
-    if kind in ("palette", "palette_trns"):
+    if kind in ("palette", "palette_trns", "palette4_sparse"):
         n = 12
-        rows = [[(x * 5 + y * 3) % n for x in range(width)] for y in range(height)]
+        if kind == "palette4_sparse":
+            rows = [[(x * 5 + y * 3) % 6 * 2 for x in range(width)] for y in range(height)]
+        else:
+            rows = [[(x * 5 + y * 3) % n for x in range(width)] for y in range(height)]
         pal = []
         for i in range(n):
             e = ((i * 37 + 5) % 256, (i * 91 + 17) % 256, (255 - i * 53) % 256)
-            if kind == "palette_trns" and i < 7:  # entries 7 and up have no tRNS byte
+            if kind != "palette" and i < 7:  # entries 7 and up have no tRNS byte
                 e = e + ((i * 41 + 3) % 256,)
             pal.append(e)
         kw["palette"] = pal
-        kw["bitdepth"] = 8
+        kw["bitdepth"] = 4 if kind == "palette4_sparse" else 8
     elif kind in ("grey",):
         rows = [[sample(x, y, 0, 255) for x in range(width)] for y in range(height)]
         kw["greyscale"] = True

@@ -133,7 +133,8 @@ struct LoadCase {
 
 TEST_F(Artwork, LoadsThePixelsPypngReadsAtEachDepthAndOrientation) {
   NEED_PYPNG();
-  const LoadCase kinds[] = {{"palette", false}, {"palette_trns", true}, {"rgb", false}, {"rgba", true}};
+  const LoadCase kinds[] = {
+      {"palette", false}, {"palette_trns", true}, {"palette4_sparse", true}, {"rgb", false}, {"rgba", true}};
   for (const LoadCase& k : kinds) {
     make(std::string(k.kind) + ".png", k.kind, 7, 5);
     const Picture pic = dump(dir_.file("artwork/") + k.kind + ".png");
