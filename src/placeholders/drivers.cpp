@@ -8,5 +8,4 @@ const GameRecord neogeo_bios_record = {
 };
 
 const GameRecord* const cps1_game_records[] = {nullptr};
-const GameRecord* const cps2_game_records[] = {nullptr};
 const GameRecord* const neogeo_game_records[] = {nullptr};
