@@ -24,12 +24,6 @@ struct FakeFileHandle;
 struct HostBitmap;
 
 // ---- video (placeholders/video.cpp)
-extern void* backdrop_art;
-extern void* overlay_art;
-extern HostBitmap* art_screen;
-void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
-void artwork_close();
-
 // The vector display's flicker and beam intensity: two values kept, nothing drawn.
 float vector_flicker_get();
 void vector_flicker_set(float flicker);

@@ -1,14 +1,7 @@
-// Stand-in for the parts of the video system that have not landed: no
-// artwork.
+// Stand-in for the parts of the video system that have not landed: the
+// vector display's slider values.
 #include "osdepend.h"
 #include "placeholders/stages.h"
-
-void* backdrop_art;
-void* overlay_art;
-HostBitmap* art_screen;
-
-void artwork_apply(HostBitmap*, HostBitmap*, int) {}
-void artwork_close() {}
 
 namespace {
 float flicker_value;

@@ -283,6 +283,9 @@ TEST(Cps1QSoundRun, Z80TicksReachThe68000AndTheEepromByteTheNvFile) {
   ASSERT_EQ(nv.size(), 128u);
   EXPECT_EQ(nv[scene::kEepromAddress], scene::kEepromValue);
   // Without a file the EEPROM starts erased; nothing else was written.
-  for (size_t i = 0; i < nv.size(); i++)
-    if (i != scene::kEepromAddress) EXPECT_EQ(nv[i], 0xff) << "byte " << i;
+  for (size_t i = 0; i < nv.size(); i++) {
+    if (i != scene::kEepromAddress) {
+      EXPECT_EQ(nv[i], 0xff) << "byte " << i;
+    }
+  }
 }
