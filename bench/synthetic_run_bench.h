@@ -36,12 +36,20 @@ enum { kM68000, kZ80, kScreen, kHost, kParts };
 inline Part parts[kParts] = {{"68000_us"}, {"z80_us"}, {"screen_update_us"}, {"host_frame_blit_us"}};
 inline bool measuring = false;
 
+// Times a part exclusively: a part that runs inside another (the screen
+// update inside a CPU's time slice, say) is taken out of the outer one.
+inline int active_part = -1;
 template <int P, typename F>
 auto timed(F&& f) {
   if (!measuring) return f();
+  const int outer = active_part;
+  active_part = P;
   const auto t0 = Clock::now();
   auto r = f();
-  parts[P].seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+  active_part = outer;
+  parts[P].seconds += s;
+  if (outer >= 0) parts[outer].seconds -= s;
   return r;
 }
 
