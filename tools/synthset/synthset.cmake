@@ -37,8 +37,8 @@ if(VORN_M68K_AS AND VORN_M68K_LD AND VORN_M68K_OBJCOPY AND VORN_Z80ASM)
     set(base ${VORN_SYNTHSET_PROGRAMS_DIR}/${name})
     add_custom_command(OUTPUT ${base}.bin
       COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_SYNTHSET_PROGRAMS_DIR}
-      COMMAND ${VORN_Z80ASM} -o ${base}.bin ${src}
-      DEPENDS ${src}
+      COMMAND ${VORN_Z80ASM} -I ${VORN_SYNTHSET_DIR}/programs -o ${base}.bin ${src}
+      DEPENDS ${src} ${VORN_SYNTHSET_INCLUDES}
       COMMENT "Z80 program ${name}")
     list(APPEND VORN_SYNTHSET_BINS ${base}.bin)
   endforeach()

@@ -18,6 +18,7 @@
 #include "romload.h"
 #include "sound/ym2151.h"
 #include "support/libpng_read.h"
+#include "support/synthetic_checks.h"
 #include "support/synthetic_sets.h"
 #include "support/tone.h"
 #include "tools/synthset/cps1_scene.h"
@@ -26,12 +27,8 @@ namespace {
 
 namespace scene = cps1scene;
 
-uint16_t m68k_word(uint32_t address) {
-  return uint16_t(cpunum_read_byte(0, address) << 8 | cpunum_read_byte(0, address + 1));
-}
-uint16_t z80_word(uint16_t address) {
-  return uint16_t(cpunum_read_byte(1, address) | cpunum_read_byte(1, address + 1u) << 8);
-}
+using vorn_test::m68k_word;
+using vorn_test::z80_word;
 
 // Host colour of a CPS1 palette word: each component times brightness + 2.
 uint32_t cps1_rgb(uint16_t w) {
@@ -60,46 +57,12 @@ uint32_t expected_pixel(int x, int y, bool sprite) {
   return cps1_rgb(colour);
 }
 
-// Pixels of a snapshot (the visible area 64-447 x 16-239) that differ from
-// the scene, as "x,y: got want" lines, at most a few.
-std::string picture_differences(const vorn_test::RgbImage& png, bool sprite) {
-  std::string diffs;
-  int count = 0;
-  for (int y = 0; y < png.height; y++)
-    for (int x = 0; x < png.width; x++) {
-      const uint32_t want = expected_pixel(64 + x, 16 + y, sprite), got = png.pixel(x, y);
-      if (got != want && count++ < 8) {
-        char line[80];
-        std::snprintf(line, sizeof line, "%d,%d: %06x want %06x\n", x, y, got, want);
-        diffs += line;
-      }
-    }
-  if (count > 8) diffs += std::to_string(count) + " pixels differ\n";
-  return diffs;
-}
-
-// File entries of a ROM table with the bytes each loads (its continues
-// included).
-std::map<std::string, uint64_t> rom_files(const RomModule* rom) {
-  std::map<std::string, uint64_t> files;
-  std::string last;
-  for (const RomModule* e = rom; e->kind != ROMENTRY_END; e++) {
-    if (e->kind == ROMENTRY_FILE) {
-      last = e->name;
-      files[last] += rom_entry_length(e);
-    } else if (e->kind == ROMENTRY_CONTINUE) {
-      files[last] += rom_entry_length(e);
-    }
-  }
-  return files;
-}
-
 TEST(Cps1SyntheticSets, FilesAreTheRomTablesNamesAndLengths) {
   for (const char* game : {"forgottn", "wof"}) {
     SCOPED_TRACE(game);
     vorn_test::SyntheticSetRun run(game);
     if (!run.available()) GTEST_SKIP() << run.why();
-    const auto files = rom_files(run.record()->rom);
+    const auto files = vorn_test::rom_table_files(run.record()->rom);
     std::map<std::string, uint64_t> written;
     for (const auto& f : std::filesystem::directory_iterator(vorn_test::synthetic_set_dir() + "/" + game))
       written[f.path().filename().string()] = f.file_size();
@@ -157,13 +120,7 @@ const ForgottnRun& forgottn_run() {
   return r;
 }
 
-// The first frame after which the marker word held this value (1-based), 0
-// when never.
-int frame_of_marker(const ForgottnRun& r, uint16_t marker) {
-  for (size_t i = 0; i < r.marker.size(); i++)
-    if (r.marker[i] == marker) return int(i) + 1;
-  return 0;
-}
+int frame_of_marker(const ForgottnRun& r, uint16_t marker) { return vorn_test::frame_of_marker(r.marker, marker); }
 
 class Cps1ForgottnRun : public testing::Test {
  protected:
@@ -177,21 +134,13 @@ class Cps1ForgottnRun : public testing::Test {
 };
 
 TEST_F(Cps1ForgottnRun, LoaderReportsEveryFileAsWrongCrcAndGoesOn) {
-  // The progress text of the loader comes before the first line.
-  std::regex wrong("(\\S+) +WRONG CRC \\(expected: [0-9a-f]{8} found: [0-9a-f]{8}\\)$");
-  std::map<std::string, int> reported;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, wrong)) reported[m[1]]++;
-    EXPECT_EQ(line.find("NOT FOUND"), std::string::npos) << line;
-    EXPECT_EQ(line.find("WRONG LENGTH"), std::string::npos) << line;
-  }
+  const vorn_test::LoaderReport report = vorn_test::loader_report(r.out);
+  EXPECT_TRUE(report.bad_lines.empty()) << report.bad_lines.front();
   std::map<std::string, int> want;
   for (const GameRecord* const* g = cps1_game_records; *g != nullptr; g++)
     if (std::string((*g)->name) == "forgottn")
-      for (const auto& [name, length] : rom_files((*g)->rom)) want[name] = 1;
-  EXPECT_EQ(reported, want) << r.out;
+      for (const auto& [name, length] : vorn_test::rom_table_files((*g)->rom)) want[name] = 1;
+  EXPECT_EQ(report.wrong_crc, want) << r.out;
 }
 
 TEST_F(Cps1ForgottnRun, Irq2ComesOnceAFrame) {
@@ -215,7 +164,9 @@ TEST_F(Cps1ForgottnRun, SnapshotsShowTheSceneAndTheSpriteOneFrameAfterItsWrite) 
     ASSERT_TRUE(png.error.empty()) << png.error;
     ASSERT_EQ(png.width, 384);
     ASSERT_EQ(png.height, 224);
-    EXPECT_EQ(picture_differences(png, frame > written), "");
+    EXPECT_EQ(vorn_test::picture_differences(png, 64, 16,
+                                             [&](int x, int y) { return expected_pixel(x, y, frame > written); }),
+              "");
   }
 }
 
@@ -223,15 +174,11 @@ TEST_F(Cps1ForgottnRun, SoundIsSilentUntilTheCommandThenTheYm2151Tone) {
   const int sent = frame_of_marker(r, scene::kCommandSentMarker);
   ASSERT_GT(sent, scene::kCommandFrame);
   ASSERT_EQ(r.frame_samples.size(), size_t(kRunFrames));
-  size_t before = 0;
-  for (int f = 0; f < sent - 1; f++) before += size_t(r.frame_samples[size_t(f)]);
-  for (size_t i = 0; i < before; i++) ASSERT_EQ(r.samples[i], 0) << "sample " << i << " before the command";
   // One second of the tone, from two frames after the command.
-  size_t start = before;
-  for (int f = sent - 1; f < sent + 1; f++) start += size_t(r.frame_samples[size_t(f)]);
-  ASSERT_GE(r.samples.size(), start + 44100);
-  const std::vector<int16_t> tone(r.samples.begin() + std::ptrdiff_t(start), r.samples.begin() + std::ptrdiff_t(start + 44100));
-  const vorn_test::TonePeak got = vorn_test::tone_peak(tone, 44100);
+  const vorn_test::SoundAround sound = vorn_test::sound_around(r.samples, r.frame_samples, sent, 44100);
+  for (size_t i = 0; i < sound.before; i++) ASSERT_EQ(r.samples[i], 0) << "sample " << i << " before the command";
+  ASSERT_FALSE(sound.after.empty());
+  const vorn_test::TonePeak got = vorn_test::tone_peak(sound.after, 44100);
 
   // The YM2151 core alone, given the same writes.
   ASSERT_EQ(ym2151_core_init(1, 3579580, 44100), 0);

@@ -21,6 +21,7 @@
 #include "romload.h"
 #include "sound/qsound.h"
 #include "support/libpng_read.h"
+#include "support/synthetic_checks.h"
 #include "support/synthetic_sets.h"
 #include "support/tone.h"
 #include "tools/synthset/cps2_scene.h"
@@ -29,12 +30,8 @@ namespace {
 
 namespace scene = cps2scene;
 
-uint16_t m68k_word(uint32_t address) {
-  return uint16_t(cpunum_read_byte(0, address) << 8 | cpunum_read_byte(0, address + 1));
-}
-uint16_t z80_word(uint16_t address) {
-  return uint16_t(cpunum_read_byte(1, address) | cpunum_read_byte(1, address + 1u) << 8);
-}
+using vorn_test::m68k_word;
+using vorn_test::z80_word;
 
 // Host colour of a CPS2 palette word: each component times 17 x (b + 16) / 31.
 uint32_t cps2_rgb(uint16_t w) {
@@ -70,39 +67,6 @@ uint32_t expected_pixel(int x, int y, bool sprites) {
     if (above != 15) colour = scene::sprite_colour(scene::kSprites[0].attr & 0x1f, above);
   }
   return cps2_rgb(colour);
-}
-
-// Pixels of a snapshot (the visible area 64-447 x 16-239) that differ from
-// the scene, as "x,y: got want" lines, at most a few.
-std::string picture_differences(const vorn_test::RgbImage& png, bool sprites) {
-  std::string diffs;
-  int count = 0;
-  for (int y = 0; y < png.height; y++)
-    for (int x = 0; x < png.width; x++) {
-      const uint32_t want = expected_pixel(64 + x, 16 + y, sprites), got = png.pixel(x, y);
-      if (got != want && count++ < 8) {
-        char line[80];
-        std::snprintf(line, sizeof line, "%d,%d: %06x want %06x\n", x, y, got, want);
-        diffs += line;
-      }
-    }
-  if (count > 8) diffs += std::to_string(count) + " pixels differ\n";
-  return diffs;
-}
-
-// File entries of a ROM table with the bytes each loads (continues included).
-std::map<std::string, uint64_t> rom_files(const RomModule* rom) {
-  std::map<std::string, uint64_t> files;
-  std::string last;
-  for (const RomModule* e = rom; e->kind != ROMENTRY_END; e++) {
-    if (e->kind == ROMENTRY_FILE) {
-      last = e->name;
-      files[last] += rom_entry_length(e);
-    } else if (e->kind == ROMENTRY_CONTINUE) {
-      files[last] += rom_entry_length(e);
-    }
-  }
-  return files;
 }
 
 // The QSound core alone, given the scene's writes on the machine's own
@@ -146,7 +110,7 @@ const Ssf2Run& ssf2_run() {
       r.why = run.why();
       return r;
     }
-    r.files = rom_files(run.record()->rom);
+    r.files = vorn_test::rom_table_files(run.record()->rom);
     for (const auto& f : std::filesystem::directory_iterator(vorn_test::synthetic_set_dir() + "/ssf2"))
       r.written[f.path().filename().string()] = f.file_size();
     r.cfg_in_place = run.make_cfg();
@@ -177,13 +141,7 @@ const Ssf2Run& ssf2_run() {
   return r;
 }
 
-// The first frame after which the marker word held this value (1-based), 0
-// when never.
-int frame_of_marker(const Ssf2Run& r, uint16_t marker) {
-  for (size_t i = 0; i < r.marker.size(); i++)
-    if (r.marker[i] == marker) return int(i) + 1;
-  return 0;
-}
+int frame_of_marker(const Ssf2Run& r, uint16_t marker) { return vorn_test::frame_of_marker(r.marker, marker); }
 
 class Cps2Ssf2Run : public testing::Test {
  protected:
@@ -198,19 +156,34 @@ class Cps2Ssf2Run : public testing::Test {
 
 TEST_F(Cps2Ssf2Run, SetFilesAreTheTablesNamesAndLengths) { EXPECT_EQ(r.written, r.files); }
 
+// The program files hold the code only in the opcode image (CPU 1 XOR
+// USER 1) and the write table only in the data image (CPU 1), so a run
+// that shows the scene fetched and read each from its own image.
+TEST_F(Cps2Ssf2Run, CodeIsOnlyInTheOpcodeImageAndTheTableOnlyInTheData) {
+  const std::string dir = vorn_test::synthetic_set_dir() + "/ssf2/";
+  const romtest::Bytes d = romtest::read_file(dir + "ssfu.03a"), x = romtest::read_file(dir + "ssfux.03a");
+  ASSERT_EQ(d.size(), 0x80000u);
+  ASSERT_EQ(x.size(), 0x80000u);
+  // Words as the 68000 sees them: the files hold each word's bytes swapped.
+  auto data = [&](uint32_t a) { return uint16_t(d[a + 1] << 8 | d[a]); };
+  auto opcode = [&](uint32_t a) { return uint16_t(data(a) ^ (x[a + 1] << 8 | x[a])); };
+  EXPECT_EQ(opcode(0x400), 0x46fc) << "move.w #0x2700,sr";
+  EXPECT_EQ(opcode(0x402), 0x2700);
+  EXPECT_NE(data(0x400), 0x46fc);
+  const scene::SceneWrite first = scene::scene_writes().front();
+  const uint32_t t = scene::kCps2SceneTable;
+  EXPECT_EQ(data(t), first.frame);
+  EXPECT_EQ(uint32_t(data(t + 2)) << 16 | data(t + 4), first.address);
+  EXPECT_EQ(data(t + 6), first.value);
+  EXPECT_NE(uint32_t(opcode(t + 2)) << 16 | opcode(t + 4), first.address);
+}
+
 TEST_F(Cps2Ssf2Run, LoaderReportsEveryFileAsWrongCrcAndGoesOn) {
-  std::regex wrong("(\\S+) +WRONG CRC \\(expected: [0-9a-f]{8} found: [0-9a-f]{8}\\)$");
-  std::map<std::string, int> reported;
-  std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, wrong)) reported[m[1]]++;
-    EXPECT_EQ(line.find("NOT FOUND"), std::string::npos) << line;
-    EXPECT_EQ(line.find("WRONG LENGTH"), std::string::npos) << line;
-  }
+  const vorn_test::LoaderReport report = vorn_test::loader_report(r.out);
+  EXPECT_TRUE(report.bad_lines.empty()) << report.bad_lines.front();
   std::map<std::string, int> want;
   for (const auto& [name, length] : r.files) want[name] = 1;
-  EXPECT_EQ(reported, want) << r.out;
+  EXPECT_EQ(report.wrong_crc, want) << r.out;
 }
 
 TEST_F(Cps2Ssf2Run, Irq2ComesOnceAFrame) {
@@ -238,7 +211,9 @@ TEST_F(Cps2Ssf2Run, SnapshotsShowTheLayerAndBothSpritesByPriorityOneFrameAfterTh
     ASSERT_TRUE(png.error.empty()) << png.error;
     ASSERT_EQ(png.width, 384);
     ASSERT_EQ(png.height, 224);
-    EXPECT_EQ(picture_differences(png, frame > written), "");
+    EXPECT_EQ(vorn_test::picture_differences(png, 64, 16,
+                                             [&](int x, int y) { return expected_pixel(x, y, frame > written); }),
+              "");
   }
   // The scene has both cases: sprite 1 hidden by the layer somewhere and
   // showing through it somewhere, sprite 0 over opaque layer pixels.
@@ -258,16 +233,11 @@ TEST_F(Cps2Ssf2Run, SilentUntilTheCommandThenTheQSoundSine) {
   const int sent = frame_of_marker(r, scene::kCommandSentMarker);
   ASSERT_GT(sent, scene::kCommandFrame);
   ASSERT_EQ(r.frame_samples.size(), size_t(kRunFrames));
-  size_t before = 0;
-  for (int f = 0; f < sent - 1; f++) before += size_t(r.frame_samples[size_t(f)]);
-  for (size_t i = 0; i < before; i++) ASSERT_EQ(r.samples[i], 0) << "sample " << i << " before the command";
   // One second of the tone, from two frames after the command.
-  size_t start = before;
-  for (int f = sent - 1; f < sent + 1; f++) start += size_t(r.frame_samples[size_t(f)]);
-  ASSERT_GE(r.samples.size(), start + kRate);
-  const std::vector<int16_t> tone(r.samples.begin() + std::ptrdiff_t(start),
-                                  r.samples.begin() + std::ptrdiff_t(start + kRate));
-  const vorn_test::TonePeak got = vorn_test::tone_peak(tone, kRate);
+  const vorn_test::SoundAround sound = vorn_test::sound_around(r.samples, r.frame_samples, sent, kRate);
+  for (size_t i = 0; i < sound.before; i++) ASSERT_EQ(r.samples[i], 0) << "sample " << i << " before the command";
+  ASSERT_FALSE(sound.after.empty());
+  const vorn_test::TonePeak got = vorn_test::tone_peak(sound.after, kRate);
   const vorn_test::TonePeak want = vorn_test::tone_peak(r.core, kRate);
   ASSERT_GT(want.freq, 100.0);
   EXPECT_NEAR(got.freq, want.freq, want.freq * 0.005) << "machine " << got.freq << " Hz, core " << want.freq << " Hz";

@@ -1,9 +1,6 @@
 | 68000 program of the synthetic QSound-board set: the scene's write table,
-| and between entries the Z80's tick count copied from its shared RAM (the
-| Z80 byte n is the low byte of the 68000 word 0xf18000 + 2n).
+| and between entries the Z80's tick count copied from its shared RAM at
+| 0xf18000.
         .include "cps1_player.inc"
-idle:   move.b  0xf18003,%d0            | high byte
-        lsl.w   #8,%d0
-        move.b  0xf18001,%d0            | low byte
-        move.w  %d0,0xff0002
-        rts
+        .equ    SHARED, 0xf18000
+        .include "qsound_ticks_copy.inc"

@@ -1,29 +1,12 @@
 ; Z80 program of the synthetic ssf2 set: counts its 250 Hz interrupts (IM 1)
 ; in the first two bytes of the RAM the 68000 shares, waits for a command
 ; byte at 0xc010, then plays the QSound writes of the table at 0x1000.
-ticks:   equ 0xc000
 command: equ 0xc010
 table:   equ 0x1000
 
-        org 0x0000
-        di
-        ld sp,0x0000    ; the stack in the RAM at 0xf000-0xffff
-        jp start
-
-        ds 0x0038-$
-        push hl
-        ld hl,(ticks)
-        inc hl
-        ld (ticks),hl
-        pop hl
-        ei
-        ret
-
-start:  ld hl,0
-        ld (ticks),hl
+        include "qsound_ticks.inc"
         xor a
         ld (command),a
-        im 1
         ei
 wait:   ld a,(command)
         or a
