@@ -90,6 +90,7 @@ class NeoMachine : public ::testing::Test {
     for (auto& b : bank_base) b = nullptr;
   }
   void TearDown() override {
+    neo_sram_locked = 0;
     mem_region_free_all();
     delete[] neo_work_ram;
     neo_work_ram = nullptr;
@@ -378,12 +379,29 @@ TEST_F(NeoMachine, ResetStoresTerritoryAndKeepsHandshake) {
     neo_vblank_pending = 1;
     neo_sound_reply = 0x42;
     neo_memcard.manager_request = 1;
+    // Interrupt, raster and animation state, and the backup RAM lock.
+    neo_irq2_pending = 1;
+    neo_irq2_control = 0xd0;
+    neo_irq2_pos = 0x12345;
+    irq2start = 77;
+    neo_raster_mode = 2;
+    neo_anim_frame = 5;
+    neo_anim_counter[0] = 3;
+    neo_sram_locked = 1;
     neo_machine_reset();
     EXPECT_EQ(bios_word(0x400), c.expect) << c.port5;
     EXPECT_EQ(neo_work_ram[0x1234], 0);
     EXPECT_EQ(neo_sound_pending, 1);
     EXPECT_EQ(neo_vblank_pending, 1);
     EXPECT_EQ(neo_sound_reply, 0x42);
+    EXPECT_EQ(neo_irq2_pending, 1);
+    EXPECT_EQ(neo_irq2_control, 0xd0);
+    EXPECT_EQ(neo_irq2_pos, 0x12345u);
+    EXPECT_EQ(irq2start, 77);
+    EXPECT_EQ(neo_raster_mode, 2);
+    EXPECT_EQ(neo_anim_frame, 5);
+    EXPECT_EQ(neo_anim_counter[0], 3);
+    EXPECT_EQ(neo_sram_locked, 1);
     EXPECT_EQ(neo_memcard.manager_request, 0);
     EXPECT_EQ(neo_calendar.day, 0x01);
   }
