@@ -250,6 +250,17 @@ TEST_F(NeoMachine, WindowPastAShortProgramReadsFF) {
   EXPECT_EQ(window[MB / 2 - 1], 0x17);      // its last byte
   EXPECT_EQ(window[MB / 2], 0xff);          // past the end
   EXPECT_EQ(window[MB - 1], 0xff);
+  // Bank 1 would start at 2 MB, past the end: logged, the window stays.
+  for (uint16_t bank : {1, 0}) {
+    LogCapture log;
+    neo_bankswitch_16_w(0, bank, 0);
+    EXPECT_EQ(log.contains("warning: bankswitch to empty bank 01\n"), bank == 1) << log.text();
+    window = bank_base[NEO_BANK_PROGRAM];
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window[0], 0x10);
+    EXPECT_EQ(window[MB / 2 - 1], 0x17);
+    EXPECT_EQ(window[MB / 2], 0xff);
+  }
 }
 
 struct WindowCase {
