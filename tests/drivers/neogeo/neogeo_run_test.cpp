@@ -130,6 +130,7 @@ class NeoRun {
         ROM_REGION(0x1000, REGION_GFX2),
         ROM_LIST_END(),
     };
+    // Port 4 at 0: its bits 6 and 7 reach the 68000 as the calendar's bits.
     for (int n = 0; n < 8; ++n) {
       const uint16_t value = n == 5 ? port5 : n == 4 ? 0x00 : 0xff;
       ports_.push_back({0, 0, PORT_START, nullptr});
