@@ -269,6 +269,26 @@ int cheat_value_page(HostBitmap* bitmap, int state, int cheat) {
   const bool bcd = c.flags & CHEAT_CHOSEN_BCD;
   if (chosen == -1) chosen = s.data;
 
+  // The frame's step comes before the choice and the drawing, so a value
+  // outside the cheat's range is never shown or taken.
+  int step = 0;
+  if (cheat_key_repeat(IPT_UI_LEFT, 5)) step = -1;
+  if (cheat_key_repeat(IPT_UI_RIGHT, 5)) step = 1;
+  for (int turn = 0; turn < 1000; ++turn) {
+    chosen += step;
+    if (chosen < s.minimum) chosen = s.maximum;
+    if (chosen > s.maximum) chosen = s.minimum;
+    step = step < 0 ? -1 : 1;
+    if (!bcd || valid_bcd(chosen)) break;
+  }
+  if (ui_key_down_once(IPT_UI_SELECT)) {
+    s.data = uint8_t(chosen);
+    cheat_activate(cheat, 1);
+    cheats_enabled = 1;
+    chosen = -1;
+    return leave(0);
+  }
+
   int shown = chosen + ((c.flags & CHEAT_SHOWN_PLUS_ONE) ? 1 : 0);
   if (bcd)
     while (!valid_bcd(shown)) ++shown;
@@ -278,24 +298,6 @@ int cheat_value_page(HostBitmap* bitmap, int state, int cheat) {
   else
     snprintf(text, sizeof text, "\t%s\n\t%.2X (%d)\n", ui_string_lookup(129), unsigned(shown), shown);
   popup(bitmap, text, 10);
-
-  int step = 0;
-  if (cheat_key_repeat(IPT_UI_LEFT, 5)) step = -1;
-  if (cheat_key_repeat(IPT_UI_RIGHT, 5)) step = 1;
-  if (ui_key_down_once(IPT_UI_SELECT)) {
-    s.data = uint8_t(chosen);
-    cheat_activate(cheat, 1);
-    cheats_enabled = 1;
-    chosen = -1;
-    return leave(0);
-  }
-  for (int turn = 0; turn < 1000; ++turn) {
-    chosen += step;
-    if (chosen < s.minimum) chosen = s.maximum;
-    if (chosen > s.maximum) chosen = s.minimum;
-    step = step < 0 ? -1 : 1;
-    if (!bcd || valid_bcd(chosen)) break;
-  }
   const int left = leave_keys();
   return left <= 0 ? left : state;
 }
