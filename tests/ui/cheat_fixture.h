@@ -74,6 +74,8 @@ class CheatTest : public testing::Test {
 
   void TearDown() override {
     cheat_engine_stop();
+    cheat_was_used = 0;  // else later runs of other tests keep no .hi files
+    cheat_keys_suppressed = 0;
     cpunum_shutdown(1);
     cpunum_shutdown(0);
     cpu_count = 0;

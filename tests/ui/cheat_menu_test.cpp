@@ -343,6 +343,7 @@ TEST_F(CheatMenuTest, ConfigMenuLeavesAPageThenTheMenu) {
 TEST_F(CheatMenuTest, ActivationKeysWaitWhileTheMenuIsOpen) {
   start_with("synth:0:10:01:000:A\n");
   cheat_table[0].activation_key = KEYCODE_K;
+  cheat_top_menu(screen_, 1);  // the frame the menu opened in
   lib_.key(KEY_K, true);
   for (int f = 0; f < 3; ++f) {
     cheat_frame_update(nullptr);

@@ -66,6 +66,7 @@ class CheatRunTest : public testing::Test {
     directory_settings = saved_dirs_;
     host_settings = saved_settings_;
     run_options = RunOptions{};
+    search_energy_mode = 0;
   }
 
   // Runs the game on a key script; each frame shown, after the UI update,

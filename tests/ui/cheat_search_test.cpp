@@ -179,6 +179,8 @@ class SearchPageTest : public CheatInputTest {
     CheatInputTest::SetUp();
     game.machine.cpus[0].memory_write = kRamMap;
     screen_ = osd_alloc_bitmap(384, 224, 16);
+    search_energy_mode = 0;  // the settings outlive engine runs
+    search_speed = 1;
     cheat_engine_start();
   }
   void TearDown() override {
