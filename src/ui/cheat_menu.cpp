@@ -322,7 +322,7 @@ int cheat_edit_list_page(HostBitmap* bitmap, int state) {
   cheat_page_values.clear();
   for (int i = 0; i < cheat_count; ++i) {
     const char* name = cheat_table[i].name;
-    cheat_page_items.push_back(cut(name && name[0] ? name : ui_string_lookup(12), kListTextMax));
+    cheat_page_items.push_back(name && name[0] ? name : ui_string_lookup(12));
   }
   cheat_page_items.push_back(ui_string_lookup(5));
   cheat_page_render(bitmap, selected, false);

@@ -236,6 +236,10 @@ int search_tables_alloc(int cpu) {
       }
       const MemoryWriteEntry& e = *entries[k];
       if (e.end < e.start) continue;
+      if (e.end > 0x7fffffffu) {  // past what an area's int addresses hold
+        errorlog_printf("search_tables_alloc: area %X-%X not searched\n", e.start, e.end);
+        continue;
+      }
       add(n++, int(e.start), int(e.end));
     }
   }

@@ -160,6 +160,22 @@ TEST_F(SearchAreaTest, FortyEntriesAreFlaggedAndSixtyFourSearched) {
   EXPECT_EQ(search_area_flags, std::vector<uint8_t>(40, 1));
 }
 
+TEST_F(SearchAreaTest, EngineStartAndStop) {
+  game.machine.cpus[0].memory_write = kMixedMap;
+  search_speed = 0;
+  search_cpu = 1;
+  search_restore_state = 3;
+  ASSERT_EQ(search_tables_alloc(1), 0);
+  cheat_engine_start();
+  EXPECT_EQ(search_cpu, 0);
+  EXPECT_EQ(search_restore_state, 0);
+  EXPECT_EQ(search_tables[SEARCH_START][0].buffer, nullptr) << "the tables are freed";
+  EXPECT_EQ(search_area_flags, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 0})) << "CPU 0's areas at Fast";
+  ASSERT_EQ(search_tables_alloc(0), 0);
+  cheat_engine_stop();
+  for (int t = 0; t < SEARCH_TABLES; ++t) EXPECT_EQ(search_tables[t][0].buffer, nullptr);
+}
+
 TEST_F(SearchAreaTest, AllMemoryOnTwentyFourBitsIsOneAreaOfEightMegabytes) {
   search_speed = 4;
   ASSERT_EQ(search_tables_alloc(1), 0);
