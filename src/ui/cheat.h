@@ -141,6 +141,9 @@ bool cheat_type_listed(int type);
 bool cheat_shift_held();
 int cheat_page_size();
 int cheat_pan(int selected, int last);
+// "UI Cancel" goes back (0), "Config Menu" closes everything (-1), both with
+// a full redraw; else 1.
+int cheat_page_leave_keys();
 
 // The cheat menu and its pages.
 int cheat_top_menu(HostBitmap* bitmap, int state);

@@ -54,12 +54,6 @@ int leave(int result) {
   return result;
 }
 
-// "UI Cancel" goes back, "Config Menu" closes everything; else 1.
-int leave_keys() {
-  if (ui_key_down_once(IPT_UI_CANCEL)) return leave(0);
-  if (ui_key_down_once(IPT_UI_CONFIGURE)) return leave(-1);
-  return 1;
-}
 
 bool is_label(int i) { return i < cheat_count && (cheat_table[i].flags & CHEAT_LABEL); }
 bool chosen_value(const Cheat& c) { return c.flags & (CHEAT_CHOSEN | CHEAT_CHOSEN_BCD); }
@@ -163,7 +157,7 @@ int cheat_top_menu(HostBitmap* bitmap, int state) {
       screen_mark_full_redraw();
     }
   }
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : selected + 1;
 }
 
@@ -246,7 +240,7 @@ int cheat_enable_page(HostBitmap* bitmap, int state) {
   }
   if (on_cheat && ui_key_down_once(IPT_UI_SAVE_CHEAT)) cheat_save(selected);
   if (on_cheat && ui_key_down_once(IPT_UI_WATCH_VALUE)) cheat_watch_subcheats(selected);
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : selected + 1;
 }
 
@@ -258,7 +252,7 @@ int cheat_comment_page(HostBitmap* bitmap, int state, int cheat) {
                      c.comment + "\n\n";
   popup(bitmap, text, 5);
   if (ui_key_down_once(IPT_UI_SELECT)) return leave(0);
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : state;
 }
 
@@ -298,7 +292,7 @@ int cheat_value_page(HostBitmap* bitmap, int state, int cheat) {
   else
     snprintf(text, sizeof text, "\t%s\n\t%.2X (%d)\n", ui_string_lookup(129), unsigned(shown), shown);
   popup(bitmap, text, 10);
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : state;
 }
 
@@ -343,7 +337,7 @@ int cheat_edit_list_page(HostBitmap* bitmap, int state) {
     editing = 0;
     screen_mark_full_redraw();
   }
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : selected + 1;
 }
 
@@ -511,7 +505,7 @@ int cheat_edit_page(HostBitmap* bitmap, int state, int cheat) {
 int cheat_help_page(HostBitmap* bitmap, int state) {
   popup(bitmap, std::string(ui_string_lookup(101)) + "\n\n", 5);
   if (ui_key_down_once(IPT_UI_SELECT)) return leave(0);
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : state;
 }
 
@@ -549,6 +543,6 @@ int cheat_options_page(HostBitmap* bitmap, int state) {
       return leave(0);
     }
   }
-  const int left = leave_keys();
+  const int left = cheat_page_leave_keys();
   return left <= 0 ? left : selected + 1;
 }

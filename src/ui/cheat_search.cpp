@@ -134,15 +134,7 @@ std::string format(const char* f, int a, int b) {
 int page_keys(int* selected, int count) {
   if (cheat_key_repeat(IPT_UI_DOWN, 8)) *selected = (*selected + 1) % count;
   if (cheat_key_repeat(IPT_UI_UP, 8)) *selected = (*selected + count - 1) % count;
-  if (ui_key_down_once(IPT_UI_CANCEL)) {
-    screen_mark_full_redraw();
-    return 0;
-  }
-  if (ui_key_down_once(IPT_UI_CONFIGURE)) {
-    screen_mark_full_redraw();
-    return -1;
-  }
-  return 1;
+  return cheat_page_leave_keys();
 }
 
 void search_page_texts(bool continuing) {
@@ -162,6 +154,17 @@ void search_page_texts(bool continuing) {
 }
 
 int wrap(int value, int step, int count) { return ((value + step) % count + count) % count; }
+
+constexpr int kSearchItems = 7;  // CPU, the five kinds, "Return to Prior Menu"
+
+// The common part of a start or continue page frame: drawn, moved, left.
+int search_page_frame(HostBitmap* bitmap, int state, bool continuing, int* selected) {
+  *selected = state - 1;
+  if (*selected < 0 || *selected >= kSearchItems) *selected = 0;
+  search_page_texts(continuing);
+  cheat_page_render(bitmap, *selected, true);
+  return page_keys(selected, kSearchItems);
+}
 
 }  // namespace
 
@@ -300,13 +303,8 @@ void search_restore() {
 }
 
 int search_start_page(HostBitmap* bitmap, int state) {
-  constexpr int kItems = 7;
-  int selected = state - 1;
-  if (selected < 0 || selected >= kItems) selected = 0;
-  search_page_texts(false);
-  cheat_page_render(bitmap, selected, true);
-
-  const int result = page_keys(&selected, kItems);
+  int selected = 0;
+  const int result = search_page_frame(bitmap, state, false, &selected);
   if (result <= 0) return result;
   for (int step : {-1, 1}) {
     if (!cheat_key_repeat(step < 0 ? IPT_UI_LEFT : IPT_UI_RIGHT, 5)) continue;
@@ -321,7 +319,7 @@ int search_start_page(HostBitmap* bitmap, int state) {
     }
   }
   if (ui_key_down_once(IPT_UI_SELECT)) {
-    if (selected == kItems - 1) {
+    if (selected == kSearchItems - 1) {
       screen_mark_full_redraw();
       return 0;
     }
@@ -348,13 +346,8 @@ int search_start_page(HostBitmap* bitmap, int state) {
 }
 
 int search_continue_page(HostBitmap* bitmap, int state) {
-  constexpr int kItems = 7;
-  int selected = state - 1;
-  if (selected < 0 || selected >= kItems) selected = 0;
-  search_page_texts(true);
-  cheat_page_render(bitmap, selected, true);
-
-  const int result = page_keys(&selected, kItems);
+  int selected = 0;
+  const int result = search_page_frame(bitmap, state, true, &selected);
   if (result <= 0) return result;
   for (int step : {-1, 1}) {
     if (!cheat_key_repeat(step < 0 ? IPT_UI_LEFT : IPT_UI_RIGHT, 5)) continue;
@@ -368,7 +361,7 @@ int search_continue_page(HostBitmap* bitmap, int state) {
     }
   }
   if (ui_key_down_once(IPT_UI_SELECT)) {
-    if (selected == kItems - 1) {
+    if (selected == kSearchItems - 1) {
       screen_mark_full_redraw();
       return 0;
     }

@@ -58,6 +58,18 @@ int cheat_pan(int selected, int last) {
   return selected;
 }
 
+int cheat_page_leave_keys() {
+  if (ui_key_down_once(IPT_UI_CANCEL)) {
+    screen_mark_full_redraw();
+    return 0;
+  }
+  if (ui_key_down_once(IPT_UI_CONFIGURE)) {
+    screen_mark_full_redraw();
+    return -1;
+  }
+  return 1;
+}
+
 int cheat_key_repeat(int type, int base) {
   if (codeseq_down(input_type_default_seq(uint32_t(type)))) {
     if (type == repeat_type) {
@@ -137,15 +149,8 @@ int watch_list_page(HostBitmap* bitmap, int state) {
     typing = 0;
     screen_mark_full_redraw();
   }
-  if (ui_key_down_once(IPT_UI_CANCEL)) {
-    screen_mark_full_redraw();
-    return 0;
-  }
-  if (ui_key_down_once(IPT_UI_CONFIGURE)) {
-    screen_mark_full_redraw();
-    return -1;
-  }
-  return selected + 1;
+  const int left = cheat_page_leave_keys();
+  return left <= 0 ? left : selected + 1;
 }
 
 int watch_edit_page(HostBitmap* bitmap, int state, int watch) {
