@@ -15,7 +15,6 @@ int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
 int ui_game_info_page(HostBitmap*, int) { return 0; }
 int ui_history_page(HostBitmap*, int) { return 0; }
 int ui_memcard_page(HostBitmap*, int) { return 0; }
-int cheat_top_menu(HostBitmap*, int) { return 0; }
 
 void profiler_enable() {}
 void profiler_disable() {}
