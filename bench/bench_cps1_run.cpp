@@ -5,7 +5,11 @@
 // counters give the time of a frame (us) and its share by component:
 // each CPU's execute calls, the screen update, the host frame update, and
 // the rest (the sound update, the mixer and filter, the scheduler).  The
-// YM2151 entry renders the tone's frame of samples with the core alone.
+// second argument 0 runs at sample rate 0, where no stream renders: the
+// difference of the two frame times is what the sound costs, which the
+// YM2151 entry (the tone's frame of samples rendered by the core alone)
+// splits.  The YM2151 renders partly inside the Z80's register writes, so
+// with sound on the Z80 figure holds some of it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +27,8 @@
 #include "msdos/video/display.h"
 #include "platform/screen.h"
 #include "sound/ym2151.h"
+#include "state.h"
+#include "timer.h"
 #include "support/headless_host.h"
 #include "support/romsets.h"
 #include "tools/synthset/cps1_scene.h"
@@ -80,6 +86,7 @@ constexpr int kWarmFrames = 30;
 
 void BM_Cps1ForgottnRun(benchmark::State& state) {
   const int frames = int(state.range(0));
+  const bool sound = state.range(1) != 0;
   const GameRecord* real = find_game("forgottn");
   if (real == nullptr) {
     state.SkipWithError("forgottn is not on the game list");
@@ -103,6 +110,7 @@ void BM_Cps1ForgottnRun(benchmark::State& state) {
   host_settings.frameskip = 0;
   host_settings.autoframeskip = 0;
 
+  for (Part& p : parts) p.seconds = 0;
   double total = 0, measured_frames = 0;
   int scale = 0;
   bool failed = false;
@@ -116,7 +124,6 @@ void BM_Cps1ForgottnRun(benchmark::State& state) {
     host.on_frame([&] {
       throttle = 0;
       if (++frame == kWarmFrames) {
-        for (Part& p : parts) p.seconds = 0;
         measuring = true;
         start = Clock::now();
       } else if (frame == kWarmFrames + frames) {
@@ -129,7 +136,7 @@ void BM_Cps1ForgottnRun(benchmark::State& state) {
       }
     });
     run_options = RunOptions{};
-    run_options.samplerate = 44100;
+    run_options.samplerate = sound ? 44100 : 0;
     std::fflush(stdout);
     const int result = game_session_run(0);
     run_options = RunOptions{};
@@ -149,20 +156,25 @@ void BM_Cps1ForgottnRun(benchmark::State& state) {
   const double per_frame = total / measured_frames * 1e6;
   double known = 0;
   for (const Part& p : parts) {
-    state.counters[p.name] = p.seconds / frames * 1e6;
-    known += p.seconds / frames * 1e6;
+    state.counters[p.name] = p.seconds / measured_frames * 1e6;
+    known += p.seconds / measured_frames * 1e6;
   }
   state.counters["frame_us"] = per_frame;
   state.counters["rest_sound_mix_us"] = per_frame - known;
   state.counters["x_real_time"] = (1e6 / 60.0) / per_frame;
   state.counters["scale"] = scale;
 }
-BENCHMARK(BM_Cps1ForgottnRun)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Cps1ForgottnRun)->Args({600, 1})->Args({600, 0})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The YM2151 core alone on the scene's tone: one frame of samples (735 at
 // 44100 Hz) per item.
 void BM_Ym2151ToneFrame(benchmark::State& state) {
-  ym2151_core_init(1, 3579580, 44100);
+  timer_system_init();
+  state_save_registry_clear();
+  if (ym2151_core_init(1, 3579580, 44100) != 0) {
+    state.SkipWithError("the YM2151 core did not start");
+    return;
+  }
   ym2151_core_reset(0);
   for (const auto& [reg, value] : cps1scene::tone_writes()) ym2151_core_write(0, reg, value);
   std::vector<int16_t> left(735), right(735);
