@@ -102,6 +102,13 @@ TEST(Cps1RomTables, RegionsComeInOrderWithTheBoardsSizes) {
   }
 }
 
+// The ghouls board carries no sample ROMs: this core's documented behaviour
+// leaves its SOUND 1 region without files.
+bool has_no_sample_roms(const GameRecord* g) {
+  const std::string n = g->name;
+  return n == "ghouls" || n == "ghoulsu" || n == "daimakai";
+}
+
 TEST(Cps1RomTables, FilesFillTheirRegionsWithoutOverlap) {
   for (const GameRecord* g : cps1_list()) {
     SCOPED_TRACE(g->name);
@@ -113,7 +120,9 @@ TEST(Cps1RomTables, FilesFillTheirRegionsWithoutOverlap) {
         unfilled += h == 0;
       }
       EXPECT_EQ(twice, 0u) << "region 0x" << std::hex << r.number;
-      if (r.number == REGION_GFX1 || r.number == REGION_SOUND1) {
+      if (r.number == REGION_SOUND1 && has_no_sample_roms(g)) {
+        EXPECT_EQ(romlist_file_start(r.entry), nullptr);
+      } else if (r.number == REGION_GFX1 || r.number == REGION_SOUND1) {
         EXPECT_EQ(unfilled, 0u) << "region 0x" << std::hex << r.number;
       }
     }
@@ -226,5 +235,228 @@ TEST_P(Cps1TellingRows, EntryForEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Cps1TellingRows, testing::Values("forgottn", "wof", "pang3"));
+
+// ---- the list
+
+constexpr const char* kListOrder =
+    "forgottn lostwrld ghouls ghoulsu daimakai strider striderj stridrja dwj willow willowj unsquad area88 ffight "
+    "ffightu ffightj 1941 1941j mercs mercsu mercsj mtwins chikij msword mswordu mswordj cawing cawingj nemo nemoj "
+    "sf2 sf2ua sf2ub sf2ue sf2ui sf2j sf2ja sf2jc 3wonders 3wonderu wonder3 kod kodu kodj kodb captcomm captcomu "
+    "captcomj knights knightsu knightsj sf2ce sf2ceua sf2ceub sf2cej sf2rb sf2rb2 sf2red sf2v004 sf2accp2 varth "
+    "varthu varthj cworld2j wof wofa wofu wofj sf2t sf2tj dino dinoj punisher punishru punishrj slammast slammasu "
+    "mbomberj mbombrd mbombrdj pnickj qad qadj qtono2 pang3 pang3j megaman rockmanj";
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> v;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) v.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return v;
+}
+
+const GameRecord& game(const std::string& name) {
+  const GameRecord* g = find_game(name);
+  if (g == nullptr) {
+    ADD_FAILURE() << name << " is not listed";
+    return empty_game_record;
+  }
+  return *g;
+}
+
+TEST(Cps1GameList, EightyEightRecordsInListOrderParentsFirst) {
+  const std::vector<const GameRecord*> list = cps1_list();
+  const std::vector<std::string> want = words_of(kListOrder);
+  ASSERT_EQ(list.size(), 88u);
+  ASSERT_EQ(want.size(), 88u);
+  std::set<const GameRecord*> seen;
+  int clones = 0;
+  for (size_t i = 0; i < list.size(); i++) {
+    const GameRecord* g = list[i];
+    SCOPED_TRACE(want[i]);
+    EXPECT_EQ(g->name, want[i]);
+    EXPECT_STREQ(g->source_file, "src/drivers/cps1");
+    EXPECT_EQ(g->driver_init, &cps1_driver_init);
+    ASSERT_NE(g->parent, nullptr);
+    if (g->parent != &empty_game_record) {
+      clones++;
+      EXPECT_EQ(seen.count(g->parent), 1u) << "parent listed after its clone";
+      EXPECT_EQ(g->parent->parent, &empty_game_record) << "a clone's parent is itself a clone";
+    }
+    seen.insert(g);
+  }
+  EXPECT_EQ(clones, 58);
+}
+
+TEST(Cps1GameList, ClonesNameTheirParents) {
+  const std::map<std::string, std::string> parent_of = {
+      {"lostwrld", "forgottn"}, {"ghoulsu", "ghouls"},     {"daimakai", "ghouls"},  {"striderj", "strider"},
+      {"stridrja", "strider"},  {"willowj", "willow"},     {"area88", "unsquad"},   {"ffightu", "ffight"},
+      {"ffightj", "ffight"},    {"1941j", "1941"},         {"mercsu", "mercs"},     {"mercsj", "mercs"},
+      {"chikij", "mtwins"},     {"mswordu", "msword"},     {"mswordj", "msword"},   {"cawingj", "cawing"},
+      {"nemoj", "nemo"},        {"sf2ua", "sf2"},          {"sf2ub", "sf2"},        {"sf2ue", "sf2"},
+      {"sf2ui", "sf2"},         {"sf2j", "sf2"},           {"sf2ja", "sf2"},        {"sf2jc", "sf2"},
+      {"3wonderu", "3wonders"}, {"wonder3", "3wonders"},   {"kodu", "kod"},         {"kodj", "kod"},
+      {"kodb", "kod"},          {"captcomu", "captcomm"},  {"captcomj", "captcomm"}, {"knightsu", "knights"},
+      {"knightsj", "knights"},  {"sf2ceua", "sf2ce"},      {"sf2ceub", "sf2ce"},    {"sf2cej", "sf2ce"},
+      {"sf2rb", "sf2ce"},       {"sf2rb2", "sf2ce"},       {"sf2red", "sf2ce"},     {"sf2v004", "sf2ce"},
+      {"sf2accp2", "sf2ce"},    {"varthu", "varth"},       {"varthj", "varth"},     {"wofa", "wof"},
+      {"wofu", "wof"},          {"wofj", "wof"},           {"sf2t", "sf2ce"},       {"sf2tj", "sf2ce"},
+      {"dinoj", "dino"},        {"punishru", "punisher"},  {"punishrj", "punisher"}, {"slammasu", "slammast"},
+      {"mbomberj", "slammast"}, {"mbombrd", "slammast"},   {"mbombrdj", "slammast"}, {"qadj", "qad"},
+      {"pang3j", "pang3"},      {"rockmanj", "megaman"},
+  };
+  ASSERT_EQ(parent_of.size(), 58u);
+  for (const GameRecord* g : cps1_list()) {
+    const auto it = parent_of.find(g->name);
+    if (it == parent_of.end())
+      EXPECT_EQ(g->parent, &empty_game_record) << g->name;
+    else
+      EXPECT_EQ(g->parent, &game(it->second)) << g->name;
+  }
+}
+
+// Machine row and input-port set of every game: each set is named by the
+// first game that uses it.
+struct Assignment {
+  const MachineDesc* machine;
+  const char* input_set;
+  const char* games;
+};
+
+TEST(Cps1GameList, MachineAndInputSetOfEachGame) {
+  const MachineDesc* const F = &machine_driver_forgottn;
+  const MachineDesc* const S = &machine_driver_cps1;
+  const MachineDesc* const SF = &machine_driver_sf2;
+  const MachineDesc* const ACC = &machine_driver_sf2accp2;
+  const MachineDesc* const Q = &machine_driver_qsound;
+  const MachineDesc* const P = &machine_driver_pang3;
+  const Assignment table[] = {
+      {F, "forgottn", "forgottn lostwrld"},
+      {S, "ghouls", "ghouls ghoulsu daimakai"},
+      {S, "strider", "strider striderj stridrja"},
+      {S, "dwj", "dwj"},
+      {S, "willow", "willow willowj"},
+      {S, "unsquad", "unsquad area88"},
+      {S, "ffight", "ffight ffightu ffightj"},
+      {S, "1941", "1941 1941j"},
+      {S, "mercs", "mercs mercsu mercsj"},
+      {S, "mtwins", "mtwins chikij"},
+      {S, "msword", "msword mswordu mswordj"},
+      {S, "cawing", "cawing cawingj"},
+      {S, "nemo", "nemo nemoj"},
+      {SF, "sf2", "sf2 sf2ua sf2ub sf2ue sf2ui sf2ce sf2ceua sf2ceub sf2rb sf2rb2 sf2red sf2v004 sf2t"},
+      {ACC, "sf2", "sf2accp2"},
+      {SF, "sf2j", "sf2j sf2ja sf2jc sf2cej sf2tj"},
+      {S, "3wonders", "3wonders 3wonderu wonder3"},
+      {S, "kod", "kod kodu kodj kodb"},
+      {S, "captcomm", "captcomm captcomu captcomj"},
+      {S, "knights", "knights knightsu knightsj"},
+      {S, "varth", "varth varthu varthj"},
+      {S, "cworld2j", "cworld2j"},
+      {Q, "wof", "wof wofa wofu wofj"},
+      {Q, "dino", "dino dinoj"},
+      {Q, "punisher", "punisher punishru punishrj"},
+      {Q, "slammast", "slammast slammasu mbomberj mbombrd mbombrdj"},
+      {S, "pnickj", "pnickj"},
+      {S, "qad", "qad"},
+      {S, "qadj", "qadj"},
+      {S, "qtono2", "qtono2"},
+      {P, "pang3", "pang3 pang3j"},
+      {S, "megaman", "megaman rockmanj"},
+  };
+  std::set<std::string> covered;
+  std::set<const InputPortDef*> sets;
+  for (const Assignment& a : table) {
+    const InputPortDef* ports = game(a.input_set).input_ports;
+    sets.insert(ports);
+    for (const std::string& name : words_of(a.games)) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(covered.insert(name).second) << "listed twice";
+      EXPECT_EQ(game(name).machine, a.machine);
+      EXPECT_EQ(game(name).input_ports, ports);
+    }
+  }
+  EXPECT_EQ(covered.size(), 88u);
+  EXPECT_EQ(sets.size(), 31u);
+  std::set<const InputPortDef*> used;
+  for (const GameRecord* g : cps1_list()) used.insert(g->input_ports);
+  EXPECT_EQ(used, sets);
+}
+
+TEST(Cps1GameList, FlagsMarkTheVerticalGamesAndKodb) {
+  const std::set<std::string> vertical = {"1941", "1941j", "mercs", "mercsu", "mercsj", "varth", "varthu", "varthj"};
+  for (const GameRecord* g : cps1_list()) {
+    SCOPED_TRACE(g->name);
+    uint32_t want = 0;
+    if (vertical.count(g->name)) want = ORIENT_FLIPY | ORIENT_SWAPXY;
+    if (std::string(g->name) == "kodb") want = GAME_FLAG_NOT_WORKING;
+    EXPECT_EQ(g->flags, want);
+  }
+  EXPECT_EQ(game("1941").flags, 6u);
+  EXPECT_EQ(game("kodb").flags, 0x8u);
+}
+
+TEST(Cps1GameList, TextsOfEachRecord) {
+  struct Row {
+    const char* name;
+    const char* description;
+    const char* year;
+    const char* manufacturer;
+  };
+  const Row special[] = {
+      {"sf2rb", "Street Fighter II' - Champion Edition (Rainbow set 1)", "1992", "hack"},
+      {"sf2rb2", "Street Fighter II' - Champion Edition (Rainbow set 2)", "1992", "hack"},
+      {"sf2red", "Street Fighter II' - Champion Edition (Red Wave)", "1992", "hack"},
+      {"sf2v004", "Street Fighter II! - Champion Edition (V004)", "1992", "hack"},
+      {"sf2accp2", "Street Fighter II' - Champion Edition (Accelerator Pt.II)", "1992", "hack"},
+      {"varthu", "Varth - Operation Thunderstorm (US)", "1992", "Capcom (Romstar license)"},
+      {"pnickj", "Pnickies (Japan)", "1994", "Compile (Capcom license)"},
+      {"pang3", "Pang! 3 (Euro)", "1995", "Mitchell"},
+      {"pang3j", "Pang! 3 (Japan)", "1995", "Mitchell"},
+  };
+  std::map<std::string, const Row*> by_name;
+  for (const Row& r : special) by_name[r.name] = &r;
+  std::set<std::string> descriptions;
+  for (const GameRecord* g : cps1_list()) {
+    SCOPED_TRACE(g->name);
+    ASSERT_NE(g->description, nullptr);
+    ASSERT_NE(g->year, nullptr);
+    ASSERT_NE(g->manufacturer, nullptr);
+    EXPECT_TRUE(descriptions.insert(g->description).second) << "description used twice";
+    const std::string year = g->year;
+    EXPECT_EQ(year.size(), 4u);
+    EXPECT_TRUE(year >= "1988" && year <= "1995") << year;
+    const auto it = by_name.find(g->name);
+    if (it == by_name.end()) {
+      EXPECT_STREQ(g->manufacturer, "Capcom");
+      const std::string d = g->description;
+      EXPECT_TRUE(d.size() > 3 && d.find(" (") != std::string::npos && d.back() == ')') << d;
+    } else {
+      EXPECT_STREQ(g->description, it->second->description);
+      EXPECT_STREQ(g->year, it->second->year);
+      EXPECT_STREQ(g->manufacturer, it->second->manufacturer);
+    }
+  }
+  EXPECT_STREQ(game("forgottn").description, "Forgotten Worlds (US)");
+  EXPECT_STREQ(game("sf2").description, "Street Fighter II - The World Warrior (World 910214)");
+}
+
+TEST(Cps1GameList, EachRecordHasItsOwnVideoConfigRow) {
+  for (const GameRecord* g : cps1_list()) {
+    const Cps1GameConfig* c = cps1_config_lookup(g->name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_STREQ(c->name, g->name);
+  }
+}
+
+TEST(Cps1GameList, BuiltInGameListStartsWithTheCps1Records) {
+  const std::vector<const GameRecord*> list = cps1_list();
+  ASSERT_GE(game_list_count(), int(list.size()));
+  for (size_t i = 0; i < list.size(); i++) EXPECT_EQ(game_list[i], list[i]);
+}
 
 }  // namespace
