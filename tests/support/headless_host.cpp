@@ -9,6 +9,7 @@
 #include "input.h"
 #include "osdepend.h"
 #include "support/trace.h"
+#include "video/display.h"
 #include "video/memory_fail.h"
 
 namespace vorn_test {
@@ -47,6 +48,10 @@ int display_open(int width, int height, int depth, int fps, uint32_t attributes,
   trace_add("host display_open");
   if (state.fail_display) return 1;
   state.display = HeadlessDisplay{width, height, depth, fps, attributes, orientation, 0, 0, 0, 0, true};
+  // What the real display keeps for the palette set-up: direct colour pens
+  // take their components from the mode opened.
+  display_attributes = attributes;
+  display_depth = depth == 32 ? 32 : 16;
   state.frames_since_open = 0;
   osd_quit_requested = 0;  // the quit of an earlier run
   return state.forward != nullptr ? state.forward->display_open(width, height, depth, fps, attributes, orientation)
@@ -166,6 +171,8 @@ HeadlessHost::HeadlessHost() {
 
 HeadlessHost::~HeadlessHost() {
   host_ops_override(nullptr, nullptr, nullptr);
+  display_attributes = 0;
+  display_depth = 16;
   osd_quit_requested = 0;
   state = State{};
   osd_bitmap_fail_countdown = 0;
