@@ -7,7 +7,12 @@
 // Z80 its two commands: an FM tone, then an ADPCM-A sample.  Everything is
 // checked against the scene (tools/synthset/neogeo_scene.h).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -18,7 +23,9 @@
 #include <vector>
 
 #include "common.h"
+#include "cpuexec.h"
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_calendar.h"
 #include "drivers/neogeo/neogeo_memcard.h"
 #include "drivers/neogeo/neogeo_video.h"
 #include "romload.h"
@@ -26,6 +33,7 @@
 #include "support/libpng_read.h"
 #include "support/neogeo_test_roms.h"
 #include "support/neogeo_tiles.h"
+#include "support/neogeo_video_rig.h"
 #include "support/synthetic_checks.h"
 #include "support/synthetic_sets.h"
 #include "support/tone.h"
@@ -117,7 +125,35 @@ std::vector<int16_t> fm_core_render(int n, int& rate) {
 constexpr int kRunFrames = 150;
 constexpr int kRate = 44100;
 constexpr int kSnapshots[] = {4, 8, 9, 10, 11, 16, 30};
-constexpr uint8_t kCardFill = 0x3c;
+constexpr int kSaveFrame = 40;
+constexpr int kLoadedFrames = 70;  // the state is saved at the end of this frame of the first run
+
+romtest::Bytes card_pattern() {
+  romtest::Bytes card(NEO_MEMCARD_SIZE);
+  for (size_t i = 0; i < card.size(); i++) card[i] = uint8_t(i * 7 + (i >> 8) + 3);
+  return card;
+}
+
+// 23:59:59 on Friday 31 December of year 99: the clock of the loading run.
+bool new_years_eve(std::tm* out) {
+  *out = std::tm{};
+  out->tm_year = 99;
+  out->tm_mon = 11;
+  out->tm_mday = 31;
+  out->tm_hour = 23;
+  out->tm_min = 59;
+  out->tm_sec = 59;
+  out->tm_wday = 5;
+  return true;
+}
+
+// The visible area of the frame just shown.
+std::vector<uint32_t> shown_pixels(const HostBitmap* b) {
+  std::vector<uint32_t> v;
+  for (int y = 16; y <= 239; y++)
+    for (int x = 8; x <= 311; x++) v.push_back(vorn_test::bitmap_pixel(b, x, y));
+  return v;
+}
 
 struct SetRun {
   int result = -1;
@@ -133,8 +169,11 @@ struct SetRun {
   std::vector<int16_t> core;
   int core_rate = 0;
   std::map<int, vorn_test::RgbImage> snapshots;
+  std::vector<std::vector<uint32_t>> shown;  // after each frame
   romtest::Bytes nv, card;
 };
+
+enum class StateAction { none, save, load };
 
 std::array<uint8_t, 6> bytes6(uint32_t address) {
   std::array<uint8_t, 6> b{};
@@ -142,7 +181,7 @@ std::array<uint8_t, 6> bytes6(uint32_t address) {
   return b;
 }
 
-SetRun run_once(vorn_test::SyntheticSetRun& set, int frames, bool core) {
+SetRun run_once(vorn_test::SyntheticSetRun& set, int frames, bool core, StateAction state = StateAction::none) {
   SetRun r;
   set.host.clear_samples();
   int frame = 0;
@@ -165,9 +204,13 @@ SetRun run_once(vorn_test::SyntheticSetRun& set, int frames, bool core) {
         r.snapshots[frame] = vorn_test::libpng_read_rgb(shot);
       }
     if (core && frame == frames) r.core = fm_core_render(kRate, r.core_rate);
+    r.shown.push_back(shown_pixels(set.host.last_bitmap()));
+    if (state == StateAction::save && frame == kSaveFrame) machine_request_state(STATE_REQUEST_SAVE, '1');
+    if (state == StateAction::load && frame == 1) machine_request_state(STATE_REQUEST_LOAD, '1');
   });
   r.before = std::time(nullptr);
   r.result = set.run(frames);
+  set.host.on_frame(nullptr);
   r.out = set.out();
   r.left = set.host.channel(0);
   r.frame_samples = set.host.frame_samples();
@@ -181,8 +224,30 @@ struct Runs {
   std::string why;
   bool cfg_in_place = false;
   std::map<std::string, uint64_t> files, written;
-  SetRun first, second;
+  SetRun first, second, loaded;
+  bool state_file = false;
+  std::vector<std::string> listing_after_failed;  // NVRAM and MEMCARD, sorted
+  int failed_status = -1;  // exit status of the run whose writes failed
+  romtest::Bytes nv_before_failed, nv_after_failed, card_after_failed;
 };
+
+// A run in a child process whose files may not grow past 1000 bytes: the
+// NVRAM and card writes fail part way.  The child's exit status: 0 when the
+// run ended.
+int run_with_failing_writes(vorn_test::SyntheticSetRun& set) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    _exit(set.run(20) == 0 ? 0 : 3);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 const Runs& runs() {
   static Runs r = [] {
@@ -200,10 +265,26 @@ const Runs& runs() {
     r.cfg_in_place = set.make_cfg();
     std::remove(set.path("NVRAM/nam1975.nv").c_str());
     std::filesystem::create_directories(set.path("MEMCARD"));
+    const romtest::Bytes card = card_pattern();
     std::ofstream(set.path("MEMCARD/MEMCARD.000"), std::ios::binary)
-        << std::string(NEO_MEMCARD_SIZE, char(kCardFill));
-    r.first = run_once(set, kRunFrames, true);
+        .write(reinterpret_cast<const char*>(card.data()), std::streamsize(card.size()));
+    std::filesystem::create_directories(set.path("STA"));
+    r.first = run_once(set, kRunFrames, true, StateAction::save);
+    r.state_file = std::filesystem::exists(set.path("STA/nam1975-1.sta"));
     r.second = run_once(set, 20, false);
+    // An NVRAM file the run would change: its backup RAM writes land on it.
+    std::ofstream(set.path("NVRAM/nam1975.nv"), std::ios::binary) << std::string(0x2000, '\x3e');
+    r.nv_before_failed = romtest::read_file(set.path("NVRAM/nam1975.nv"));
+    r.failed_status = run_with_failing_writes(set);
+    r.nv_after_failed = romtest::read_file(set.path("NVRAM/nam1975.nv"));
+    r.card_after_failed = romtest::read_file(set.path("MEMCARD/MEMCARD.000"));
+    for (const char* dir : {"MEMCARD", "NVRAM"})
+      for (const auto& f : std::filesystem::directory_iterator(set.path(dir)))
+        r.listing_after_failed.push_back(std::string(dir) + "/" + f.path().filename().string());
+    std::sort(r.listing_after_failed.begin(), r.listing_after_failed.end());
+    neo_calendar_local_time = new_years_eve;
+    r.loaded = run_once(set, kLoadedFrames, false, StateAction::load);
+    neo_calendar_local_time = neo_calendar_system_time;
     return r;
   }();
   return r;
@@ -314,8 +395,48 @@ TEST_F(NeoNam1975Run, BackupRamIsInTheNvFileHighByteFirstAndReadBack) {
 }
 
 TEST_F(NeoNam1975Run, MemoryCardPutInPlaceComesBackByteExact) {
-  EXPECT_EQ(first.card, romtest::Bytes(NEO_MEMCARD_SIZE, kCardFill));
-  EXPECT_EQ(r.second.card, romtest::Bytes(NEO_MEMCARD_SIZE, kCardFill));
+  EXPECT_EQ(first.card, card_pattern());
+  EXPECT_EQ(r.second.card, card_pattern());
+}
+
+TEST_F(NeoNam1975Run, RunWhoseWritesFailLeavesTheNvAndCardFilesAsTheyWere) {
+  ASSERT_EQ(r.failed_status, 0);
+  ASSERT_EQ(r.nv_before_failed.size(), 0x2000u);
+  EXPECT_EQ(r.nv_after_failed, r.nv_before_failed);
+  EXPECT_EQ(r.card_after_failed, card_pattern());
+  EXPECT_EQ(r.listing_after_failed, (std::vector<std::string>{"MEMCARD/MEMCARD.000", "NVRAM/nam1975.nv"}));
+}
+
+// A fresh machine that loads the state saved at the end of frame kSaveFrame
+// shows from its second frame on what the saved run showed from frame
+// kSaveFrame + 1 on; its calendar is its own, seeded from its own start
+// (here new year's eve of year 99), and runs on.
+TEST_F(NeoNam1975Run, StateLoadedIntoAFreshMachineShowsTheSavedRunsNextFramesAndKeepsItsClock) {
+  ASSERT_TRUE(r.state_file);
+  const SetRun& loaded = r.loaded;
+  ASSERT_EQ(loaded.result, 0) << loaded.out;
+  ASSERT_EQ(loaded.shown.size(), size_t(kLoadedFrames));
+  // The saved run's picture changes over these frames (the animated sprite).
+  EXPECT_NE(first.shown[size_t(kSaveFrame)], first.shown[size_t(kSaveFrame + 6)]);
+  for (size_t i = 1; i < loaded.shown.size(); i++)
+    EXPECT_TRUE(loaded.shown[i] == first.shown[size_t(kSaveFrame) + i - 1]) << "frame " << i + 1 << " of the loaded run";
+  // The program's frame count comes from the state and goes on from there.
+  // This core's documented behaviour: the driver's interrupt flags are not
+  // part of a state, so a vblank still pending in the loading machine (its
+  // program had them masked) is taken once more and the count is one ahead.
+  EXPECT_GE(loaded.frames[1], first.frames[size_t(kSaveFrame)]);
+  EXPECT_LE(loaded.frames[1], first.frames[size_t(kSaveFrame)] + 1);
+  for (size_t i = 2; i < loaded.frames.size(); i++) EXPECT_EQ(loaded.frames[i], loaded.frames[i - 1] + 1) << i;
+  // The clock: new year's eve at the reset and after the load, a second
+  // on new year's day of year 00, a Saturday.
+  const std::array<uint8_t, 6> eve{0x59, 0x59, 0x23, 0x31, 0xc5, 0x99};
+  EXPECT_EQ(loaded.reset_calendar, eve);
+  EXPECT_EQ(loaded.calendar[5], eve) << "the saved run's clock came back";
+  // The frame tick keeps its phase from the runs before: 70 frames take the
+  // clock one or two seconds on.
+  const std::array<uint8_t, 6> later = loaded.calendar.back();
+  EXPECT_TRUE(later == (std::array<uint8_t, 6>{0x00, 0x00, 0x00, 0x01, 0x16, 0x00}) ||
+              later == (std::array<uint8_t, 6>{0x01, 0x00, 0x00, 0x01, 0x16, 0x00}));
 }
 
 int bcd(uint8_t b) { return (b >> 4) * 10 + (b & 15); }
