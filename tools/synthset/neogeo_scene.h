@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/synthset/scene_write.h"
+
 namespace neoscene {
 
 // 68000 side.
@@ -144,11 +146,7 @@ inline std::vector<int16_t> sample_sine() {
 // (bank, register, value) triples.
 constexpr uint16_t kToneList = 0x1000, kSampleList = 0x1200;
 
-struct SceneWrite {
-  uint16_t frame;
-  uint32_t address;
-  uint16_t value;
-};
+using SceneWrite = synthset::SceneWrite;
 
 inline std::vector<SceneWrite> scene_writes() {
   std::vector<SceneWrite> w;

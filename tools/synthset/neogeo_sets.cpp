@@ -30,14 +30,7 @@ bool neogeo(const synthset::Context& ctx) {
 Bytes main_image(const synthset::Context& ctx) {
   Bytes image = synthset::read_program(ctx, "neogeo_nam1975_main");
   if (image.empty()) return image;
-  size_t at = neoscene::kNeoSceneTable;
-  for (const neoscene::SceneWrite& w : neoscene::scene_writes()) {
-    synthset::put_be16(image, at, w.frame);
-    synthset::put_be32(image, at + 2, w.address);
-    synthset::put_be16(image, at + 6, w.value);
-    at += 8;
-  }
-  synthset::put_be16(image, at, 0xffff);
+  synthset::put_write_table(image, neoscene::kNeoSceneTable, neoscene::scene_writes());
   image.resize(kRomFile, 0xff);
   return image;
 }

@@ -1,32 +1,18 @@
-// The README's first run on the synthetic nam1975 set: the program itself,
-// in a fresh folder without a cfg file, in a real window of an Xvfb server
-// of the test's own; the screen read back with ImageMagick shows the
-// backdrop, the fix layer's and the sprites' colours.  Skipped when the
-// tools are missing or no X server starts.
+// The README's first run on the synthetic nam1975 set (support/first_run.h):
+// the window shows the backdrop, the fix layer's and the sprites' colours.
+// Skipped when the tools are missing or no X server starts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "drivers/neogeo/neogeo_video.h"
-#include "support/synthetic_sets.h"
-#include "support/temp_dir.h"
-#include "support/window_tools.h"
-#include "support/xvfb.h"
+#include "support/first_run.h"
 #include "tools/synthset/neogeo_scene.h"
 
 namespace {
 
 namespace scene = neoscene;
-
-using vorn_test::run_on_display;
-using vorn_test::wait_exit;
 
 // Near: within what a 16-bit screen keeps of a colour.
 bool near(const uint8_t* p, uint16_t word) {
@@ -35,31 +21,11 @@ bool near(const uint8_t* p, uint16_t word) {
 }
 
 TEST(NeoFirstRun, TheSyntheticSetShowsItsPictureInAWindow) {
-  if (const std::string why = vorn_test::window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
-  const std::string sets = vorn_test::synthetic_set_dir();
-  if (access((sets + "/nam1975").c_str(), R_OK) != 0) GTEST_SKIP() << "no synthetic nam1975 set in " << sets;
-  vorn_test::Xvfb server;
-  if (server.display().empty()) GTEST_SKIP() << "no X server could be started";
-  const std::string& display = server.display();
-  vorn_test::TempDir dir;
-
-  // Standard input is not a terminal: the ROM report's key wait goes on at once.
-  const pid_t pid = vorn_test::start_on_display(display, dir.path(), VORN_BINARY,
-                                                {"nam1975", "-rompath", sets, "-soundcard", "1", "-noscanlines"});
-  ASSERT_GE(pid, 0);
-  if (!run_on_display(display, "xdotool search --sync --onlyvisible --name vorn windowfocus --sync")) {
-    wait_exit(pid, 0);
-    GTEST_SKIP() << "the program opened no window on " << display;
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the scene is up after a few frames
-  const std::string png = dir.path() + "/shot.png", raw = dir.path() + "/shot.rgb";
-  ASSERT_TRUE(run_on_display(display, "import -window root " + png));
-  ASSERT_TRUE(run_on_display(display, "convert " + png + " -depth 8 rgb:" + raw));
-  vorn_test::press_key(display, "Escape");
-  EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
-
-  std::ifstream in(raw, std::ios::binary);
-  const std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(in)), {});
+  const vorn_test::FirstRunScreen screen = vorn_test::first_run_screen("nam1975");
+  if (!screen.skip.empty()) GTEST_SKIP() << screen.skip;
+  ASSERT_EQ(screen.error, "");
+  EXPECT_EQ(screen.exit_code, 0) << "the run ends normally";
+  const std::vector<uint8_t>& rgb = screen.rgb;
   ASSERT_EQ(rgb.size(), 640u * 480 * 3);
   int backdrop = 0, fix = 0, sprites = 0;
   for (size_t i = 0; i < rgb.size(); i += 3) {
