@@ -55,20 +55,6 @@ std::array<uint32_t, 16> colours_of(int code) {
   return c;
 }
 
-// Positions a row of the horizontal shrink table draws.
-std::vector<int> shrink_columns(int zx) {
-  static const char* const rows[16] = {
-      "0000000010000000", "0000100010000000", "0000100010001000", "0010100010001000",
-      "0010100010001010", "0010101010001010", "0010101010101010", "1010101010101010",
-      "1010101011101010", "1011101011101010", "1011101011101011", "1011101111101011",
-      "1011101111101111", "1111101111101111", "1111101111111111", "1111111111111111",
-  };
-  std::vector<int> v;
-  for (int j = 0; j < 16; j++)
-    if (rows[zx][j] == '1') v.push_back(j);
-  return v;
-}
-
 // The visible area as the scene gives it: the backdrop, the sprites in list
 // order (a chained sprite right of the one before, at its head's line), the
 // fix layer over them from the game's or the board's tiles.
@@ -82,7 +68,7 @@ vorn_test::NeoPicture expected_picture(bool board_fix, int anim_frame) {
       x = s.sx;
       y = s.sy;
     }
-    const std::vector<int> columns = shrink_columns(s.zx);
+    const std::vector<int> columns = vorn_test::neo_marked(vorn_test::neo_shrink_rows[s.zx]);
     width = int(columns.size());
     for (size_t t = 0; t < s.tiles.size(); t++) {
       const auto [code, attr] = s.tiles[t];
