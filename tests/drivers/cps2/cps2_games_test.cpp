@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "driver.h"
+#include "drivers/cps1/cps_config.h"
+#include "info.h"
+#include "msdos/main.h"
 #include "drivers/cps2/cps2.h"
 #include "drivers/cps2/cps2_games.h"
 #include "inptport.h"
@@ -29,6 +33,35 @@ const GameRecord* find_record(const std::string& name) {
     for (int i = 0; list[i] != nullptr; i++)
       if (name == list[i]->name) return list[i];
   return nullptr;
+}
+
+
+// "a, b (a), c" -> {{a, ""}, {b, "a"}, {c, ""}}
+std::vector<std::pair<std::string, std::string>> parse_names(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    item.erase(0, item.find_first_not_of(' '));
+    const size_t paren = item.find(" (");
+    if (paren == std::string::npos) {
+      out.push_back({item, ""});
+    } else {
+      out.push_back({item.substr(0, paren), item.substr(paren + 2, item.size() - paren - 3)});
+    }
+  }
+  return out;
+}
+std::set<std::string> name_set(const std::string& text) {
+  std::set<std::string> out;
+  for (const auto& [name, parent] : parse_names(text)) out.insert(name);
+  return out;
+}
+
+std::vector<const GameRecord*> all_cps2() {
+  std::vector<const GameRecord*> out = records(cps2_game_records);
+  for (const GameRecord* g : records(cps2_unlisted_records)) out.push_back(g);
+  return out;
 }
 
 // ---------------------------------------------------------------- ROM tables
@@ -197,6 +230,307 @@ TEST(Cps2Lists, FamilyListFollowsCps1InGameList) {
   const size_t cps1 = records(cps1_game_records).size();
   ASSERT_GE(all.size(), cps1 + listed.size());
   for (size_t i = 0; i < listed.size(); i++) EXPECT_EQ(all[cps1 + i], listed[i]) << i;
+}
+
+
+constexpr const char* kListed =
+    "ssf2, ssf2a (ssf2), ssf2j (ssf2), ssf2jr1 (ssf2), ssf2jr2 (ssf2), ssf2tb (ssf2), ssf2tbj (ssf2), ecofghtr, "
+    "uecology (ecofghtr), ddtod, ddtodr1 (ddtod), ddtodj (ddtod), ddtoda (ddtod), ssf2t (ssf2), ssf2tu (ssf2), "
+    "ssf2ta (ssf2), ssf2xj (ssf2), avsp, avspu (avsp), avspj (avsp), avspa (avsp), dstlk, dstlkr1 (dstlk), "
+    "vampj (dstlk), vampja (dstlk), vampjr1 (dstlk), vampa (dstlk), ringdest, smbomb (ringdest), "
+    "smbombr1 (ringdest), armwar, pgear (avsp), pgearr1 (avsp), armwara (avsp), xmcota, xmcotah (xmcota), "
+    "xmcotaj (xmcota), xmcotaj1 (xmcota), xmcotajr (xmcota), cybotsj, sfa, sfar1 (sfa), sfau (sfa), sfzj (sfa), "
+    "sfzjr1 (sfa), sfzjr2 (sfa), sfzh (sfa), msh, mshj (msh), mshh (msh), 19xx, 19xxj (19xx), 19xxjr1 (19xx), "
+    "19xxh (19xx), ddsom, ddsomu (ddsom), ddsomjr1 (ddsom), ddsomj (ddsom), ddsoma (ddsom), sfa2, sfz2j (sfa2), "
+    "spf2t, spf2xj (spf2t), qndream, sfz2aj (sfa2), sfz2ah (sfa2), xmvsf, xmvsfj (xmvsf), xmvsfa (xmvsf), "
+    "xmvsfh (xmvsf), batcirj, batcira (batcirj), vsav, vsavj (vsav), vsavh (vsav), csclubj, cscluba (ecofghtr), "
+    "sfa3, sfa3r1 (sfa3), sfz3j (sfa3), sfz3jr1 (sfa3)";
+
+constexpr const char* kUnlisted =
+    "1944j, dimahoo, gmahou (dimahoo), gwingj, mmatrixj, mshvsf, mshvsfj (mshvsf), mshvsfj1 (mshvsf), "
+    "mshvsfh (mshvsf), mshvsfa (mshvsf), mshvsfa1 (mshvsf), mvsc, mvscj (mvsc), mvscjr1 (mvsc), mvsch (mvsc), "
+    "nwarr, vhuntj (nwarr), vhuntjr1 (nwarr), puzloop2, rckman2j, sgemf, pfghtj (sgemf), sgemfh (sgemf), vhunt2, "
+    "vsav2";
+
+void expect_list(const GameRecord* const* list, const char* text, size_t count, size_t clones) {
+  const auto want = parse_names(text);
+  const std::vector<const GameRecord*> got = records(list);
+  ASSERT_EQ(want.size(), count);
+  ASSERT_EQ(got.size(), count);
+  size_t seen_clones = 0;
+  std::set<const GameRecord*> before;
+  for (size_t i = 0; i < count; i++) {
+    const GameRecord* g = got[i];
+    EXPECT_EQ(g->name, want[i].first) << i;
+    if (want[i].second.empty()) {
+      EXPECT_EQ(g->parent, &empty_game_record) << g->name;
+    } else {
+      seen_clones++;
+      ASSERT_NE(g->parent, nullptr);
+      EXPECT_EQ(g->parent->name, want[i].second) << g->name;
+      EXPECT_TRUE(before.count(g->parent)) << g->name << ": parent not before it in the same list";
+      EXPECT_EQ(g->parent->parent, &empty_game_record) << g->name << ": parent is a clone";
+    }
+    before.insert(g);
+  }
+  EXPECT_EQ(seen_clones, clones);
+}
+
+TEST(Cps2Lists, ListedRecordsInOrderWithTheirParents) { expect_list(cps2_game_records, kListed, 81, 60); }
+
+TEST(Cps2Lists, UnlistedRecordsWithTheirParents) { expect_list(cps2_unlisted_records, kUnlisted, 25, 13); }
+
+TEST(Cps2Lists, NoListHoldsAnUnlistedRecord) {
+  std::set<const GameRecord*> listed;
+  std::set<std::string> listed_names;
+  for (const GameRecord* g : records(game_list)) {
+    listed.insert(g);
+    listed_names.insert(g->name);
+  }
+  for (const GameRecord* g : records(cps2_game_records)) EXPECT_TRUE(listed.count(g)) << g->name;
+  for (const GameRecord* g : records(cps2_unlisted_records)) {
+    EXPECT_FALSE(listed.count(g)) << g->name;
+    EXPECT_FALSE(listed_names.count(g->name)) << g->name;
+    for (const GameRecord* const* family : {cps1_game_records, cps2_game_records, neogeo_game_records})
+      for (int i = 0; family[i] != nullptr; i++) EXPECT_NE(family[i], g);
+  }
+}
+
+TEST(Cps2Lists, FrontEndNameLookupMissesUnlistedRecords) {
+  for (const char* name : {"mvsc", "MVSC", "vsav2", "1944j"}) {
+    bool fuzzy = false;
+    const int index = choose_game_by_name(name, &fuzzy);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(fuzzy) << name;
+    EXPECT_STRCASENE(game_list[index]->name, name);
+  }
+  bool fuzzy = true;
+  const int index = choose_game_by_name("SFZ3J", &fuzzy);
+  ASSERT_GE(index, 0);
+  EXPECT_FALSE(fuzzy);
+  EXPECT_STREQ(game_list[index]->name, "sfz3j");
+}
+
+TEST(Cps2Lists, EveryRecordRunsTheOneMachine) {
+  for (const GameRecord* g : all_cps2()) {
+    EXPECT_STREQ(g->source_file, "src/drivers/cps2") << g->name;
+    EXPECT_EQ(g->machine, &machine_driver_cps2) << g->name;
+    EXPECT_EQ(g->driver_init, &cps2_driver_init) << g->name;
+    EXPECT_NE(g->rom, nullptr) << g->name;
+    EXPECT_STREQ(g->manufacturer, "Capcom") << g->name;
+  }
+}
+
+TEST(Cps2Lists, YearsOfListedAndUnlistedRecords) {
+  struct Case {
+    const GameRecord* const* list;
+    int first, last;
+  };
+  for (const Case& c : {Case{cps2_game_records, 1993, 1998}, Case{cps2_unlisted_records, 1995, 2001}}) {
+    for (const GameRecord* g : records(c.list)) {
+      ASSERT_NE(g->year, nullptr) << g->name;
+      ASSERT_EQ(std::strlen(g->year), 4u) << g->name;
+      EXPECT_TRUE(std::all_of(g->year, g->year + 4, [](char ch) { return ch >= '0' && ch <= '9'; })) << g->name;
+      const int year = std::atoi(g->year);
+      EXPECT_GE(year, c.first) << g->name;
+      EXPECT_LE(year, c.last) << g->name;
+    }
+  }
+}
+
+TEST(Cps2Lists, DescriptionsNameRegionAndDateAndAreUniqueOverTheWholeGameList) {
+  EXPECT_STREQ(find_record("ssf2")->description, "Super Street Fighter 2: The New Challengers (US 930911)");
+  EXPECT_STREQ(find_record("sfz3j")->description, "Street Fighter Zero 3 (Japan 980727)");
+  std::map<std::string, std::string> seen;
+  std::vector<const GameRecord*> everything = records(game_list);
+  for (const GameRecord* g : records(cps2_unlisted_records)) everything.push_back(g);
+  for (const GameRecord* g : everything) {
+    ASSERT_NE(g->description, nullptr) << g->name;
+    const auto [it, fresh] = seen.emplace(g->description, g->name);
+    EXPECT_TRUE(fresh) << g->name << " and " << it->second << " share \"" << g->description << "\"";
+  }
+  // Title, then region and a six-digit program date in parentheses.
+  for (const GameRecord* g : all_cps2()) {
+    const std::string d = g->description;
+    const size_t open = d.rfind(" (");
+    ASSERT_NE(open, std::string::npos) << d;
+    ASSERT_EQ(d.back(), ')') << d;
+    const std::string inside = d.substr(open + 2, d.size() - open - 3);
+    const size_t space = inside.find(' ');
+    ASSERT_NE(space, std::string::npos) << d;
+    const std::string region = inside.substr(0, space);
+    EXPECT_TRUE((std::set<std::string>{"US", "Euro", "World", "Japan", "Asia", "Hispanic"}.count(region))) << d;
+    const std::string date = inside.substr(space + 1, 6);
+    EXPECT_EQ(date.size(), 6u) << d;
+    EXPECT_TRUE(std::all_of(date.begin(), date.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) << d;
+  }
+}
+
+TEST(Cps2Lists, FlagsAndOrientations) {
+  const std::set<std::string> not_working = name_set(
+      "ssf2a, ssf2tb, ssf2tbj, uecology, ddtoda, avspa, vampa, armwara, xmcotah, sfzh, ddsomj, ddsoma, spf2t, "
+      "sfz2ah, xmvsfj, xmvsfa, xmvsfh, batcira, vsav, vsavh, gwingj, mmatrixj, mshvsf, mshvsfj, mshvsfj1, mshvsfh, "
+      "mshvsfa, mshvsfa1, mvsc, mvscj, mvscjr1, mvsch, nwarr, vhuntj, vhuntjr1, puzloop2, rckman2j, sgemf, pfghtj, "
+      "sgemfh, vhunt2, vsav2");
+  const std::set<std::string> vertical = name_set("19xx, 19xxh");
+  const std::set<std::string> vertical_not_working = name_set("19xxj, 19xxjr1, 1944j, dimahoo, gmahou");
+  for (const GameRecord* g : all_cps2()) {
+    uint32_t want = 0;
+    if (not_working.count(g->name)) want = GAME_FLAG_NOT_WORKING;
+    if (vertical.count(g->name)) want = 6;
+    if (vertical_not_working.count(g->name)) want = 6 | GAME_FLAG_NOT_WORKING;
+    EXPECT_EQ(g->flags, want) << g->name;
+  }
+}
+
+TEST(Cps2Lists, EveryRecordHasAVideoConfigurationRow) {
+  const std::set<std::string> own_rows = name_set(
+      "ssf2, ssf2a, ssf2j, ssf2jr1, ssf2jr2, ssf2tb, ssf2tbj, ssf2t, ssf2tu, ssf2ta, ssf2xj, xmcota, xmcotah, "
+      "xmcotaj, xmcotaj1, xmcotajr");
+  for (const GameRecord* g : all_cps2()) {
+    const Cps1GameConfig* row = cps1_config_lookup(g->name);
+    ASSERT_NE(row, nullptr) << g->name;
+    EXPECT_STREQ(row->name, own_rows.count(g->name) ? g->name : "cps2");
+  }
+}
+
+// ---------------------------------------------------------------- input sets
+
+struct SetCase {
+  const char* set_name;
+  const Cps2InputSet* set;
+  const char* records;
+  // Display names of ports 0 and 1, bit 0 first, then port 2 from bit 8 on
+  // (bits 3 to 7 are always "UNKNOWN").
+  std::array<const char*, 16> port0;
+  std::array<const char*, 16> port1;
+  std::array<const char*, 8> port2_high;
+};
+
+constexpr const char* U = "UNKNOWN";
+
+#define STICK(P, B1, B2, B3, B4) "P" #P " Right", "P" #P " Left", "P" #P " Down", "P" #P " Up", B1, B2, B3, B4
+#define NO_BITS U, U, U, U, U, U, U, U
+
+const SetCase kSets[] = {
+    {"19xx", &input_ports_19xx, "1944j, 19xx, 19xxj, 19xxjr1, 19xxh, spf2t, spf2xj",
+     {STICK(1, "P1 Button 1", "P1 Button 2", U, U), STICK(2, "P2 Button 1", "P2 Button 2", U, U)},
+     {NO_BITS, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", U, U}},
+    {"cybotsj", &input_ports_cybotsj, "cybotsj",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", U),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", U)},
+     {"P1 Button 4", U, U, U, "P2 Button 4", U, U, U, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", U, U}},
+    {"ssf2", &input_ports_ssf2,
+     "ssf2, ssf2a, ssf2j, ssf2jr1, ssf2jr2, ssf2tb, ssf2tbj, ssf2t, ssf2tu, ssf2ta, ssf2xj, dstlk, dstlkr1, vampj, "
+     "vampja, vampjr1, vampa, ringdest, smbomb, smbombr1, xmcota, xmcotah, xmcotaj, xmcotaj1, xmcotajr, sfa, sfar1, "
+     "sfau, sfzj, sfzjr1, sfzjr2, sfzh, msh, mshj, mshh, sfa2, sfz2j, sfz2aj, sfz2ah, xmvsf, xmvsfj, xmvsfa, xmvsfh, "
+     "vsav, vsavj, vsavh, sfa3, sfa3r1, sfz3j, sfz3jr1, mshvsf, mshvsfj, mshvsfj1, mshvsfh, mshvsfa, mshvsfa1, mvsc, "
+     "mvscj, mvscjr1, mvsch, nwarr, vhuntj, vhuntjr1, vhunt2, vsav2",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", U),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", U)},
+     {"P1 Button 4", "P1 Button 5", "P1 Button 6", U, "P2 Button 4", "P2 Button 5", U, U, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", "P2 Button 6", U}},
+    {"ddtod", &input_ports_ddtod, "ddtod, ddtodr1, ddtodj, ddtoda, ddsom, ddsomu, ddsomjr1, ddsomj, ddsoma",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", "P1 Button 4"),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", "P2 Button 4")},
+     {STICK(3, "P3 Button 1", "P3 Button 2", "P3 Button 3", "P3 Button 4"),
+      STICK(4, "P4 Button 1", "P4 Button 2", "P4 Button 3", "P4 Button 4")},
+     {"1 Player Start", "2 Players Start", "3 Players Start", "4 Players Start", "Coin 1", "Coin 2", "Coin 3",
+      "Coin 4"}},
+    {"avsp", &input_ports_avsp, "avsp, avspu, avspj, avspa, armwar, pgear, pgearr1, armwara",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", U),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", U)},
+     {STICK(3, "P3 Button 1", "P3 Button 2", "P3 Button 3", U), NO_BITS},
+     {"1 Player Start", "2 Players Start", "3 Players Start", U, "Coin 1", "Coin 2", "Coin 3", U}},
+    {"qndream", &input_ports_qndream, "qndream",
+     {"P1 Button 4", "P1 Button 3", "P1 Button 2", "P1 Button 1", U, U, U, U, "P2 Button 4", "P2 Button 3",
+      "P2 Button 2", "P2 Button 1", U, U, U, U},
+     {NO_BITS, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", U, U}},
+    {"batcirj", &input_ports_batcirj, "batcirj, batcira",
+     {STICK(1, "P1 Button 1", "P1 Button 2", U, U), STICK(2, "P2 Button 1", "P2 Button 2", U, U)},
+     {STICK(3, "P3 Button 1", "P3 Button 2", U, U), STICK(4, "P4 Button 1", "P4 Button 2", U, U)},
+     {"1 Player Start", "2 Players Start", "3 Players Start", "4 Players Start", "Coin 1", "Coin 2", "Coin 3",
+      "Coin 4"}},
+    {"ecofghtr", &input_ports_ecofghtr,
+     "csclubj, cscluba, dimahoo, gmahou, ecofghtr, uecology, sgemf, pfghtj, sgemfh",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", U),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", U)},
+     {NO_BITS, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", U, U}},
+    {"gwingj", &input_ports_gwingj, "gwingj, mmatrixj, puzloop2, rckman2j",
+     {STICK(1, "P1 Button 1", "P1 Button 2", "P1 Button 3", U),
+      STICK(2, "P2 Button 1", "P2 Button 2", "P2 Button 3", U)},
+     {"P1 Button 4", "P1 Button 5", "P1 Button 6", U, "P2 Button 4", "P2 Button 5", U, U, NO_BITS},
+     {"1 Player Start", "2 Players Start", U, U, "Coin 1", "Coin 2", "P2 Button 6", U}},
+};
+
+#undef STICK
+#undef NO_BITS
+
+// The name the input layer shows for an entry of the built-in tables.
+std::string display_name(const InputPortDef& d) {
+  if (d.name != IP_NAME_DEFAULT) return d.name != nullptr ? d.name : "(null)";
+  const uint32_t key = d.type & (IPT_TYPE_MASK | IPF_PLAYER_MASK);
+  for (const DefaultInputEntry& row : default_input_table_builtin())
+    if (row.type == key) return row.name;
+  return "(none)";
+}
+
+TEST(Cps2InputSets, BitsOfEachSet) {
+  for (const SetCase& c : kSets) {
+    SCOPED_TRACE(c.set_name);
+    const std::vector<PortView> ports = ports_of(c.set->data());
+    ASSERT_EQ(ports.size(), 3u);
+    for (int bit = 0; bit < 16; bit++) {
+      EXPECT_EQ(display_name(ports[0].bits[bit]), c.port0[bit]) << "port 0 bit " << bit;
+      EXPECT_EQ(display_name(ports[1].bits[bit]), c.port1[bit]) << "port 1 bit " << bit;
+    }
+    EXPECT_EQ(display_name(ports[2].bits[1]), "Service Mode");
+    EXPECT_EQ(display_name(ports[2].bits[2]), "Service 1");
+    for (int bit = 3; bit < 8; bit++) EXPECT_EQ(display_name(ports[2].bits[bit]), U) << "port 2 bit " << bit;
+    for (int bit = 8; bit < 16; bit++)
+      EXPECT_EQ(display_name(ports[2].bits[bit]), c.port2_high[bit - 8]) << "port 2 bit " << bit;
+    // An entry without an input of its own is of the "UNKNOWN" type, not just
+    // named so.
+    for (const PortView& p : ports)
+      for (const InputPortDef& d : p.bits)
+        if (display_name(d) == U) {
+          EXPECT_EQ(d.type, static_cast<uint32_t>(IPT_UNKNOWN));
+        }
+  }
+}
+
+TEST(Cps2InputSets, SixButtonSetsReadPlayerTwosSixthButtonFromTheSystemPort) {
+  for (const Cps2InputSet* set : {&input_ports_ssf2, &input_ports_gwingj}) {
+    const std::vector<PortView> ports = ports_of(set->data());
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[2].bits[14].type, static_cast<uint32_t>(IPT_BUTTON6 | IPF_PLAYER2));
+    for (const InputPortDef& d : ports[1].bits) EXPECT_NE(d.type, static_cast<uint32_t>(IPT_BUTTON6 | IPF_PLAYER2));
+  }
+}
+
+TEST(Cps2InputSets, EachRecordUsesItsSet) {
+  std::map<std::string, const Cps2InputSet*> want;
+  for (const SetCase& c : kSets)
+    for (const std::string& name : name_set(c.records)) {
+      EXPECT_FALSE(want.count(name)) << name << " in two sets";
+      want[name] = c.set;
+    }
+  const std::vector<const GameRecord*> all = all_cps2();
+  EXPECT_EQ(want.size(), all.size());
+  for (const GameRecord* g : all) {
+    ASSERT_TRUE(want.count(g->name)) << g->name;
+    EXPECT_EQ(g->input_ports, want[g->name]->data()) << g->name;
+  }
+  int on_ssf2 = 0;
+  int listed_on_ssf2 = 0;
+  for (const GameRecord* g : all) on_ssf2 += g->input_ports == input_ports_ssf2.data();
+  for (const GameRecord* g : records(cps2_game_records)) listed_on_ssf2 += g->input_ports == input_ports_ssf2.data();
+  EXPECT_EQ(on_ssf2, 65);
+  EXPECT_EQ(listed_on_ssf2, 50);
 }
 
 }  // namespace
