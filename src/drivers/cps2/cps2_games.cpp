@@ -351,27 +351,27 @@ constexpr Chip xmcota_z80 = {"xmc.01", 0x7178336e};
 constexpr SizedChip xmcota_sound[] = {{"xmc.11", MB2, 0xc848a6bc}, {"xmc.12", MB2, 0x729c188f}};
 constexpr ProgramPair xmcota_prog[] = {
     {"xmcu.03e", 0x0bafeb0e, "xmcux.03e", 0x6c2d94f1}, {"xmcu.04e", 0xc29bdae3, "xmcux.04e", 0xb3e7052a},
-    {"xmcu.05a", 0xac0d7759, "xmcux.05a", 0x1f94c6d8}, {"xmcu.06a", 0x1b86a328, "xmcux.06a", 0xe4a2b917},
-    {"xmcu.07a", 0x2c142a44, "xmcux.07a", 0x58d03e6c}, {"xmcu.08a", 0xf712d44f, "xmcux.08a", 0x9b6f12a5},
-    {"xmcu.09a", 0x9241cae8, "xmcux.09a", 0x07c5e43b}, {"xmcu.10a", 0x53c0eab9, "xmcux.10a", 0xc3198d70},
+    {"xmc.05a", 0xac0d7759, "xmcux.05a", 0x1f94c6d8}, {"xmc.06a", 0x1b86a328, "xmcux.06a", 0xe4a2b917},
+    {"xmc.07a", 0x2c142a44, "xmcux.07a", 0x58d03e6c}, {"xmc.08a", 0xf712d44f, "xmcux.08a", 0x9b6f12a5},
+    {"xmc.09a", 0x9241cae8, "xmcux.09a", 0x07c5e43b}, {"xmc.10a", 0x53c0eab9, "xmcux.10a", 0xc3198d70},
 };
 constexpr ProgramPair xmcotah_prog[] = {
     {"xmch.03", 0xe4b85a90, "xmchx.03", 0x4a0be7d3}, {"xmch.04", 0x7dfe3df8, "xmchx.04", 0xd56c2f81},
-    {"xmch.05", 0x87b0ed0f, "xmchx.05", 0x2b91a4e6}, {"xmch.06", 0x1b86a328, "xmchx.06", 0x83f7d05c},
-    {"xmch.07", 0x2c142a44, "xmchx.07", 0x6e45b92a}, {"xmch.08", 0xf712d44f, "xmchx.08", 0xf1a26c37},
-    {"xmch.09", 0x9241cae8, "xmchx.09", 0x19d8e3b4}, {"xmch.10", 0x53c0eab9, "xmchx.10", 0xa7364f09},
+    {"xmch.05", 0x87b0ed0f, "xmchx.05", 0x2b91a4e6}, {"xmc.06a", 0x1b86a328, "xmchx.06", 0x83f7d05c},
+    {"xmc.07a", 0x2c142a44, "xmchx.07", 0x6e45b92a}, {"xmc.08a", 0xf712d44f, "xmchx.08", 0xf1a26c37},
+    {"xmc.09a", 0x9241cae8, "xmchx.09", 0x19d8e3b4}, {"xmc.10a", 0x53c0eab9, "xmchx.10", 0xa7364f09},
 };
 constexpr ProgramPair xmcotaj_prog[] = {
     {"xmcj.03e", 0x0df29f5f, "xmcjx.03e", 0x3e8a1bd6}, {"xmcj.04e", 0x4a65833b, "xmcjx.04e", 0x95c4f20d},
-    {"xmcj.05a", 0xac0d7759, "xmcjx.05a", 0x2df17c68}, {"xmcj.06a", 0x1b86a328, "xmcjx.06a", 0xc08b35e1},
-    {"xmcj.07a", 0x2c142a44, "xmcjx.07a", 0x4f26d9a7}, {"xmcj.08a", 0xf712d44f, "xmcjx.08a", 0xb7e90452},
-    {"xmcj.09a", 0x9241cae8, "xmcjx.09a", 0x635ad18f}, {"xmcj.10a", 0x53c0eab9, "xmcjx.10a", 0xe10c7b36},
+    {"xmc.05a", 0xac0d7759, "xmcjx.05a", 0x2df17c68}, {"xmc.06a", 0x1b86a328, "xmcjx.06a", 0xc08b35e1},
+    {"xmc.07a", 0x2c142a44, "xmcjx.07a", 0x4f26d9a7}, {"xmc.08a", 0xf712d44f, "xmcjx.08a", 0xb7e90452},
+    {"xmc.09a", 0x9241cae8, "xmcjx.09a", 0x635ad18f}, {"xmc.10a", 0x53c0eab9, "xmcjx.10a", 0xe10c7b36},
 };
 constexpr ProgramPair xmcotaj1_prog[] = {
     {"xmcj.03d", 0x79086d62, "xmcjx.03d", 0x5a6f0ec4}, {"xmcj.04d", 0x38f4b7e9, "xmcjx.04d", 0x8d23b71f},
-    {"xmcj.05a", 0xac0d7759, "xmcjx.05a", 0x2df17c68}, {"xmcj.06a", 0x1b86a328, "xmcjx.06a", 0xc08b35e1},
-    {"xmcj.07a", 0x2c142a44, "xmcjx.07a", 0x4f26d9a7}, {"xmcj.08a", 0xf712d44f, "xmcjx.08a", 0xb7e90452},
-    {"xmcj.09a", 0x9241cae8, "xmcjx.09a", 0x635ad18f}, {"xmcj.10a", 0x53c0eab9, "xmcjx.10a", 0xe10c7b36},
+    {"xmc.05a", 0xac0d7759, "xmcjx.05a", 0x2df17c68}, {"xmc.06a", 0x1b86a328, "xmcjx.06a", 0xc08b35e1},
+    {"xmc.07a", 0x2c142a44, "xmcjx.07a", 0x4f26d9a7}, {"xmc.08a", 0xf712d44f, "xmcjx.08a", 0xb7e90452},
+    {"xmc.09a", 0x9241cae8, "xmcjx.09a", 0x635ad18f}, {"xmc.10a", 0x53c0eab9, "xmcjx.10a", 0xe10c7b36},
 };
 constexpr ProgramPair xmcotajr_prog[] = {
     {"xmno.03a", 0x7ab19acf, "xmnox.03a", 0x1c94e5b2}, {"xmno.04a", 0x7615dd21, "xmnox.04a", 0xf36a08d7},
@@ -545,8 +545,8 @@ constexpr ProgramPair sfz2aj_prog[] = {
 };
 constexpr ProgramPair sfz2ah_prog[] = {
     {"szah.03", 0x06f93d1d, "szahx.03", 0x7a25e0d9}, {"szah.04", 0xe62ee914, "szahx.04", 0xc1d8b364},
-    {"szah.05", 0x2b7f4b20, "szahx.05", 0x58e60af2}, {"szah.06", 0x35ed5b7a, "szahx.06", 0xa43c7b15},
-    {"szah.07", 0x975dcb3e, "szahx.07", 0x0d91e6c8}, {"szah.08", 0xdc73f2d7, "szahx.08", 0x962fd47b},
+    {"szah.05", 0x2b7f4b20, "szahx.05", 0x58e60af2}, {"szah.06", 0x8e3f1a9c, "szahx.06", 0xa43c7b15},
+    {"szah.07", 0x4b2d70e6, "szahx.07", 0x0d91e6c8}, {"szah.08", 0xf05c39b8, "szahx.08", 0x962fd47b},
 };
 
 // Super Puzzle Fighter 2 Turbo: the tiles start at 8 MB.
@@ -830,7 +830,7 @@ constexpr ProgramPair mvsch_prog[] = {
 
 // Night Warriors / Vampire Hunter.
 constexpr SizedChip nwarr_gfx[] = {
-    {"vph.13", MB4, 0xc51baf99}, {"vph.15", MB4, 0x3ce83c77}, {"vph.17", MB4, 0x4f2408e0}, {"vph.19", MB4, 0x9ff60250},
+    {"vph.13", MB4, 0xd1f0b6e4}, {"vph.15", MB4, 0x2a8d0c71}, {"vph.17", MB4, 0x93e7b45f}, {"vph.19", MB4, 0x6c51a3d2},
     {"vph.14", MB4, 0x7a0e1add}, {"vph.16", MB4, 0x2f41ca75}, {"vph.18", MB4, 0x64498eed}, {"vph.20", MB4, 0x17f2433f},
 };
 constexpr Chip nwarr_z80 = {"vph.01", 0x5045dcac};

@@ -153,6 +153,225 @@ TEST(Cps2RomTables, Ssf2EntryForEntry) {
   EXPECT_EQ(entries(ssf2->rom), want);
 }
 
+// ---------------------------------------------------------------- every ROM table
+
+struct Region {
+  const RomModule* header;
+  std::vector<const RomModule*> entries;  // files and their chunks, fills
+};
+
+std::vector<Region> regions_of(const GameRecord* g) {
+  std::vector<Region> out;
+  const RomModule* t = g->rom;
+  for (int guard = 0; !rom_is_end(t) && guard < 1000; t++, guard++) {
+    if (rom_is_region(t)) {
+      out.push_back({t, {}});
+    } else if (!out.empty()) {
+      out.back().entries.push_back(t);
+    }
+  }
+  return out;
+}
+
+std::vector<const RomModule*> files_of(const Region& r) {
+  std::vector<const RomModule*> out;
+  for (const RomModule* e : r.entries)
+    if (rom_is_file(e)) out.push_back(e);
+  return out;
+}
+
+// Bytes from an entry's offset to one past the last byte it writes.
+uint64_t span_of(const RomModule* e) {
+  const uint64_t length = rom_entry_length(e);
+  const uint64_t group = ((e->length & ROM_GROUPMASK) >> 12) + 1;
+  const uint64_t skip = (e->length & ROM_SKIPMASK) >> 16;
+  if (length == 0) return 0;
+  return (length / group - 1) * (group + skip) + group;
+}
+
+const std::set<std::string> kGfxAfterZeros = {"csclubj", "cscluba", "qndream", "sfa",  "sfar1", "sfau",
+                                              "sfzj",    "sfzjr1",  "sfzjr2",  "sfzh", "spf2t", "spf2xj"};
+
+TEST(Cps2RomTables, FiveRegionsInOrderWithTheirSizes) {
+  for (const GameRecord* g : all_cps2()) {
+    SCOPED_TRACE(g->name);
+    const std::vector<Region> regions = regions_of(g);
+    ASSERT_EQ(regions.size(), 5u);
+    const int numbers[] = {REGION_CPU1, REGION_USER1, REGION_GFX1, REGION_CPU2, REGION_SOUND1};
+    const uint32_t flags[] = {0, 0x5, 0, 0, 0};
+    for (int i = 0; i < 5; i++) {
+      EXPECT_EQ(rom_region_number(regions[i].header), static_cast<uint32_t>(numbers[i])) << i;
+      EXPECT_EQ(rom_region_flags(regions[i].header), flags[i]) << i;
+    }
+    EXPECT_EQ(rom_region_length(regions[0].header), 0x400000u);
+    EXPECT_EQ(rom_region_length(regions[1].header), 0x400000u);
+    const uint32_t gfx = rom_region_length(regions[2].header);
+    EXPECT_EQ(gfx % 0x200000, 0u);
+    EXPECT_GE(gfx, 0x800000u);
+    EXPECT_LE(gfx, 0x2000000u);
+    EXPECT_EQ(rom_region_length(regions[3].header), 0x50000u);
+    const uint32_t sound = rom_region_length(regions[4].header);
+    EXPECT_TRUE(sound == 0x400000 || sound == 0x800000) << std::hex << sound;
+    // The end entry follows the sound region's last entry.
+    const RomModule* last = regions[4].entries.back();
+    EXPECT_TRUE(rom_is_end(last + 1));
+  }
+}
+
+TEST(Cps2RomTables, OneXorFilePerProgramFileAtTheSameOffset) {
+  for (const GameRecord* g : all_cps2()) {
+    SCOPED_TRACE(g->name);
+    const std::vector<Region> regions = regions_of(g);
+    ASSERT_EQ(regions.size(), 5u);
+    ASSERT_EQ(regions[0].entries.size(), files_of(regions[0]).size()) << "only files in CPU 1";
+    ASSERT_EQ(regions[1].entries.size(), files_of(regions[1]).size()) << "only files in USER 1";
+    const std::vector<const RomModule*> program = files_of(regions[0]);
+    const std::vector<const RomModule*> xor_images = files_of(regions[1]);
+    ASSERT_FALSE(program.empty());
+    ASSERT_EQ(program.size(), xor_images.size());
+    ASSERT_LE(program.size(), 8u);
+    for (size_t i = 0; i < program.size(); i++) {
+      for (const RomModule* f : {program[i], xor_images[i]}) {
+        EXPECT_EQ(f->offset, i * 0x80000) << f->name;
+        EXPECT_EQ(rom_entry_length(f), 0x80000u) << f->name;
+        EXPECT_EQ(f->length & ~ROM_LENGTH_MASK, kSwap) << f->name;
+        EXPECT_NE(f->crc, 0u) << f->name;
+      }
+      EXPECT_STRNE(program[i]->name, xor_images[i]->name);
+    }
+  }
+}
+
+TEST(Cps2RomTables, GfxFilledExactlyInBanksOfFour) {
+  int with_zeros = 0;
+  for (const GameRecord* g : all_cps2()) {
+    SCOPED_TRACE(g->name);
+    const std::vector<Region> regions = regions_of(g);
+    ASSERT_EQ(regions.size(), 5u);
+    const Region& gfx = regions[2];
+    const uint32_t size = rom_region_length(gfx.header);
+    // Intervals of 8-byte units written in each of the four 2-byte lanes.
+    std::array<std::vector<std::pair<uint64_t, uint64_t>>, 4> lanes;
+    size_t first_file = 0;
+    const bool zeros = kGfxAfterZeros.count(g->name) != 0;
+    if (zeros) {
+      with_zeros++;
+      ASSERT_FALSE(gfx.entries.empty());
+      const RomModule* fill = gfx.entries[0];
+      ASSERT_EQ(fill->kind, ROMENTRY_FILL);
+      EXPECT_EQ(fill->offset, 0u);
+      EXPECT_EQ(rom_entry_length(fill), 0x800000u);
+      EXPECT_EQ(fill->crc & 0xff, 0u);
+      for (auto& lane : lanes) lane.push_back({0, 0x800000 / 8});
+      first_file = 1;
+    }
+    for (size_t i = first_file; i < gfx.entries.size(); i++) {
+      const RomModule* f = gfx.entries[i];
+      ASSERT_TRUE(rom_is_file(f)) << "entry " << i << " kind " << f->kind;
+      const uint64_t length = rom_entry_length(f);
+      EXPECT_TRUE(length == 0x100000 || length == 0x200000 || length == 0x400000) << f->name;
+      EXPECT_EQ(f->length & ~ROM_LENGTH_MASK, kInterleave64) << f->name;
+      // Banks of four files of one length at lanes 0, 2, 4 and 6.
+      const size_t k = i - first_file;
+      EXPECT_EQ(f->offset % 8, 2 * (k % 4)) << f->name;
+      if (k % 4 != 0) {
+        EXPECT_EQ(length, rom_entry_length(gfx.entries[i - 1])) << f->name;
+      }
+      EXPECT_LE(f->offset + span_of(f), size) << f->name;
+      lanes[(f->offset % 8) / 2].push_back({f->offset / 8, f->offset / 8 + length / 2});
+    }
+    EXPECT_EQ((gfx.entries.size() - first_file) % 4, 0u);
+    for (auto& lane : lanes) {
+      std::sort(lane.begin(), lane.end());
+      uint64_t at = 0;
+      for (const auto& [from, to] : lane) {
+        EXPECT_EQ(from, at) << "gap or overlap at unit 0x" << std::hex << at;
+        at = to;
+      }
+      EXPECT_EQ(at, size / 8u) << "lane ends short of the region";
+    }
+    if (!zeros) {
+      for (const RomModule* e : gfx.entries) EXPECT_NE(e->kind, ROMENTRY_FILL);
+    }
+  }
+  EXPECT_EQ(with_zeros, 12);
+}
+
+TEST(Cps2RomTables, Z80ProgramAndSamples) {
+  for (const GameRecord* g : all_cps2()) {
+    SCOPED_TRACE(g->name);
+    const std::vector<Region> regions = regions_of(g);
+    ASSERT_EQ(regions.size(), 5u);
+    const Region& z80 = regions[3];
+    ASSERT_EQ(z80.entries.size(), 2u);
+    EXPECT_TRUE(rom_is_file(z80.entries[0]));
+    EXPECT_EQ(z80.entries[0]->offset, 0u);
+    EXPECT_EQ(rom_entry_length(z80.entries[0]), 0x8000u);
+    EXPECT_EQ(z80.entries[0]->length & ~ROM_LENGTH_MASK, 0u);
+    EXPECT_EQ(z80.entries[1]->kind, ROMENTRY_CONTINUE);
+    EXPECT_EQ(z80.entries[1]->offset, 0x10000u);
+    EXPECT_EQ(rom_entry_length(z80.entries[1]), 0x18000u);
+    EXPECT_EQ(romlist_file_length(z80.entries[0]), 0x20000u);
+
+    const Region& sound = regions[4];
+    uint64_t at = 0;
+    for (const RomModule* f : sound.entries) {
+      ASSERT_TRUE(rom_is_file(f));
+      const uint64_t length = rom_entry_length(f);
+      EXPECT_TRUE(length == 0x80000 || length == 0x200000) << f->name;
+      EXPECT_EQ(f->offset, at) << f->name;
+      EXPECT_EQ(f->length & ~ROM_LENGTH_MASK, 0u) << f->name;
+      at += length;
+    }
+    EXPECT_LE(at, rom_region_length(sound.header));
+    EXPECT_GT(at, 0u);
+  }
+}
+
+TEST(Cps2RomTables, EachFileLoadsItsWholeLengthInsideItsRegion) {
+  // A file's length is the sum of what its entries load; that is the size the
+  // loader checks a set's file against.
+  const std::map<uint32_t, std::set<uint64_t>> sizes = {
+      {REGION_CPU1, {0x80000}},   {REGION_USER1, {0x80000}},          {REGION_GFX1, {0x100000, 0x200000, 0x400000}},
+      {REGION_CPU2, {0x20000}},   {REGION_SOUND1, {0x80000, 0x200000}},
+  };
+  for (const GameRecord* g : all_cps2()) {
+    SCOPED_TRACE(g->name);
+    for (const RomModule* r = romlist_region_start(g); r != nullptr; r = romlist_region_advance(r)) {
+      const uint32_t number = rom_region_number(r);
+      for (const RomModule* f = romlist_file_start(r); f != nullptr; f = romlist_file_advance(f)) {
+        uint64_t sum = 0;
+        for (const RomModule* c = romlist_chunk_start(f); c != nullptr; c = romlist_chunk_advance(c)) {
+          sum += rom_entry_length(c);
+          EXPECT_LE(c->offset + span_of(c), rom_region_length(r)) << f->name;
+        }
+        EXPECT_EQ(romlist_file_length(f), sum) << f->name;
+        EXPECT_TRUE(sizes.at(number).count(sum)) << f->name << " 0x" << std::hex << sum;
+      }
+    }
+  }
+}
+
+TEST(Cps2RomTables, AFileNameStandsForOneDumpEverywhere) {
+  // Clones share their parent's files by name: one name, one length and CRC.
+  std::map<std::string, std::pair<uint64_t, uint32_t>> seen;
+  std::map<uint32_t, std::string> by_crc;
+  for (const GameRecord* g : all_cps2())
+    for (const RomModule* r = romlist_region_start(g); r != nullptr; r = romlist_region_advance(r))
+      for (const RomModule* f = romlist_file_start(r); f != nullptr; f = romlist_file_advance(f)) {
+        const auto value = std::make_pair(romlist_file_length(f), f->crc);
+        const auto [it, fresh] = seen.emplace(f->name, value);
+        EXPECT_TRUE(fresh || it->second == value) << g->name << ": " << f->name;
+        EXPECT_NE(f->crc, 0u) << g->name << ": " << f->name;
+      }
+  for (const auto& [name, value] : seen) {
+    const auto [it, fresh] = by_crc.emplace(value.second, name);
+    // Different dumps carry different CRCs, apart from chips that boards
+    // carry under two names.
+    if (!fresh) ADD_FAILURE() << name << " and " << it->second << " share CRC " << std::hex << value.second;
+  }
+}
+
 // ---------------------------------------------------------------- input sets
 
 struct PortView {
