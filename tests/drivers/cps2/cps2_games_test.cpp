@@ -752,4 +752,164 @@ TEST(Cps2InputSets, EachRecordUsesItsSet) {
   EXPECT_EQ(listed_on_ssf2, 50);
 }
 
+
+// ---------------------------------------------------------------- -listinfo
+
+std::string listing(const GameRecord* const* games) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* out = open_memstream(&buf, &len);
+  if (games != nullptr) {
+    listinfo_write(out, games);
+  } else {
+    listinfo_write(out);
+  }
+  std::fclose(out);
+  std::string s(buf, len);
+  std::free(buf);
+  return s;
+}
+
+// The block of one game, "game (" to its closing line.
+std::string block_of(const std::string& text, const std::string& name) {
+  const size_t at = text.find("game (\n\tname " + name + "\n");
+  if (at == std::string::npos) return "";
+  const size_t end = text.find(")\n\n", at);
+  return text.substr(at, end + 3 - at);
+}
+
+const char* region_word(uint32_t number) {
+  switch (number) {
+    case REGION_CPU1: return "cpu1";
+    case REGION_CPU2: return "cpu2";
+    case REGION_GFX1: return "gfx1";
+    case REGION_SOUND1: return "sound1";
+    case REGION_USER1: return "user1";
+    default: return "?";
+  }
+}
+
+// The rom lines a block gives for a record's table: a clone's file that its
+// parent's table holds under the same CRC merges with that file.
+std::string rom_lines(const GameRecord* g) {
+  std::map<uint32_t, std::string> parent_files;
+  if (g->parent != &empty_game_record)
+    for (const RomModule* r = romlist_region_start(g->parent); r; r = romlist_region_advance(r))
+      for (const RomModule* f = romlist_file_start(r); f; f = romlist_file_advance(f)) parent_files.emplace(f->crc, f->name);
+  std::string out;
+  char line[256];
+  for (const RomModule* r = romlist_region_start(g); r; r = romlist_region_advance(r))
+    for (const RomModule* f = romlist_file_start(r); f; f = romlist_file_advance(f)) {
+      const auto merge = parent_files.find(f->crc);
+      std::snprintf(line, sizeof line, "\trom ( name %s%s%s size %llu crc %08x region %s%s offs %x )\n", f->name,
+                    merge != parent_files.end() ? " merge " : "",
+                    merge != parent_files.end() ? merge->second.c_str() : "",
+                    static_cast<unsigned long long>(romlist_file_length(f)), f->crc,
+                    region_word(rom_region_number(r)), rom_region_flags(r) == 0x5 ? " flags 0x5" : "", f->offset);
+      out += line;
+    }
+  return out;
+}
+
+const char* const kCps2Hardware =
+    "\tchip ( type cpu name 68000 clock 11800000 )\n"
+    "\tchip ( type cpu name Z80 clock 8000000 )\n"
+    "\tchip ( type audio name QSound clock 4000000 )\n";
+
+TEST(Cps2Listinfo, BlocksOfSsf2Ssf2tbAnd19xx) {
+  const GameRecord* games[] = {find_record("ssf2"), find_record("ssf2tb"), find_record("19xx"), nullptr};
+  const std::string text = listing(games);
+
+  // ssf2: the files of the board, by name and size.
+  std::string ssf2 =
+      "game (\n"
+      "\tname ssf2\n"
+      "\tdescription \"Super Street Fighter 2: The New Challengers (US 930911)\"\n"
+      "\tyear 1993\n"
+      "\tmanufacturer \"Capcom\"\n";
+  struct Row {
+    const char* name;
+    int size;
+    const char* region;
+    int offs;
+  };
+  const Row rows[] = {
+      {"ssfu.03a", 524288, "cpu1", 0},          {"ssfu.04a", 524288, "cpu1", 0x80000},
+      {"ssfu.05", 524288, "cpu1", 0x100000},    {"ssfu.06", 524288, "cpu1", 0x180000},
+      {"ssfu.07", 524288, "cpu1", 0x200000},    {"ssfux.03a", 524288, "user1 flags 0x5", 0},
+      {"ssfux.04a", 524288, "user1 flags 0x5", 0x80000}, {"ssfux.05", 524288, "user1 flags 0x5", 0x100000},
+      {"ssfux.06", 524288, "user1 flags 0x5", 0x180000}, {"ssfux.07", 524288, "user1 flags 0x5", 0x200000},
+      {"ssf.13", 2097152, "gfx1", 0},           {"ssf.15", 2097152, "gfx1", 2},
+      {"ssf.17", 2097152, "gfx1", 4},           {"ssf.19", 2097152, "gfx1", 6},
+      {"ssf.14", 1048576, "gfx1", 0x800000},    {"ssf.16", 1048576, "gfx1", 0x800002},
+      {"ssf.18", 1048576, "gfx1", 0x800004},    {"ssf.20", 1048576, "gfx1", 0x800006},
+      {"ssf.01", 131072, "cpu2", 0},
+      {"ssf.q01", 524288, "sound1", 0},         {"ssf.q02", 524288, "sound1", 0x80000},
+      {"ssf.q03", 524288, "sound1", 0x100000},  {"ssf.q04", 524288, "sound1", 0x180000},
+      {"ssf.q05", 524288, "sound1", 0x200000},  {"ssf.q06", 524288, "sound1", 0x280000},
+      {"ssf.q07", 524288, "sound1", 0x300000},  {"ssf.q08", 524288, "sound1", 0x380000},
+  };
+  std::map<std::string, uint32_t> crc;
+  for (const RomModule* e = find_record("ssf2")->rom; !rom_is_end(e); e++)
+    if (rom_is_file(e)) crc[e->name] = e->crc;
+  char line[256];
+  for (const Row& r : rows) {
+    ASSERT_TRUE(crc.count(r.name)) << r.name;
+    std::snprintf(line, sizeof line, "\trom ( name %s size %d crc %08x region %s offs %x )\n", r.name, r.size,
+                  crc[r.name], r.region, r.offs);
+    ssf2 += line;
+  }
+  ssf2 += kCps2Hardware;
+  ssf2 +=
+      "\tvideo ( screen raster orientation horizontal x 384 y 224 aspectx 4 aspecty 3 freq 59.633331 )\n"
+      "\tsound ( channels 2 )\n"
+      "\tinput ( players 2 control joy8way buttons 6 coins 2 service yes )\n"
+      "\tdriver ( status good color good sound good palettesize 4096 blit plain )\n"
+      ")\n\n";
+  EXPECT_EQ(block_of(text, "ssf2"), ssf2);
+  EXPECT_EQ(rom_lines(find_record("ssf2")), ssf2.substr(ssf2.find("\trom ("), ssf2.find("\tchip (") - ssf2.find("\trom (")));
+
+  const std::string ssf2tb = std::string(
+      "game (\n"
+      "\tname ssf2tb\n"
+      "\tdescription \"Super Street Fighter 2: The Tournament Battle (World 931119)\"\n"
+      "\tyear 1993\n"
+      "\tmanufacturer \"Capcom\"\n"
+      "\tcloneof ssf2\n"
+      "\tromof ssf2\n") + rom_lines(find_record("ssf2tb")) + kCps2Hardware +
+      "\tvideo ( screen raster orientation horizontal x 384 y 224 aspectx 4 aspecty 3 freq 59.633331 )\n"
+      "\tsound ( channels 2 )\n"
+      "\tinput ( players 2 control joy8way buttons 6 coins 2 service yes )\n"
+      "\tdriver ( status preliminary color good sound good palettesize 4096 blit plain )\n"
+      ")\n\n";
+  EXPECT_EQ(block_of(text, "ssf2tb"), ssf2tb);
+  // Its own program, the parent's tiles, Z80 program and samples.
+  EXPECT_NE(ssf2tb.find("\trom ( name ssfe.3tc size 524288 crc "), std::string::npos);
+  EXPECT_NE(ssf2tb.find("\trom ( name ssf.13 merge ssf.13 size 2097152 crc "), std::string::npos);
+  EXPECT_NE(ssf2tb.find("\trom ( name ssf.q08 merge ssf.q08 size 524288 crc "), std::string::npos);
+
+  const std::string c19xx = std::string(
+      "game (\n"
+      "\tname 19xx\n"
+      "\tdescription \"19XX: The War Against Destiny (US 951207)\"\n"
+      "\tyear 1995\n"
+      "\tmanufacturer \"Capcom\"\n") + rom_lines(find_record("19xx")) + kCps2Hardware +
+      "\tvideo ( screen raster orientation vertical x 224 y 384 aspectx 3 aspecty 4 freq 59.633331 )\n"
+      "\tsound ( channels 2 )\n"
+      "\tinput ( players 2 control joy8way buttons 2 coins 2 service yes )\n"
+      "\tdriver ( status good color good sound good palettesize 4096 blit plain )\n"
+      ")\n\n";
+  EXPECT_EQ(block_of(text, "19xx"), c19xx);
+}
+
+TEST(Cps2Listinfo, WholeListHasNoBlockForAnUnlistedRecord) {
+  const std::string text = listing(nullptr);
+  for (const GameRecord* g : records(cps2_game_records)) EXPECT_FALSE(block_of(text, g->name).empty()) << g->name;
+  for (const GameRecord* g : records(cps2_unlisted_records)) {
+    EXPECT_TRUE(block_of(text, g->name).empty()) << g->name;
+    EXPECT_EQ(text.find(std::string("\tcloneof ") + g->name + "\n"), std::string::npos) << g->name;
+    EXPECT_EQ(text.find(g->description), std::string::npos) << g->name;
+  }
+}
+
 }  // namespace
