@@ -15,6 +15,7 @@
 #include <cstddef>
 
 #include "driver.h"
+#include "drivers/cps1/cps1_build.h"
 #include "drivers/cps2/cps2.h"
 #include "drivers/cps2/cps2_games.h"
 #include "region.h"
@@ -22,10 +23,8 @@
 
 namespace {
 
-struct Chip {
-  const char* name;
-  uint32_t crc;
-};
+using namespace cps1_build;
+
 // A program file and the XOR-image file loaded at its offset.
 struct ProgramPair {
   const char* name;
@@ -33,7 +32,12 @@ struct ProgramPair {
   const char* xor_name;
   uint32_t xor_crc;
 };
-struct SizedChip {
+// Four tile ROMs of one length, 2 bytes of each in every 8.
+struct GfxBank {
+  uint32_t length;
+  RomFile files[4];
+};
+struct Sample {
   const char* name;
   uint32_t length;
   uint32_t crc;
@@ -42,50 +46,61 @@ struct SizedChip {
 constexpr uint32_t kProgramFile = 0x80000;
 constexpr uint32_t kProgramRegion = 0x400000;
 constexpr uint32_t kGfxZeros = 0x800000;
-constexpr uint32_t kZ80Region = 0x50000;
 
-enum class GfxStart { at_0, after_zeros };
-
-template <size_t N>
-constexpr uint32_t total_length(const SizedChip (&chips)[N]) {
-  uint32_t sum = 0;
-  for (const SizedChip& c : chips) sum += c.length;
-  return sum;
+// CPU 1 and USER 1: the program files one after another from 0, each XOR
+// image at its program file's offset.
+template <size_t P>
+constexpr RomRows<2 * P + 2> program(const ProgramPair (&files)[P]) {
+  RomRows<2 * P + 2> r{};
+  r[0] = ROM_REGION(kProgramRegion, REGION_CPU1);
+  r[P + 1] = ROM_REGION(kProgramRegion, REGION_USER1, REGIONFLAG_16BIT | REGIONFLAG_BIGENDIAN);
+  for (size_t i = 0; i < P; i++) {
+    const uint32_t offset = static_cast<uint32_t>(i) * kProgramFile;
+    r[1 + i] = words(offset, kProgramFile, {files[i].name, files[i].crc})[0];
+    r[P + 2 + i] = words(offset, kProgramFile, {files[i].xor_name, files[i].xor_crc})[0];
+  }
+  return r;
 }
 
-// GFX files come in banks of four of one length, at offsets 0, 2, 4 and 6 of
-// the bank.
-template <GfxStart Start, size_t P, size_t G, size_t Q>
-constexpr std::array<RomModule, 2 * P + G + Q + 9 + (Start == GfxStart::after_zeros ? 1 : 0)> rom_table(
-    const ProgramPair (&program)[P], const SizedChip (&gfx)[G], Chip z80, const SizedChip (&sound)[Q]) {
-  std::array<RomModule, 2 * P + G + Q + 9 + (Start == GfxStart::after_zeros ? 1 : 0)> t{};
-  size_t n = 0;
-  t[n++] = ROM_REGION(kProgramRegion, REGION_CPU1);
-  for (size_t i = 0; i < P; i++)
-    t[n++] = ROM_LOAD16_WORD_SWAP(program[i].name, static_cast<uint32_t>(i) * kProgramFile, kProgramFile, program[i].crc);
-  t[n++] = ROM_REGION(kProgramRegion, REGION_USER1, REGIONFLAG_16BIT | REGIONFLAG_BIGENDIAN);
-  for (size_t i = 0; i < P; i++)
-    t[n++] = ROM_LOAD16_WORD_SWAP(program[i].xor_name, static_cast<uint32_t>(i) * kProgramFile, kProgramFile,
-                                  program[i].xor_crc);
-  const uint32_t gfx_start = Start == GfxStart::after_zeros ? kGfxZeros : 0;
-  t[n++] = ROM_REGION(gfx_start + total_length(gfx), REGION_GFX1);
-  if (Start == GfxStart::after_zeros) t[n++] = FILL(0, kGfxZeros, 0);
-  uint32_t bank = gfx_start;
-  for (size_t i = 0; i < G; i++) {
-    t[n++] = ROM_LOAD64_WORD(gfx[i].name, bank + 2 * static_cast<uint32_t>(i % 4), gfx[i].length, gfx[i].crc);
-    if (i % 4 == 3) bank += 4 * gfx[i].length;
+template <size_t B>
+constexpr uint32_t bank_bytes(const GfxBank (&banks)[B]) {
+  uint32_t sum = 0;
+  for (const GfxBank& b : banks) sum += 4 * b.length;
+  return sum;
+}
+template <size_t B>
+constexpr RomRows<4 * B> banks_from(uint32_t start, const GfxBank (&banks)[B]) {
+  RomRows<4 * B> r{};
+  for (size_t b = 0; b < B; b++) {
+    const GfxBank& k = banks[b];
+    const RomRows<4> rows = gfx_bank(start, k.length, k.files[0], k.files[1], k.files[2], k.files[3]);
+    for (size_t i = 0; i < 4; i++) r[4 * b + i] = rows[i];
+    start += 4 * k.length;
   }
-  t[n++] = ROM_REGION(kZ80Region, REGION_CPU2);
-  t[n++] = ROM_LOAD(z80.name, 0, 0x8000, z80.crc);
-  t[n++] = ROM_CONTINUE(0x10000, 0x18000);
-  t[n++] = ROM_REGION(total_length(sound), REGION_SOUND1);
+  return r;
+}
+// GFX 1 holding exactly its banks.
+template <size_t B>
+constexpr auto gfx(const GfxBank (&banks)[B]) {
+  return gfx1(bank_bytes(banks)) + banks_from(0, banks);
+}
+// Boards whose tile ROMs start at 8 MB: zeros below them.
+template <size_t B>
+constexpr auto gfx_after_zeros(const GfxBank (&banks)[B]) {
+  return gfx1(kGfxZeros + bank_bytes(banks)) + RomRows<1>{FILL(0, kGfxZeros, 0)} + banks_from(kGfxZeros, banks);
+}
+
+// SOUND 1: the QSound sample files one after another from 0.
+template <size_t Q>
+constexpr RomRows<Q + 1> samples(const Sample (&files)[Q]) {
+  RomRows<Q + 1> r{};
   uint32_t offset = 0;
-  for (const SizedChip& s : sound) {
-    t[n++] = ROM_LOAD(s.name, offset, s.length, s.crc);
-    offset += s.length;
+  for (size_t i = 0; i < Q; i++) {
+    r[1 + i] = ROM_LOAD(files[i].name, offset, files[i].length, files[i].crc);
+    offset += files[i].length;
   }
-  t[n++] = ROM_LIST_END();
-  return t;
+  r[0] = ROM_REGION(offset, REGION_SOUND1);
+  return r;
 }
 
 constexpr uint32_t MB1 = 0x100000;
@@ -96,12 +111,12 @@ constexpr uint32_t KB512 = 0x80000;
 // clang-format off
 
 // Super Street Fighter 2 and its Tournament Battle boards.
-constexpr SizedChip ssf2_gfx[] = {
-    {"ssf.13", MB2, 0xcf94d275}, {"ssf.15", MB2, 0x5eb703af}, {"ssf.17", MB2, 0xffa60e0f}, {"ssf.19", MB2, 0x34e825c5},
-    {"ssf.14", MB1, 0xb7cc32e7}, {"ssf.16", MB1, 0x8376ad18}, {"ssf.18", MB1, 0xf5b1b336}, {"ssf.20", MB1, 0x459d5c6b},
+constexpr GfxBank ssf2_gfx[] = {
+    {MB2, {{"ssf.13", 0xcf94d275}, {"ssf.15", 0x5eb703af}, {"ssf.17", 0xffa60e0f}, {"ssf.19", 0x34e825c5}}},
+    {MB1, {{"ssf.14", 0xb7cc32e7}, {"ssf.16", 0x8376ad18}, {"ssf.18", 0xf5b1b336}, {"ssf.20", 0x459d5c6b}}},
 };
-constexpr Chip ssf2_z80 = {"ssf.01", 0xeb247e8c};
-constexpr SizedChip ssf2_sound[] = {
+constexpr RomFile ssf2_z80 = {"ssf.01", 0xeb247e8c};
+constexpr Sample ssf2_sound[] = {
     {"ssf.q01", KB512, 0xa6f9da5c}, {"ssf.q02", KB512, 0x8c66ae26}, {"ssf.q03", KB512, 0x695cc2ca},
     {"ssf.q04", KB512, 0x9d9ebe32}, {"ssf.q05", KB512, 0x4770e7b7}, {"ssf.q06", KB512, 0x4e79c951},
     {"ssf.q07", KB512, 0xcdd14313}, {"ssf.q08", KB512, 0x6f5a088c},
@@ -143,12 +158,12 @@ constexpr ProgramPair ssf2tbj_prog[] = {
 };
 
 // Eco Fighters.
-constexpr SizedChip ecofghtr_gfx[] = {
-    {"uec.13", MB2, 0xdcaf1436}, {"uec.15", MB2, 0x2807df41}, {"uec.17", MB2, 0x8a708d02}, {"uec.19", MB2, 0xde7be0ef},
-    {"uec.14", MB1, 0x1a003558}, {"uec.16", MB1, 0x4ff8a6f9}, {"uec.18", MB1, 0xb167ae12}, {"uec.20", MB1, 0x1064bdc2},
+constexpr GfxBank ecofghtr_gfx[] = {
+    {MB2, {{"uec.13", 0xdcaf1436}, {"uec.15", 0x2807df41}, {"uec.17", 0x8a708d02}, {"uec.19", 0xde7be0ef}}},
+    {MB1, {{"uec.14", 0x1a003558}, {"uec.16", 0x4ff8a6f9}, {"uec.18", 0xb167ae12}, {"uec.20", 0x1064bdc2}}},
 };
-constexpr Chip ecofghtr_z80 = {"uec.01", 0xc235bd15};
-constexpr SizedChip ecofghtr_sound[] = {{"uec.11", MB2, 0x81b25d39}, {"uec.12", MB2, 0x27729e52}};
+constexpr RomFile ecofghtr_z80 = {"uec.01", 0xc235bd15};
+constexpr Sample ecofghtr_sound[] = {{"uec.11", MB2, 0x81b25d39}, {"uec.12", MB2, 0x27729e52}};
 constexpr ProgramPair ecofghtr_prog[] = {
     {"uece.03", 0xec2c1137, "uecex.03", 0x4c8a2e91}, {"uece.04", 0xb35f99db, "uecex.04", 0x2e7f10b6},
     {"uece.05", 0xd9d42d31, "uecex.05", 0x93d1c04a}, {"uece.06", 0x9d9771cf, "uecex.06", 0x6a0b35e2},
@@ -159,12 +174,12 @@ constexpr ProgramPair uecology_prog[] = {
 };
 
 // Dungeons & Dragons: Tower of Doom.
-constexpr SizedChip ddtod_gfx[] = {
-    {"dad.13", MB2, 0xda3cb7d6}, {"dad.15", MB2, 0x92b63172}, {"dad.17", MB2, 0xb98757f5}, {"dad.19", MB2, 0x8121ce46},
-    {"dad.14", MB1, 0x837e6f3f}, {"dad.16", MB1, 0xf0916bdb}, {"dad.18", MB1, 0xcef393ef}, {"dad.20", MB1, 0x8953fe9e},
+constexpr GfxBank ddtod_gfx[] = {
+    {MB2, {{"dad.13", 0xda3cb7d6}, {"dad.15", 0x92b63172}, {"dad.17", 0xb98757f5}, {"dad.19", 0x8121ce46}}},
+    {MB1, {{"dad.14", 0x837e6f3f}, {"dad.16", 0xf0916bdb}, {"dad.18", 0xcef393ef}, {"dad.20", 0x8953fe9e}}},
 };
-constexpr Chip ddtod_z80 = {"dad.01", 0x3f5e2424};
-constexpr SizedChip ddtod_sound[] = {{"dad.11", MB2, 0x0c499b67}, {"dad.12", MB2, 0x2f0b5a4e}};
+constexpr RomFile ddtod_z80 = {"dad.01", 0x3f5e2424};
+constexpr Sample ddtod_sound[] = {{"dad.11", MB2, 0x0c499b67}, {"dad.12", MB2, 0x2f0b5a4e}};
 constexpr ProgramPair ddtod_prog[] = {
     {"dade.03c", 0x8e73533d, "dadex.03c", 0x2c5a81f4}, {"dade.04c", 0x00c2e82e, "dadex.04c", 0x91e3b7d0},
     {"dade.05c", 0xea996008, "dadex.05c", 0x4b0f6c2a}, {"dade.06", 0x6225495a, "dadex.06", 0xd6e2a195},
@@ -187,13 +202,13 @@ constexpr ProgramPair ddtoda_prog[] = {
 };
 
 // Super Street Fighter 2 Turbo: the first game's tiles and one more bank.
-constexpr SizedChip ssf2t_gfx[] = {
-    {"ssf.13", MB2, 0xcf94d275}, {"ssf.15", MB2, 0x5eb703af}, {"ssf.17", MB2, 0xffa60e0f}, {"ssf.19", MB2, 0x34e825c5},
-    {"ssf.14", MB1, 0xb7cc32e7}, {"ssf.16", MB1, 0x8376ad18}, {"ssf.18", MB1, 0xf5b1b336}, {"ssf.20", MB1, 0x459d5c6b},
-    {"sfx.21", MB1, 0xe32854af}, {"sfx.23", MB1, 0x760f2927}, {"sfx.25", MB1, 0x1ee90208}, {"sfx.27", MB1, 0xf814400f},
+constexpr GfxBank ssf2t_gfx[] = {
+    {MB2, {{"ssf.13", 0xcf94d275}, {"ssf.15", 0x5eb703af}, {"ssf.17", 0xffa60e0f}, {"ssf.19", 0x34e825c5}}},
+    {MB1, {{"ssf.14", 0xb7cc32e7}, {"ssf.16", 0x8376ad18}, {"ssf.18", 0xf5b1b336}, {"ssf.20", 0x459d5c6b}}},
+    {MB1, {{"sfx.21", 0xe32854af}, {"sfx.23", 0x760f2927}, {"sfx.25", 0x1ee90208}, {"sfx.27", 0xf814400f}}},
 };
-constexpr Chip ssf2t_z80 = {"sfx.01", 0xb47b8835};
-constexpr SizedChip ssf2t_sound[] = {{"sfx.11", MB2, 0x9bdbd476}, {"sfx.12", MB2, 0xa05e3aab}};
+constexpr RomFile ssf2t_z80 = {"sfx.01", 0xb47b8835};
+constexpr Sample ssf2t_sound[] = {{"sfx.11", MB2, 0x9bdbd476}, {"sfx.12", MB2, 0xa05e3aab}};
 constexpr ProgramPair ssf2t_prog[] = {
     {"sfxe.03c", 0x2fa1f396, "sfxex.03c", 0x3c0a5d81}, {"sfxe.04a", 0xd0bc29c6, "sfxex.04a", 0x79e2b4f3},
     {"sfxe.05", 0x65222964, "sfxex.05", 0xc45d18a6},   {"sfxe.06a", 0x8fe9f531, "sfxex.06a", 0x0ab7e92d},
@@ -220,12 +235,12 @@ constexpr ProgramPair ssf2xj_prog[] = {
 };
 
 // Alien vs. Predator.
-constexpr SizedChip avsp_gfx[] = {
-    {"avp.13", MB2, 0x8f8b5ae4}, {"avp.15", MB2, 0xb00280df}, {"avp.17", MB2, 0x94403195}, {"avp.19", MB2, 0xe1981245},
-    {"avp.14", MB1, 0xebba093e}, {"avp.16", MB1, 0xfb228297}, {"avp.18", MB1, 0x34fb7232}, {"avp.20", MB1, 0xf90baa21},
+constexpr GfxBank avsp_gfx[] = {
+    {MB2, {{"avp.13", 0x8f8b5ae4}, {"avp.15", 0xb00280df}, {"avp.17", 0x94403195}, {"avp.19", 0xe1981245}}},
+    {MB1, {{"avp.14", 0xebba093e}, {"avp.16", 0xfb228297}, {"avp.18", 0x34fb7232}, {"avp.20", 0xf90baa21}}},
 };
-constexpr Chip avsp_z80 = {"avp.01", 0x2d3b4220};
-constexpr SizedChip avsp_sound[] = {{"avp.11", MB2, 0x83499817}, {"avp.12", MB2, 0xf4110d49}};
+constexpr RomFile avsp_z80 = {"avp.01", 0x2d3b4220};
+constexpr Sample avsp_sound[] = {{"avp.11", MB2, 0x83499817}, {"avp.12", MB2, 0xf4110d49}};
 constexpr ProgramPair avsp_prog[] = {
     {"avpe.03d", 0x774334a9, "avpex.03d", 0x3b6e0c91}, {"avpe.04d", 0x7fa83769, "avpex.04d", 0xa0d4e52f},
     {"avp.05d", 0xfbfb5d7a, "avpx.05d", 0x5c17b8e6},   {"avp.06", 0x190b817f, "avpx.06", 0xe94a2d03},
@@ -244,12 +259,12 @@ constexpr ProgramPair avspa_prog[] = {
 };
 
 // Darkstalkers / Vampire.
-constexpr SizedChip dstlk_gfx[] = {
-    {"vam.13", MB4, 0xc51baf99}, {"vam.15", MB4, 0x3ce83c77}, {"vam.17", MB4, 0x4f2408e0}, {"vam.19", MB4, 0x9ff60250},
-    {"vam.14", MB1, 0xbd87243c}, {"vam.16", MB1, 0xafec855f}, {"vam.18", MB1, 0x3a033625}, {"vam.20", MB1, 0x2bff6a89},
+constexpr GfxBank dstlk_gfx[] = {
+    {MB4, {{"vam.13", 0xc51baf99}, {"vam.15", 0x3ce83c77}, {"vam.17", 0x4f2408e0}, {"vam.19", 0x9ff60250}}},
+    {MB1, {{"vam.14", 0xbd87243c}, {"vam.16", 0xafec855f}, {"vam.18", 0x3a033625}, {"vam.20", 0x2bff6a89}}},
 };
-constexpr Chip dstlk_z80 = {"vam.01", 0x64b685d5};
-constexpr SizedChip dstlk_sound[] = {{"vam.11", MB2, 0x4a39deb2}, {"vam.12", MB2, 0x1a3e5c03}};
+constexpr RomFile dstlk_z80 = {"vam.01", 0x64b685d5};
+constexpr Sample dstlk_sound[] = {{"vam.11", MB2, 0x4a39deb2}, {"vam.12", MB2, 0x1a3e5c03}};
 constexpr ProgramPair dstlk_prog[] = {
     {"vamu.03b", 0x33e0e7fa, "vamux.03b", 0x5f8a1c2d}, {"vamu.04b", 0xe3a6ac31, "vamux.04b", 0xb16e0d94},
     {"vamu.05b", 0x0ff13d12, "vamux.05b", 0x27c9f4a3}, {"vamu.06b", 0x6b6c0f0b, "vamux.06b", 0xd8a3e561},
@@ -288,13 +303,13 @@ constexpr ProgramPair vampa_prog[] = {
 };
 
 // Ring of Destruction / Super Muscle Bomber.
-constexpr SizedChip ringdest_gfx[] = {
-    {"smb.13", MB2, 0xd9b2d1de}, {"smb.15", MB2, 0x9a766d92}, {"smb.17", MB2, 0x51800f0f}, {"smb.19", MB2, 0x35757e96},
-    {"smb.14", MB2, 0xe5bfd0e7}, {"smb.16", MB2, 0xc56c0866}, {"smb.18", MB2, 0x4ded3910}, {"smb.20", MB2, 0x26ea1ec5},
-    {"smb.21", MB1, 0x0a08c5fc}, {"smb.23", MB1, 0x0911b6c4}, {"smb.25", MB1, 0x82d6c4ec}, {"smb.27", MB1, 0x9b48678b},
+constexpr GfxBank ringdest_gfx[] = {
+    {MB2, {{"smb.13", 0xd9b2d1de}, {"smb.15", 0x9a766d92}, {"smb.17", 0x51800f0f}, {"smb.19", 0x35757e96}}},
+    {MB2, {{"smb.14", 0xe5bfd0e7}, {"smb.16", 0xc56c0866}, {"smb.18", 0x4ded3910}, {"smb.20", 0x26ea1ec5}}},
+    {MB1, {{"smb.21", 0x0a08c5fc}, {"smb.23", 0x0911b6c4}, {"smb.25", 0x82d6c4ec}, {"smb.27", 0x9b48678b}}},
 };
-constexpr Chip ringdest_z80 = {"smb.01", 0x0abc229a};
-constexpr SizedChip ringdest_sound[] = {{"smb.11", MB2, 0xc56935f9}, {"smb.12", MB2, 0x955b0782}};
+constexpr RomFile ringdest_z80 = {"smb.01", 0x0abc229a};
+constexpr Sample ringdest_sound[] = {{"smb.11", MB2, 0xc56935f9}, {"smb.12", MB2, 0x955b0782}};
 constexpr ProgramPair ringdest_prog[] = {
     {"smbe.03b", 0xb8016278, "smbex.03b", 0x2f5d9c14}, {"smbe.04b", 0x18c4c447, "smbex.04b", 0xa1e36b07},
     {"smbe.05b", 0x18ebda7f, "smbex.05b", 0x6c90f2d5}, {"smbe.06b", 0x89c80007, "smbex.06b", 0x0e4ab83c},
@@ -315,12 +330,12 @@ constexpr ProgramPair smbombr1_prog[] = {
 };
 
 // Armored Warriors / Powered Gear.
-constexpr SizedChip armwar_gfx[] = {
-    {"pwg.13", MB4, 0xae8fe08e}, {"pwg.15", MB4, 0xdb560f58}, {"pwg.17", MB4, 0xbc475b94}, {"pwg.19", MB4, 0x07439ff7},
-    {"pwg.14", MB1, 0xc3f9ba63}, {"pwg.16", MB1, 0x815b0e7b}, {"pwg.18", MB1, 0x0109c71b}, {"pwg.20", MB1, 0xeb75ffbe},
+constexpr GfxBank armwar_gfx[] = {
+    {MB4, {{"pwg.13", 0xae8fe08e}, {"pwg.15", 0xdb560f58}, {"pwg.17", 0xbc475b94}, {"pwg.19", 0x07439ff7}}},
+    {MB1, {{"pwg.14", 0xc3f9ba63}, {"pwg.16", 0x815b0e7b}, {"pwg.18", 0x0109c71b}, {"pwg.20", 0xeb75ffbe}}},
 };
-constexpr Chip armwar_z80 = {"pwg.01", 0x18a5c0e4};
-constexpr SizedChip armwar_sound[] = {{"pwg.11", MB2, 0xa78f7433}, {"pwg.12", MB2, 0x77438ed0}};
+constexpr RomFile armwar_z80 = {"pwg.01", 0x18a5c0e4};
+constexpr Sample armwar_sound[] = {{"pwg.11", MB2, 0xa78f7433}, {"pwg.12", MB2, 0x77438ed0}};
 constexpr ProgramPair armwar_prog[] = {
     {"pwge.03b", 0xe822e3e9, "pwgex.03b", 0x5d07a2c1}, {"pwge.04b", 0x4f89de39, "pwgex.04b", 0x93f1e64a},
     {"pwge.05a", 0x83df24e5, "pwgex.05a", 0x0c6b9d37}, {"pwg.06", 0x87a60ce8, "pwgx.06", 0xe2a4c519},
@@ -343,12 +358,12 @@ constexpr ProgramPair armwara_prog[] = {
 };
 
 // X-Men: Children of the Atom.
-constexpr SizedChip xmcota_gfx[] = {
-    {"xmc.13", MB4, 0xbf4df073}, {"xmc.15", MB4, 0x4d7e4cef}, {"xmc.17", MB4, 0x513eea17}, {"xmc.19", MB4, 0xd23897fc},
-    {"xmc.14", MB4, 0x778237b7}, {"xmc.16", MB4, 0x67b36948}, {"xmc.18", MB4, 0x015a7c4c}, {"xmc.20", MB4, 0x9dde2758},
+constexpr GfxBank xmcota_gfx[] = {
+    {MB4, {{"xmc.13", 0xbf4df073}, {"xmc.15", 0x4d7e4cef}, {"xmc.17", 0x513eea17}, {"xmc.19", 0xd23897fc}}},
+    {MB4, {{"xmc.14", 0x778237b7}, {"xmc.16", 0x67b36948}, {"xmc.18", 0x015a7c4c}, {"xmc.20", 0x9dde2758}}},
 };
-constexpr Chip xmcota_z80 = {"xmc.01", 0x7178336e};
-constexpr SizedChip xmcota_sound[] = {{"xmc.11", MB2, 0xc848a6bc}, {"xmc.12", MB2, 0x729c188f}};
+constexpr RomFile xmcota_z80 = {"xmc.01", 0x7178336e};
+constexpr Sample xmcota_sound[] = {{"xmc.11", MB2, 0xc848a6bc}, {"xmc.12", MB2, 0x729c188f}};
 constexpr ProgramPair xmcota_prog[] = {
     {"xmcu.03e", 0x0bafeb0e, "xmcux.03e", 0x6c2d94f1}, {"xmcu.04e", 0xc29bdae3, "xmcux.04e", 0xb3e7052a},
     {"xmc.05a", 0xac0d7759, "xmcux.05a", 0x1f94c6d8}, {"xmc.06a", 0x1b86a328, "xmcux.06a", 0xe4a2b917},
@@ -381,12 +396,12 @@ constexpr ProgramPair xmcotajr_prog[] = {
 };
 
 // Cyberbots.
-constexpr SizedChip cybotsj_gfx[] = {
-    {"cyb.13", MB4, 0xf0dce192}, {"cyb.15", MB4, 0x187aa39c}, {"cyb.17", MB4, 0x8a0e4b12}, {"cyb.19", MB4, 0x34b62612},
-    {"cyb.14", MB4, 0xc1537957}, {"cyb.16", MB4, 0x15349e86}, {"cyb.18", MB4, 0xd83e977d}, {"cyb.20", MB4, 0x77cdad5c},
+constexpr GfxBank cybotsj_gfx[] = {
+    {MB4, {{"cyb.13", 0xf0dce192}, {"cyb.15", 0x187aa39c}, {"cyb.17", 0x8a0e4b12}, {"cyb.19", 0x34b62612}}},
+    {MB4, {{"cyb.14", 0xc1537957}, {"cyb.16", 0x15349e86}, {"cyb.18", 0xd83e977d}, {"cyb.20", 0x77cdad5c}}},
 };
-constexpr Chip cybotsj_z80 = {"cyb.01", 0x9c0fb079};
-constexpr SizedChip cybotsj_sound[] = {{"cyb.11", MB2, 0x362ccab2}, {"cyb.12", MB2, 0x7066e9cc}};
+constexpr RomFile cybotsj_z80 = {"cyb.01", 0x9c0fb079};
+constexpr Sample cybotsj_sound[] = {{"cyb.11", MB2, 0x362ccab2}, {"cyb.12", MB2, 0x7066e9cc}};
 constexpr ProgramPair cybotsj_prog[] = {
     {"cybj.03", 0x6096eada, "cybjx.03", 0x3f5a8d21}, {"cybj.04", 0x7b0ffaa9, "cybjx.04", 0xa92ec5b7},
     {"cyb.05", 0xec40408e, "cybx.05", 0x0d64f91c},   {"cyb.06", 0x1ad0bed2, "cybx.06", 0xe5b3274a},
@@ -395,11 +410,11 @@ constexpr ProgramPair cybotsj_prog[] = {
 };
 
 // Street Fighter Alpha / Zero: the tiles start at 8 MB.
-constexpr SizedChip sfa_gfx[] = {
-    {"sfz.14", MB2, 0x90fefdb3}, {"sfz.16", MB2, 0x5354c948}, {"sfz.18", MB2, 0x41a1e790}, {"sfz.20", MB2, 0xa549df98},
+constexpr GfxBank sfa_gfx[] = {
+    {MB2, {{"sfz.14", 0x90fefdb3}, {"sfz.16", 0x5354c948}, {"sfz.18", 0x41a1e790}, {"sfz.20", 0xa549df98}}},
 };
-constexpr Chip sfa_z80 = {"sfz.01", 0xffffec7d};
-constexpr SizedChip sfa_sound[] = {{"sfz.11", MB2, 0xc4b093cd}, {"sfz.12", MB2, 0x8bdbc4b4}};
+constexpr RomFile sfa_z80 = {"sfz.01", 0xffffec7d};
+constexpr Sample sfa_sound[] = {{"sfz.11", MB2, 0xc4b093cd}, {"sfz.12", MB2, 0x8bdbc4b4}};
 constexpr ProgramPair sfa_prog[] = {
     {"sfze.03b", 0xebf2054d, "sfzex.03b", 0x52c7a9e4}, {"sfz.04b", 0x8b73b0e5, "sfzx.04b", 0x1de60f38},
     {"sfz.05a", 0x0810544d, "sfzx.05a", 0xa43b7d92},   {"sfz.06", 0x806e8f38, "sfzx.06", 0x6f0c52e1},
@@ -430,12 +445,12 @@ constexpr ProgramPair sfzh_prog[] = {
 };
 
 // Marvel Super Heroes.
-constexpr SizedChip msh_gfx[] = {
-    {"msh.13", MB4, 0x09d14566}, {"msh.15", MB4, 0xee962057}, {"msh.17", MB4, 0x604ece14}, {"msh.19", MB4, 0x94a731e8},
-    {"msh.14", MB4, 0x4197973e}, {"msh.16", MB4, 0x438da4a0}, {"msh.18", MB4, 0x4db92d94}, {"msh.20", MB4, 0xa2b0c6c0},
+constexpr GfxBank msh_gfx[] = {
+    {MB4, {{"msh.13", 0x09d14566}, {"msh.15", 0xee962057}, {"msh.17", 0x604ece14}, {"msh.19", 0x94a731e8}}},
+    {MB4, {{"msh.14", 0x4197973e}, {"msh.16", 0x438da4a0}, {"msh.18", 0x4db92d94}, {"msh.20", 0xa2b0c6c0}}},
 };
-constexpr Chip msh_z80 = {"msh.01", 0xc976e6f9};
-constexpr SizedChip msh_sound[] = {{"msh.11", MB2, 0x37ac6d30}, {"msh.12", MB2, 0xde092570}};
+constexpr RomFile msh_z80 = {"msh.01", 0xc976e6f9};
+constexpr Sample msh_sound[] = {{"msh.11", MB2, 0x37ac6d30}, {"msh.12", MB2, 0xde092570}};
 constexpr ProgramPair msh_prog[] = {
     {"mshu.03", 0xd2805bdd, "mshux.03", 0x10bfcb3c}, {"mshu.04", 0x743f96ff, "mshux.04", 0x871f0863},
     {"msh.05", 0x6a091b9e, "mshx.05", 0x6b27d4e9},   {"msh.06b", 0x803e3fa4, "mshx.06b", 0x2e9c0a5b},
@@ -456,12 +471,12 @@ constexpr ProgramPair mshh_prog[] = {
 };
 
 // 19XX: The War Against Destiny.
-constexpr SizedChip c19xx_gfx[] = {
-    {"19x.13", MB2, 0x427aeb18}, {"19x.15", MB2, 0x63bdbf54}, {"19x.17", MB2, 0x2dfe18b5}, {"19x.19", MB2, 0xcbef9579},
-    {"19x.14", MB2, 0xe916967c}, {"19x.16", MB2, 0x6e75f3db}, {"19x.18", MB2, 0x2213e798}, {"19x.20", MB2, 0xab9d5b96},
+constexpr GfxBank c19xx_gfx[] = {
+    {MB2, {{"19x.13", 0x427aeb18}, {"19x.15", 0x63bdbf54}, {"19x.17", 0x2dfe18b5}, {"19x.19", 0xcbef9579}}},
+    {MB2, {{"19x.14", 0xe916967c}, {"19x.16", 0x6e75f3db}, {"19x.18", 0x2213e798}, {"19x.20", 0xab9d5b96}}},
 };
-constexpr Chip c19xx_z80 = {"19x.01", 0xef55195e};
-constexpr SizedChip c19xx_sound[] = {{"19x.11", MB2, 0xd38beef3}, {"19x.12", MB2, 0xd47c96e2}};
+constexpr RomFile c19xx_z80 = {"19x.01", 0xef55195e};
+constexpr Sample c19xx_sound[] = {{"19x.11", MB2, 0xd38beef3}, {"19x.12", MB2, 0xd47c96e2}};
 constexpr ProgramPair c19xx_prog[] = {
     {"19xu.03", 0x05955268, "19xux.03", 0x239a4ec0}, {"19xu.04", 0x3111ab7f, "19xux.04", 0xc6f5d81a},
     {"19xu.05", 0x38df4a63, "19xux.05", 0x5a0e37b4}, {"19xu.06", 0x5c7e60d3, "19xux.06", 0xe8b41c69},
@@ -484,12 +499,12 @@ constexpr ProgramPair c19xxh_prog[] = {
 };
 
 // Dungeons & Dragons: Shadow over Mystara.
-constexpr SizedChip ddsom_gfx[] = {
-    {"dd2.13", MB4, 0xa46b4e6e}, {"dd2.15", MB4, 0xd5fc50fc}, {"dd2.17", MB4, 0x837c0867}, {"dd2.19", MB4, 0xbb0ec21c},
-    {"dd2.14", MB2, 0x6d824ce2}, {"dd2.16", MB2, 0x79682ae5}, {"dd2.18", MB2, 0xacddd149}, {"dd2.20", MB2, 0x117fb0c0},
+constexpr GfxBank ddsom_gfx[] = {
+    {MB4, {{"dd2.13", 0xa46b4e6e}, {"dd2.15", 0xd5fc50fc}, {"dd2.17", 0x837c0867}, {"dd2.19", 0xbb0ec21c}}},
+    {MB2, {{"dd2.14", 0x6d824ce2}, {"dd2.16", 0x79682ae5}, {"dd2.18", 0xacddd149}, {"dd2.20", 0x117fb0c0}}},
 };
-constexpr Chip ddsom_z80 = {"dd2.01", 0x99d657e5};
-constexpr SizedChip ddsom_sound[] = {{"dd2.11", MB2, 0x98d0c325}, {"dd2.12", MB2, 0x5ea2e7fa}};
+constexpr RomFile ddsom_z80 = {"dd2.01", 0x99d657e5};
+constexpr Sample ddsom_sound[] = {{"dd2.11", MB2, 0x98d0c325}, {"dd2.12", MB2, 0x5ea2e7fa}};
 constexpr ProgramPair ddsom_prog[] = {
     {"dd2e.03b", 0xcd2deb66, "dd2ex.03b", 0x3a71c5e0}, {"dd2e.04b", 0xbfee43cc, "dd2ex.04b", 0xc49e0b17},
     {"dd2e.05b", 0x049ab19d, "dd2ex.05b", 0x5fd2a68b}, {"dd2e.06b", 0x3994fb8b, "dd2ex.06b", 0x0b8e3d54},
@@ -522,12 +537,12 @@ constexpr ProgramPair ddsoma_prog[] = {
 };
 
 // Street Fighter Alpha 2 / Zero 2.
-constexpr SizedChip sfa2_gfx[] = {
-    {"sz2.13", MB4, 0x4d1f1f22}, {"sz2.15", MB4, 0x19cea680}, {"sz2.17", MB4, 0xe01b4588}, {"sz2.19", MB4, 0x0feeda64},
-    {"sz2.14", MB1, 0x0560c6aa}, {"sz2.16", MB1, 0xae940f87}, {"sz2.18", MB1, 0x4bc3c8bc}, {"sz2.20", MB1, 0x39e674c0},
+constexpr GfxBank sfa2_gfx[] = {
+    {MB4, {{"sz2.13", 0x4d1f1f22}, {"sz2.15", 0x19cea680}, {"sz2.17", 0xe01b4588}, {"sz2.19", 0x0feeda64}}},
+    {MB1, {{"sz2.14", 0x0560c6aa}, {"sz2.16", 0xae940f87}, {"sz2.18", 0x4bc3c8bc}, {"sz2.20", 0x39e674c0}}},
 };
-constexpr Chip sfa2_z80 = {"sz2.01a", 0x1bc323cf};
-constexpr SizedChip sfa2_sound[] = {{"sz2.11", MB2, 0xaa47a601}, {"sz2.12", MB2, 0x2237bc53}};
+constexpr RomFile sfa2_z80 = {"sz2.01a", 0x1bc323cf};
+constexpr Sample sfa2_sound[] = {{"sz2.11", MB2, 0xaa47a601}, {"sz2.12", MB2, 0x2237bc53}};
 constexpr ProgramPair sfa2_prog[] = {
     {"sz2u.03", 0x84a09006, "sz2ux.03", 0x6b2e0f48}, {"sz2u.04", 0xac46e5ed, "sz2ux.04", 0xd3c1a795},
     {"sz2u.05", 0x6c0c79d3, "sz2ux.05", 0x5e98b60c}, {"sz2u.06", 0xc5c8eb63, "sz2ux.06", 0x0a47e3d1},
@@ -550,11 +565,11 @@ constexpr ProgramPair sfz2ah_prog[] = {
 };
 
 // Super Puzzle Fighter 2 Turbo: the tiles start at 8 MB.
-constexpr SizedChip spf2t_gfx[] = {
-    {"pzf.14", MB1, 0x2d4881cb}, {"pzf.16", MB1, 0x4b0fd1be}, {"pzf.18", MB1, 0xe43aac33}, {"pzf.20", MB1, 0x7f536ff1},
+constexpr GfxBank spf2t_gfx[] = {
+    {MB1, {{"pzf.14", 0x2d4881cb}, {"pzf.16", 0x4b0fd1be}, {"pzf.18", 0xe43aac33}, {"pzf.20", 0x7f536ff1}}},
 };
-constexpr Chip spf2t_z80 = {"pzf.01", 0x600fb2a3};
-constexpr SizedChip spf2t_sound[] = {{"pzf.11", MB2, 0x78442743}, {"pzf.12", MB2, 0x399d2c7b}};
+constexpr RomFile spf2t_z80 = {"pzf.01", 0x600fb2a3};
+constexpr Sample spf2t_sound[] = {{"pzf.11", MB2, 0x78442743}, {"pzf.12", MB2, 0x399d2c7b}};
 constexpr ProgramPair spf2t_prog[] = {
     {"pzfu.03a", 0x346e62ef, "pzfux.03a", 0x5a8c14e7}, {"pzf.04", 0xb80649e2, "pzfx.04", 0xd03e9b62},
 };
@@ -563,23 +578,23 @@ constexpr ProgramPair spf2xj_prog[] = {
 };
 
 // Quiz Nanairo Dreams: the tiles start at 8 MB.
-constexpr SizedChip qndream_gfx[] = {
-    {"tqz.14", MB2, 0x98af88a2}, {"tqz.16", MB2, 0xdf82d491}, {"tqz.18", MB2, 0x42f132ff}, {"tqz.20", MB2, 0xb2e128a3},
+constexpr GfxBank qndream_gfx[] = {
+    {MB2, {{"tqz.14", 0x98af88a2}, {"tqz.16", 0xdf82d491}, {"tqz.18", 0x42f132ff}, {"tqz.20", 0xb2e128a3}}},
 };
-constexpr Chip qndream_z80 = {"tqz.01", 0xe9ce9d0a};
-constexpr SizedChip qndream_sound[] = {{"tqz.11", MB2, 0x78e7884f}, {"tqz.12", MB2, 0x2e049b13}};
+constexpr RomFile qndream_z80 = {"tqz.01", 0xe9ce9d0a};
+constexpr Sample qndream_sound[] = {{"tqz.11", MB2, 0x78e7884f}, {"tqz.12", MB2, 0x2e049b13}};
 constexpr ProgramPair qndream_prog[] = {
     {"tqzj.03a", 0x7acf3e30, "tqzjx.03a", 0x2c95d6a3}, {"tqzj.04", 0xf1044a87, "tqzjx.04", 0x87e0b51f},
     {"tqzj.05", 0x4105ba0e, "tqzjx.05", 0xe51ac43d},   {"tqzj.06", 0xc371e8a5, "tqzjx.06", 0x4b6f907c},
 };
 
 // X-Men Vs. Street Fighter.
-constexpr SizedChip xmvsf_gfx[] = {
-    {"xvs.13", MB4, 0xf6684efd}, {"xvs.15", MB4, 0x29109221}, {"xvs.17", MB4, 0x92db3474}, {"xvs.19", MB4, 0x3733473c},
-    {"xvs.14", MB4, 0xbcac2e41}, {"xvs.16", MB4, 0xea04a272}, {"xvs.18", MB4, 0xb0def86a}, {"xvs.20", MB4, 0x4b40ff9f},
+constexpr GfxBank xmvsf_gfx[] = {
+    {MB4, {{"xvs.13", 0xf6684efd}, {"xvs.15", 0x29109221}, {"xvs.17", 0x92db3474}, {"xvs.19", 0x3733473c}}},
+    {MB4, {{"xvs.14", 0xbcac2e41}, {"xvs.16", 0xea04a272}, {"xvs.18", 0xb0def86a}, {"xvs.20", 0x4b40ff9f}}},
 };
-constexpr Chip xmvsf_z80 = {"xvs.01", 0x3999e93a};
-constexpr SizedChip xmvsf_sound[] = {{"xvs.11", MB2, 0x9cadcdbc}, {"xvs.12", MB2, 0x7b11e460}};
+constexpr RomFile xmvsf_z80 = {"xvs.01", 0x3999e93a};
+constexpr Sample xmvsf_sound[] = {{"xvs.11", MB2, 0x9cadcdbc}, {"xvs.12", MB2, 0x7b11e460}};
 constexpr ProgramPair xmvsf_prog[] = {
     {"xvse.03f", 0xdb06413f, "xvsex.03f", 0x5ec4a0d2}, {"xvse.04f", 0xef015aef, "xvsex.04f", 0xc3a71b8e},
     {"xvs.05a", 0x7db6025d, "xvsx.05a", 0x2d59f7a3},   {"xvs.06a", 0xe8e2c75c, "xvsx.06a", 0x96b30e45},
@@ -606,11 +621,11 @@ constexpr ProgramPair xmvsfh_prog[] = {
 };
 
 // Battle Circuit.
-constexpr SizedChip batcirj_gfx[] = {
-    {"btc.13", MB4, 0xdc705bad}, {"btc.15", MB4, 0xe5779a3c}, {"btc.17", MB4, 0xb33f4112}, {"btc.19", MB4, 0xa6fcdb7e},
+constexpr GfxBank batcirj_gfx[] = {
+    {MB4, {{"btc.13", 0xdc705bad}, {"btc.15", 0xe5779a3c}, {"btc.17", 0xb33f4112}, {"btc.19", 0xa6fcdb7e}}},
 };
-constexpr Chip batcirj_z80 = {"btc.01", 0x1e194310};
-constexpr SizedChip batcirj_sound[] = {{"btc.11", MB2, 0xc27f2229}, {"btc.12", MB2, 0x418a2e33}};
+constexpr RomFile batcirj_z80 = {"btc.01", 0x1e194310};
+constexpr Sample batcirj_sound[] = {{"btc.11", MB2, 0xc27f2229}, {"btc.12", MB2, 0x418a2e33}};
 constexpr ProgramPair batcirj_prog[] = {
     {"btcj.03", 0x6b7e168d, "btcjx.03", 0x0d8f2ea1}, {"btcj.04", 0x46ba3467, "btcjx.04", 0xa5e3c17b},
     {"btcj.05", 0x0e23a859, "btcjx.05", 0x4c61d0f8}, {"btcj.06", 0xa853b59c, "btcjx.06", 0xe2b7954c},
@@ -625,12 +640,12 @@ constexpr ProgramPair batcira_prog[] = {
 };
 
 // Vampire Savior.
-constexpr SizedChip vsav_gfx[] = {
-    {"vm3.13", MB4, 0xfd8a11eb}, {"vm3.15", MB4, 0xdd1e7d4e}, {"vm3.17", MB4, 0x6b89445e}, {"vm3.19", MB4, 0x3830fdc7},
-    {"vm3.14", MB4, 0xc1a28e6c}, {"vm3.16", MB4, 0x194a7304}, {"vm3.18", MB4, 0xdf9a9f47}, {"vm3.20", MB4, 0xc22fc3d9},
+constexpr GfxBank vsav_gfx[] = {
+    {MB4, {{"vm3.13", 0xfd8a11eb}, {"vm3.15", 0xdd1e7d4e}, {"vm3.17", 0x6b89445e}, {"vm3.19", 0x3830fdc7}}},
+    {MB4, {{"vm3.14", 0xc1a28e6c}, {"vm3.16", 0x194a7304}, {"vm3.18", 0xdf9a9f47}, {"vm3.20", 0xc22fc3d9}}},
 };
-constexpr Chip vsav_z80 = {"vm3.01", 0xf778769b};
-constexpr SizedChip vsav_sound[] = {{"vm3.11", MB2, 0xe80e956e}, {"vm3.12", MB2, 0x9cd71557}};
+constexpr RomFile vsav_z80 = {"vm3.01", 0xf778769b};
+constexpr Sample vsav_sound[] = {{"vm3.11", MB2, 0xe80e956e}, {"vm3.12", MB2, 0x9cd71557}};
 constexpr ProgramPair vsav_prog[] = {
     {"vm3e.03d", 0xf5962a8c, "vm3ex.03d", 0x1c0a7e59}, {"vm3e.04d", 0x21b40ea2, "vm3ex.04d", 0xa7d3b2c4},
     {"vm3.05a", 0x4118e00f, "vm3x.05a", 0x54e1f08b},   {"vm3.06a", 0x2f4fd3a9, "vm3x.06a", 0xe92c6d17},
@@ -651,11 +666,11 @@ constexpr ProgramPair vsavh_prog[] = {
 };
 
 // Capcom Sports Club: the tiles start at 8 MB.
-constexpr SizedChip csclubj_gfx[] = {
-    {"csc.14", MB2, 0xe8904afa}, {"csc.16", MB2, 0xc98c8079}, {"csc.18", MB2, 0xc030df5a}, {"csc.20", MB2, 0xb4e55863},
+constexpr GfxBank csclubj_gfx[] = {
+    {MB2, {{"csc.14", 0xe8904afa}, {"csc.16", 0xc98c8079}, {"csc.18", 0xc030df5a}, {"csc.20", 0xb4e55863}}},
 };
-constexpr Chip csclubj_z80 = {"csc.01", 0xee162111};
-constexpr SizedChip csclubj_sound[] = {{"csc.11", MB2, 0xa027b827}, {"csc.12", MB2, 0xcb7f6e55}};
+constexpr RomFile csclubj_z80 = {"csc.01", 0xee162111};
+constexpr Sample csclubj_sound[] = {{"csc.11", MB2, 0xa027b827}, {"csc.12", MB2, 0xcb7f6e55}};
 constexpr ProgramPair csclubj_prog[] = {
     {"cscj.03", 0xec4ddaa2, "cscjx.03", 0x25d6c0e9}, {"cscj.04", 0x60c632bb, "cscjx.04", 0x9b7e1a43},
     {"cscj.05", 0xad042003, "cscjx.05", 0x4e30f8b6}, {"cscj.06", 0x169e4d40, "cscjx.06", 0xd1a5639c},
@@ -668,12 +683,12 @@ constexpr ProgramPair cscluba_prog[] = {
 };
 
 // Street Fighter Alpha 3 / Zero 3.
-constexpr SizedChip sfa3_gfx[] = {
-    {"sz3.13", MB4, 0x0f7a60d9}, {"sz3.15", MB4, 0x8e933741}, {"sz3.17", MB4, 0xd6e98147}, {"sz3.19", MB4, 0xf31a728a},
-    {"sz3.14", MB4, 0x5ff98297}, {"sz3.16", MB4, 0x52b5bdee}, {"sz3.18", MB4, 0x40631ed5}, {"sz3.20", MB4, 0x763409b4},
+constexpr GfxBank sfa3_gfx[] = {
+    {MB4, {{"sz3.13", 0x0f7a60d9}, {"sz3.15", 0x8e933741}, {"sz3.17", 0xd6e98147}, {"sz3.19", 0xf31a728a}}},
+    {MB4, {{"sz3.14", 0x5ff98297}, {"sz3.16", 0x52b5bdee}, {"sz3.18", 0x40631ed5}, {"sz3.20", 0x763409b4}}},
 };
-constexpr Chip sfa3_z80 = {"sz3.01", 0xde810084};
-constexpr SizedChip sfa3_sound[] = {{"sz3.11", MB2, 0x1c89eed1}, {"sz3.12", MB2, 0xf392b13a}};
+constexpr RomFile sfa3_z80 = {"sz3.01", 0xde810084};
+constexpr Sample sfa3_sound[] = {{"sz3.11", MB2, 0x1c89eed1}, {"sz3.12", MB2, 0xf392b13a}};
 constexpr ProgramPair sfa3_prog[] = {
     {"sz3u.03c", 0xe007da2e, "sz3ux.03c", 0x2a6fd03b}, {"sz3u.04c", 0x5f78f0e7, "sz3ux.04c", 0xc4e8a175},
     {"sz3.05c", 0x57fd0a40, "sz3x.05c", 0x71b3e9c2},   {"sz3.06c", 0xf6305f8b, "sz3x.06c", 0x0d5c46a8},
@@ -702,23 +717,23 @@ constexpr ProgramPair sfz3jr1_prog[] = {
 // ---- Boards defined but kept out of the game list.
 
 // 1944: The Loop Master.
-constexpr SizedChip c1944j_gfx[] = {
-    {"nff.13", MB4, 0xc9fca741}, {"nff.15", MB4, 0xf809d898}, {"nff.17", MB4, 0x15ba4507}, {"nff.19", MB4, 0x3dd41b8c},
-    {"nff.14", MB1, 0x3fe3a54b}, {"nff.16", MB1, 0x565cd231}, {"nff.18", MB1, 0x63ca5988}, {"nff.20", MB1, 0x21eb8f3b},
+constexpr GfxBank c1944j_gfx[] = {
+    {MB4, {{"nff.13", 0xc9fca741}, {"nff.15", 0xf809d898}, {"nff.17", 0x15ba4507}, {"nff.19", 0x3dd41b8c}}},
+    {MB1, {{"nff.14", 0x3fe3a54b}, {"nff.16", 0x565cd231}, {"nff.18", 0x63ca5988}, {"nff.20", 0x21eb8f3b}}},
 };
-constexpr Chip c1944j_z80 = {"nff.01", 0xd2e44318};
-constexpr SizedChip c1944j_sound[] = {{"nff.11", MB2, 0x243e4e05}, {"nff.12", MB2, 0x4fcf1600}};
+constexpr RomFile c1944j_z80 = {"nff.01", 0xd2e44318};
+constexpr Sample c1944j_sound[] = {{"nff.11", MB2, 0x243e4e05}, {"nff.12", MB2, 0x4fcf1600}};
 constexpr ProgramPair c1944j_prog[] = {
     {"nffj.03", 0x247521ef, "nffjx.03", 0x5d0c83a4}, {"nffj.04", 0xdba1bd0c, "nffjx.04", 0xb3e6f1c8},
     {"nffj.05", 0x7f20c2ef, "nffjx.05", 0x29a4d07e},
 };
 
 // Dimahoo / Great Mahou Daisakusen.
-constexpr SizedChip dimahoo_gfx[] = {
-    {"gmd.13", MB4, 0x80dd19f0}, {"gmd.15", MB4, 0xdfd93a78}, {"gmd.17", MB4, 0x16356520}, {"gmd.19", MB4, 0xdfc33031},
+constexpr GfxBank dimahoo_gfx[] = {
+    {MB4, {{"gmd.13", 0x80dd19f0}, {"gmd.15", 0xdfd93a78}, {"gmd.17", 0x16356520}, {"gmd.19", 0xdfc33031}}},
 };
-constexpr Chip dimahoo_z80 = {"gmd.01", 0x3f9bc985};
-constexpr SizedChip dimahoo_sound[] = {{"gmd.11", MB2, 0x06a65542}, {"gmd.12", MB2, 0x50bc7a31}};
+constexpr RomFile dimahoo_z80 = {"gmd.01", 0x3f9bc985};
+constexpr Sample dimahoo_sound[] = {{"gmd.11", MB2, 0x06a65542}, {"gmd.12", MB2, 0x50bc7a31}};
 constexpr ProgramPair dimahoo_prog[] = {
     {"gmdu.03", 0x43bcb15f, "gmdux.03", 0x1c8e3d72}, {"gmd.04", 0x37485567, "gmdx.04", 0xa5f1b609},
     {"gmd.05", 0xda269ffb, "gmdx.05", 0x6e07c4d3},   {"gmd.06", 0x55b483c9, "gmdx.06", 0xd19a2e5b},
@@ -729,23 +744,23 @@ constexpr ProgramPair gmahou_prog[] = {
 };
 
 // Giga Wing.
-constexpr SizedChip gwingj_gfx[] = {
-    {"ggw.13", MB4, 0x105530a4}, {"ggw.15", MB4, 0x9e774ab9}, {"ggw.17", MB4, 0x466e0ba4}, {"ggw.19", MB4, 0x840c8dea},
+constexpr GfxBank gwingj_gfx[] = {
+    {MB4, {{"ggw.13", 0x105530a4}, {"ggw.15", 0x9e774ab9}, {"ggw.17", 0x466e0ba4}, {"ggw.19", 0x840c8dea}}},
 };
-constexpr Chip gwingj_z80 = {"ggw.01", 0x4c6351d5};
-constexpr SizedChip gwingj_sound[] = {{"ggw.11", MB2, 0xe172acf5}, {"ggw.12", MB2, 0x4bee4e8f}};
+constexpr RomFile gwingj_z80 = {"ggw.01", 0x4c6351d5};
+constexpr Sample gwingj_sound[] = {{"ggw.11", MB2, 0xe172acf5}, {"ggw.12", MB2, 0x4bee4e8f}};
 constexpr ProgramPair gwingj_prog[] = {
     {"ggwj.03a", 0xfdd23b91, "ggwjx.03a", 0x3c2a8e70}, {"ggwj.04a", 0x8c6e093c, "ggwjx.04a", 0xe95b14d2},
     {"ggwj.05a", 0x43811454, "ggwjx.05a", 0x07d6c3a9},
 };
 
 // Mars Matrix.
-constexpr SizedChip mmatrixj_gfx[] = {
-    {"mmx.13", MB4, 0x04748718}, {"mmx.15", MB4, 0x38074f44}, {"mmx.17", MB4, 0xe4635e35}, {"mmx.19", MB4, 0x4400a3f2},
-    {"mmx.14", MB4, 0xd52bf491}, {"mmx.16", MB4, 0x23685b9a}, {"mmx.18", MB4, 0x7a2e3fbd}, {"mmx.20", MB4, 0x2b96f8e2},
+constexpr GfxBank mmatrixj_gfx[] = {
+    {MB4, {{"mmx.13", 0x04748718}, {"mmx.15", 0x38074f44}, {"mmx.17", 0xe4635e35}, {"mmx.19", 0x4400a3f2}}},
+    {MB4, {{"mmx.14", 0xd52bf491}, {"mmx.16", 0x23685b9a}, {"mmx.18", 0x7a2e3fbd}, {"mmx.20", 0x2b96f8e2}}},
 };
-constexpr Chip mmatrixj_z80 = {"mmx.01", 0xc57e8171};
-constexpr SizedChip mmatrixj_sound[] = {{"mmx.11", MB2, 0x4180b39f}, {"mmx.12", MB2, 0x95e22a59}};
+constexpr RomFile mmatrixj_z80 = {"mmx.01", 0xc57e8171};
+constexpr Sample mmatrixj_sound[] = {{"mmx.11", MB2, 0x4180b39f}, {"mmx.12", MB2, 0x95e22a59}};
 constexpr ProgramPair mmatrixj_prog[] = {
     {"mmxj.03", 0x1d5de213, "mmxjx.03", 0x81c6a4e5}, {"mmxj.04", 0xd943a339, "mmxjx.04", 0x2e0b59d7},
     {"mmxj.05", 0x0c8b4abb, "mmxjx.05", 0xc7a3f012}, {"mmxj.06", 0x4ba6ad1e, "mmxjx.06", 0x5f9e2c8b},
@@ -753,12 +768,12 @@ constexpr ProgramPair mmatrixj_prog[] = {
 };
 
 // Marvel Super Heroes Vs. Street Fighter.
-constexpr SizedChip mshvsf_gfx[] = {
-    {"mvs.13", MB4, 0x29b05fd9}, {"mvs.15", MB4, 0xfaddccf1}, {"mvs.17", MB4, 0x97aaf4c7}, {"mvs.19", MB4, 0xcb70e915},
-    {"mvs.14", MB4, 0xb3b1972d}, {"mvs.16", MB4, 0x08aadb5d}, {"mvs.18", MB4, 0xc1228b35}, {"mvs.20", MB4, 0x366cc6c2},
+constexpr GfxBank mshvsf_gfx[] = {
+    {MB4, {{"mvs.13", 0x29b05fd9}, {"mvs.15", 0xfaddccf1}, {"mvs.17", 0x97aaf4c7}, {"mvs.19", 0xcb70e915}}},
+    {MB4, {{"mvs.14", 0xb3b1972d}, {"mvs.16", 0x08aadb5d}, {"mvs.18", 0xc1228b35}, {"mvs.20", 0x366cc6c2}}},
 };
-constexpr Chip mshvsf_z80 = {"mvs.01", 0x68252324};
-constexpr SizedChip mshvsf_sound[] = {{"mvs.11", MB2, 0x86219770}, {"mvs.12", MB2, 0xf2fd7f68}};
+constexpr RomFile mshvsf_z80 = {"mvs.01", 0x68252324};
+constexpr Sample mshvsf_sound[] = {{"mvs.11", MB2, 0x86219770}, {"mvs.12", MB2, 0xf2fd7f68}};
 constexpr ProgramPair mshvsf_prog[] = {
     {"mvse.03f", 0xb72dc199, "mvsex.03f", 0x2b5e0a1c}, {"mvse.04f", 0x6ef799f9, "mvsex.04f", 0xd3a7c86f},
     {"mvs.05a", 0x1a5de0cb, "mvsx.05a", 0x4c81e2b9},   {"mvs.06a", 0x959f3030, "mvsx.06a", 0xe60d37a4},
@@ -797,12 +812,12 @@ constexpr ProgramPair mshvsfa1_prog[] = {
 };
 
 // Marvel Vs. Capcom.
-constexpr SizedChip mvsc_gfx[] = {
-    {"mvc.13", MB4, 0xfa5f74bc}, {"mvc.15", MB4, 0x71938a8f}, {"mvc.17", MB4, 0x92741d07}, {"mvc.19", MB4, 0xbcb72fc6},
-    {"mvc.14", MB4, 0x7f1df4e4}, {"mvc.16", MB4, 0x90bd3203}, {"mvc.18", MB4, 0x67aaf727}, {"mvc.20", MB4, 0x8b0bade8},
+constexpr GfxBank mvsc_gfx[] = {
+    {MB4, {{"mvc.13", 0xfa5f74bc}, {"mvc.15", 0x71938a8f}, {"mvc.17", 0x92741d07}, {"mvc.19", 0xbcb72fc6}}},
+    {MB4, {{"mvc.14", 0x7f1df4e4}, {"mvc.16", 0x90bd3203}, {"mvc.18", 0x67aaf727}, {"mvc.20", 0x8b0bade8}}},
 };
-constexpr Chip mvsc_z80 = {"mvc.01", 0x41629e95};
-constexpr SizedChip mvsc_sound[] = {{"mvc.11", MB2, 0x850fe663}, {"mvc.12", MB2, 0x7ccb1896}};
+constexpr RomFile mvsc_z80 = {"mvc.01", 0x41629e95};
+constexpr Sample mvsc_sound[] = {{"mvc.11", MB2, 0x850fe663}, {"mvc.12", MB2, 0x7ccb1896}};
 constexpr ProgramPair mvsc_prog[] = {
     {"mvce.03a", 0x824e4a90, "mvcex.03a", 0x3fd2b07c}, {"mvce.04a", 0x436c5a4e, "mvcex.04a", 0xc4a85e19},
     {"mvc.05a", 0x2d8c8e86, "mvcx.05a", 0x6b1f3da2},   {"mvc.06a", 0x8528e1f5, "mvcx.06a", 0xe03c97b5},
@@ -829,12 +844,12 @@ constexpr ProgramPair mvsch_prog[] = {
 };
 
 // Night Warriors / Vampire Hunter.
-constexpr SizedChip nwarr_gfx[] = {
-    {"vph.13", MB4, 0xd1f0b6e4}, {"vph.15", MB4, 0x2a8d0c71}, {"vph.17", MB4, 0x93e7b45f}, {"vph.19", MB4, 0x6c51a3d2},
-    {"vph.14", MB4, 0x7a0e1add}, {"vph.16", MB4, 0x2f41ca75}, {"vph.18", MB4, 0x64498eed}, {"vph.20", MB4, 0x17f2433f},
+constexpr GfxBank nwarr_gfx[] = {
+    {MB4, {{"vph.13", 0xd1f0b6e4}, {"vph.15", 0x2a8d0c71}, {"vph.17", 0x93e7b45f}, {"vph.19", 0x6c51a3d2}}},
+    {MB4, {{"vph.14", 0x7a0e1add}, {"vph.16", 0x2f41ca75}, {"vph.18", 0x64498eed}, {"vph.20", 0x17f2433f}}},
 };
-constexpr Chip nwarr_z80 = {"vph.01", 0x5045dcac};
-constexpr SizedChip nwarr_sound[] = {{"vph.11", MB2, 0xe1837d33}, {"vph.12", MB2, 0xfbd3cd90}};
+constexpr RomFile nwarr_z80 = {"vph.01", 0x5045dcac};
+constexpr Sample nwarr_sound[] = {{"vph.11", MB2, 0xe1837d33}, {"vph.12", MB2, 0xfbd3cd90}};
 constexpr ProgramPair nwarr_prog[] = {
     {"vphu.03f", 0x85d6a359, "vphux.03f", 0x4ac2e17b}, {"vphu.04c", 0xcb7fce77, "vphux.04c", 0xd3b60f52},
     {"vphu.05e", 0xe08f2bba, "vphux.05e", 0x1e94a7c6}, {"vphu.06c", 0x08c04cdb, "vphux.06c", 0xa8d25e39},
@@ -855,35 +870,35 @@ constexpr ProgramPair vhuntjr1_prog[] = {
 };
 
 // Puzz Loop 2.
-constexpr SizedChip puzloop2_gfx[] = {
-    {"pl2.13", MB2, 0x8b9b3e2f}, {"pl2.15", MB2, 0x0ca1a2de}, {"pl2.17", MB2, 0x5e3d4b58}, {"pl2.19", MB2, 0x94afbe74},
+constexpr GfxBank puzloop2_gfx[] = {
+    {MB2, {{"pl2.13", 0x8b9b3e2f}, {"pl2.15", 0x0ca1a2de}, {"pl2.17", 0x5e3d4b58}, {"pl2.19", 0x94afbe74}}},
 };
-constexpr Chip puzloop2_z80 = {"pl2.01", 0x35697569};
-constexpr SizedChip puzloop2_sound[] = {{"pl2.11", MB2, 0x85d8e7f3}, {"pl2.12", MB2, 0x2d94c8e1}};
+constexpr RomFile puzloop2_z80 = {"pl2.01", 0x35697569};
+constexpr Sample puzloop2_sound[] = {{"pl2.11", MB2, 0x85d8e7f3}, {"pl2.12", MB2, 0x2d94c8e1}};
 constexpr ProgramPair puzloop2_prog[] = {
     {"pl2j.03a", 0x0a751bd0, "pl2jx.03a", 0x4f2d86c3}, {"pl2j.04a", 0xc3f72afe, "pl2jx.04a", 0xa8e31b07},
     {"pl2j.05a", 0x6ea1fb66, "pl2jx.05a", 0x1c59d4fa}, {"pl2j.06a", 0x34b2a1bc, "pl2jx.06a", 0xd7b30e68},
 };
 
 // Rockman 2: The Power Fighters.
-constexpr SizedChip rckman2j_gfx[] = {
-    {"rcm.73", MB2, 0x774c6e04}, {"rcm.63", MB2, 0xacad7c62}, {"rcm.83", MB2, 0x6af30499}, {"rcm.93", MB2, 0x7a5a5166},
-    {"rcm.74", MB2, 0x004ec725}, {"rcm.64", MB2, 0x65c0464e}, {"rcm.84", MB2, 0xfb3097cc}, {"rcm.94", MB2, 0x2e16557a},
+constexpr GfxBank rckman2j_gfx[] = {
+    {MB2, {{"rcm.73", 0x774c6e04}, {"rcm.63", 0xacad7c62}, {"rcm.83", 0x6af30499}, {"rcm.93", 0x7a5a5166}}},
+    {MB2, {{"rcm.74", 0x004ec725}, {"rcm.64", 0x65c0464e}, {"rcm.84", 0xfb3097cc}, {"rcm.94", 0x2e16557a}}},
 };
-constexpr Chip rckman2j_z80 = {"rm2.01a", 0xd18e7859};
-constexpr SizedChip rckman2j_sound[] = {{"rcm.51", MB2, 0x58de8a0c}, {"rcm.52", MB2, 0x8f7d3a29}};
+constexpr RomFile rckman2j_z80 = {"rm2.01a", 0xd18e7859};
+constexpr Sample rckman2j_sound[] = {{"rcm.51", MB2, 0x58de8a0c}, {"rcm.52", MB2, 0x8f7d3a29}};
 constexpr ProgramPair rckman2j_prog[] = {
     {"rm2j.03", 0xdbaa1437, "rm2jx.03", 0x3ec9a4d1}, {"rm2j.04", 0xcf5ba612, "rm2jx.04", 0x92d0e57b},
     {"rm2j.05", 0x02ee9efc, "rm2jx.05", 0x5a1fb3c6},
 };
 
 // Super Gem Fighter Mini Mix / Pocket Fighter.
-constexpr SizedChip sgemf_gfx[] = {
-    {"pcf.13", MB4, 0x22d72ab9}, {"pcf.15", MB4, 0x16a4813c}, {"pcf.17", MB4, 0x1097e035}, {"pcf.19", MB4, 0xd362d874},
-    {"pcf.14", MB1, 0x0383897c}, {"pcf.16", MB1, 0x76f91084}, {"pcf.18", MB1, 0x756c3754}, {"pcf.20", MB1, 0x9ec9277d},
+constexpr GfxBank sgemf_gfx[] = {
+    {MB4, {{"pcf.13", 0x22d72ab9}, {"pcf.15", 0x16a4813c}, {"pcf.17", 0x1097e035}, {"pcf.19", 0xd362d874}}},
+    {MB1, {{"pcf.14", 0x0383897c}, {"pcf.16", 0x76f91084}, {"pcf.18", 0x756c3754}, {"pcf.20", 0x9ec9277d}}},
 };
-constexpr Chip sgemf_z80 = {"pcf.01", 0x254e5f33};
-constexpr SizedChip sgemf_sound[] = {{"pcf.11", MB2, 0xa5dea005}, {"pcf.12", MB2, 0x4ce235fe}};
+constexpr RomFile sgemf_z80 = {"pcf.01", 0x254e5f33};
+constexpr Sample sgemf_sound[] = {{"pcf.11", MB2, 0xa5dea005}, {"pcf.12", MB2, 0x4ce235fe}};
 constexpr ProgramPair sgemf_prog[] = {
     {"pcfu.03", 0xac2e8566, "pcfux.03", 0x5d1a3ce7}, {"pcf.04", 0xf4314c96, "pcfx.04", 0xc26b90a4},
     {"pcf.05", 0x215655f6, "pcfx.05", 0x18e4d73b},   {"pcf.06", 0xea6f13ea, "pcfx.06", 0xa73f0c5e},
@@ -901,12 +916,12 @@ constexpr ProgramPair sgemfh_prog[] = {
 };
 
 // Vampire Hunter 2.
-constexpr SizedChip vhunt2_gfx[] = {
-    {"vh2.13", MB4, 0x3b02ddaa}, {"vh2.15", MB4, 0x4fab0e93}, {"vh2.17", MB4, 0x39f6c8f8}, {"vh2.19", MB4, 0x8db2bf81},
-    {"vh2.14", MB4, 0xa6b9d3c5}, {"vh2.16", MB4, 0x0d2a59b7}, {"vh2.18", MB4, 0x6e97c3f4}, {"vh2.20", MB4, 0xd71b0e25},
+constexpr GfxBank vhunt2_gfx[] = {
+    {MB4, {{"vh2.13", 0x3b02ddaa}, {"vh2.15", 0x4fab0e93}, {"vh2.17", 0x39f6c8f8}, {"vh2.19", 0x8db2bf81}}},
+    {MB4, {{"vh2.14", 0xa6b9d3c5}, {"vh2.16", 0x0d2a59b7}, {"vh2.18", 0x6e97c3f4}, {"vh2.20", 0xd71b0e25}}},
 };
-constexpr Chip vhunt2_z80 = {"vh2.01", 0x67b9f779};
-constexpr SizedChip vhunt2_sound[] = {{"vh2.11", MB2, 0x38922efd}, {"vh2.12", MB2, 0x6e2430af}};
+constexpr RomFile vhunt2_z80 = {"vh2.01", 0x67b9f779};
+constexpr Sample vhunt2_sound[] = {{"vh2.11", MB2, 0x38922efd}, {"vh2.12", MB2, 0x6e2430af}};
 constexpr ProgramPair vhunt2_prog[] = {
     {"vh2j.03a", 0x9ae8f186, "vh2jx.03a", 0x52c0e7a3}, {"vh2j.04a", 0xe2fabf53, "vh2jx.04a", 0xb46d1f08},
     {"vh2j.05", 0xde34f624, "vh2jx.05", 0x19e8a5c7},   {"vh2j.06", 0x6a3b9897, "vh2jx.06", 0xe3a73d4f},
@@ -915,12 +930,12 @@ constexpr ProgramPair vhunt2_prog[] = {
 };
 
 // Vampire Savior 2.
-constexpr SizedChip vsav2_gfx[] = {
-    {"vs2.13", MB4, 0x5c852f52}, {"vs2.15", MB4, 0xa20f58af}, {"vs2.17", MB4, 0x39db59ad}, {"vs2.19", MB4, 0x00c763a7},
-    {"vs2.14", MB4, 0xcd09bd63}, {"vs2.16", MB4, 0xe0182c15}, {"vs2.18", MB4, 0x778dc4f6}, {"vs2.20", MB4, 0x605d9d1d},
+constexpr GfxBank vsav2_gfx[] = {
+    {MB4, {{"vs2.13", 0x5c852f52}, {"vs2.15", 0xa20f58af}, {"vs2.17", 0x39db59ad}, {"vs2.19", 0x00c763a7}}},
+    {MB4, {{"vs2.14", 0xcd09bd63}, {"vs2.16", 0xe0182c15}, {"vs2.18", 0x778dc4f6}, {"vs2.20", 0x605d9d1d}}},
 };
-constexpr Chip vsav2_z80 = {"vs2.01", 0x35190139};
-constexpr SizedChip vsav2_sound[] = {{"vs2.11", MB2, 0xd67e47b7}, {"vs2.12", MB2, 0x6d020a14}};
+constexpr RomFile vsav2_z80 = {"vs2.01", 0x35190139};
+constexpr Sample vsav2_sound[] = {{"vs2.11", MB2, 0xd67e47b7}, {"vs2.12", MB2, 0x6d020a14}};
 constexpr ProgramPair vsav2_prog[] = {
     {"vs2j.03", 0x89fd86b4, "vs2jx.03", 0x3a5fc2d8}, {"vs2j.04", 0x107c091b, "vs2jx.04", 0xd1e3074b},
     {"vs2j.05", 0x61979638, "vs2jx.05", 0x5b2ae9f6}, {"vs2j.06", 0xf37c5bc2, "vs2jx.06", 0x84c61d3a},
@@ -928,112 +943,112 @@ constexpr ProgramPair vsav2_prog[] = {
     {"vs2j.09", 0xfac3c217, "vs2jx.09", 0x61d23c59}, {"vs2j.10", 0xeb490213, "vs2jx.10", 0xa35b7e14},
 };
 
-constexpr auto rom_ssf2 = rom_table<GfxStart::at_0>(ssf2_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2a = rom_table<GfxStart::at_0>(ssf2a_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2j = rom_table<GfxStart::at_0>(ssf2j_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2jr1 = rom_table<GfxStart::at_0>(ssf2jr1_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2jr2 = rom_table<GfxStart::at_0>(ssf2jr2_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2tb = rom_table<GfxStart::at_0>(ssf2tb_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ssf2tbj = rom_table<GfxStart::at_0>(ssf2tbj_prog, ssf2_gfx, ssf2_z80, ssf2_sound);
-constexpr auto rom_ecofghtr = rom_table<GfxStart::at_0>(ecofghtr_prog, ecofghtr_gfx, ecofghtr_z80, ecofghtr_sound);
-constexpr auto rom_uecology = rom_table<GfxStart::at_0>(uecology_prog, ecofghtr_gfx, ecofghtr_z80, ecofghtr_sound);
-constexpr auto rom_ddtod = rom_table<GfxStart::at_0>(ddtod_prog, ddtod_gfx, ddtod_z80, ddtod_sound);
-constexpr auto rom_ddtodr1 = rom_table<GfxStart::at_0>(ddtodr1_prog, ddtod_gfx, ddtod_z80, ddtod_sound);
-constexpr auto rom_ddtodj = rom_table<GfxStart::at_0>(ddtodj_prog, ddtod_gfx, ddtod_z80, ddtod_sound);
-constexpr auto rom_ddtoda = rom_table<GfxStart::at_0>(ddtoda_prog, ddtod_gfx, ddtod_z80, ddtod_sound);
-constexpr auto rom_ssf2t = rom_table<GfxStart::at_0>(ssf2t_prog, ssf2t_gfx, ssf2t_z80, ssf2t_sound);
-constexpr auto rom_ssf2tu = rom_table<GfxStart::at_0>(ssf2tu_prog, ssf2t_gfx, ssf2t_z80, ssf2t_sound);
-constexpr auto rom_ssf2ta = rom_table<GfxStart::at_0>(ssf2ta_prog, ssf2t_gfx, ssf2t_z80, ssf2t_sound);
-constexpr auto rom_ssf2xj = rom_table<GfxStart::at_0>(ssf2xj_prog, ssf2t_gfx, ssf2t_z80, ssf2t_sound);
-constexpr auto rom_avsp = rom_table<GfxStart::at_0>(avsp_prog, avsp_gfx, avsp_z80, avsp_sound);
-constexpr auto rom_avspu = rom_table<GfxStart::at_0>(avspu_prog, avsp_gfx, avsp_z80, avsp_sound);
-constexpr auto rom_avspj = rom_table<GfxStart::at_0>(avspj_prog, avsp_gfx, avsp_z80, avsp_sound);
-constexpr auto rom_avspa = rom_table<GfxStart::at_0>(avspa_prog, avsp_gfx, avsp_z80, avsp_sound);
-constexpr auto rom_dstlk = rom_table<GfxStart::at_0>(dstlk_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_dstlkr1 = rom_table<GfxStart::at_0>(dstlkr1_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_vampj = rom_table<GfxStart::at_0>(vampj_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_vampja = rom_table<GfxStart::at_0>(vampja_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_vampjr1 = rom_table<GfxStart::at_0>(vampjr1_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_vampa = rom_table<GfxStart::at_0>(vampa_prog, dstlk_gfx, dstlk_z80, dstlk_sound);
-constexpr auto rom_ringdest = rom_table<GfxStart::at_0>(ringdest_prog, ringdest_gfx, ringdest_z80, ringdest_sound);
-constexpr auto rom_smbomb = rom_table<GfxStart::at_0>(smbomb_prog, ringdest_gfx, ringdest_z80, ringdest_sound);
-constexpr auto rom_smbombr1 = rom_table<GfxStart::at_0>(smbombr1_prog, ringdest_gfx, ringdest_z80, ringdest_sound);
-constexpr auto rom_armwar = rom_table<GfxStart::at_0>(armwar_prog, armwar_gfx, armwar_z80, armwar_sound);
-constexpr auto rom_pgear = rom_table<GfxStart::at_0>(pgear_prog, armwar_gfx, armwar_z80, armwar_sound);
-constexpr auto rom_pgearr1 = rom_table<GfxStart::at_0>(pgearr1_prog, armwar_gfx, armwar_z80, armwar_sound);
-constexpr auto rom_armwara = rom_table<GfxStart::at_0>(armwara_prog, armwar_gfx, armwar_z80, armwar_sound);
-constexpr auto rom_xmcota = rom_table<GfxStart::at_0>(xmcota_prog, xmcota_gfx, xmcota_z80, xmcota_sound);
-constexpr auto rom_xmcotah = rom_table<GfxStart::at_0>(xmcotah_prog, xmcota_gfx, xmcota_z80, xmcota_sound);
-constexpr auto rom_xmcotaj = rom_table<GfxStart::at_0>(xmcotaj_prog, xmcota_gfx, xmcota_z80, xmcota_sound);
-constexpr auto rom_xmcotaj1 = rom_table<GfxStart::at_0>(xmcotaj1_prog, xmcota_gfx, xmcota_z80, xmcota_sound);
-constexpr auto rom_xmcotajr = rom_table<GfxStart::at_0>(xmcotajr_prog, xmcota_gfx, xmcota_z80, xmcota_sound);
-constexpr auto rom_cybotsj = rom_table<GfxStart::at_0>(cybotsj_prog, cybotsj_gfx, cybotsj_z80, cybotsj_sound);
-constexpr auto rom_sfa = rom_table<GfxStart::after_zeros>(sfa_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfar1 = rom_table<GfxStart::after_zeros>(sfar1_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfau = rom_table<GfxStart::after_zeros>(sfau_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfzj = rom_table<GfxStart::after_zeros>(sfzj_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfzjr1 = rom_table<GfxStart::after_zeros>(sfzjr1_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfzjr2 = rom_table<GfxStart::after_zeros>(sfzjr2_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_sfzh = rom_table<GfxStart::after_zeros>(sfzh_prog, sfa_gfx, sfa_z80, sfa_sound);
-constexpr auto rom_msh = rom_table<GfxStart::at_0>(msh_prog, msh_gfx, msh_z80, msh_sound);
-constexpr auto rom_mshj = rom_table<GfxStart::at_0>(mshj_prog, msh_gfx, msh_z80, msh_sound);
-constexpr auto rom_mshh = rom_table<GfxStart::at_0>(mshh_prog, msh_gfx, msh_z80, msh_sound);
-constexpr auto rom_19xx = rom_table<GfxStart::at_0>(c19xx_prog, c19xx_gfx, c19xx_z80, c19xx_sound);
-constexpr auto rom_19xxj = rom_table<GfxStart::at_0>(c19xxj_prog, c19xx_gfx, c19xx_z80, c19xx_sound);
-constexpr auto rom_19xxjr1 = rom_table<GfxStart::at_0>(c19xxjr1_prog, c19xx_gfx, c19xx_z80, c19xx_sound);
-constexpr auto rom_19xxh = rom_table<GfxStart::at_0>(c19xxh_prog, c19xx_gfx, c19xx_z80, c19xx_sound);
-constexpr auto rom_ddsom = rom_table<GfxStart::at_0>(ddsom_prog, ddsom_gfx, ddsom_z80, ddsom_sound);
-constexpr auto rom_ddsomu = rom_table<GfxStart::at_0>(ddsomu_prog, ddsom_gfx, ddsom_z80, ddsom_sound);
-constexpr auto rom_ddsomjr1 = rom_table<GfxStart::at_0>(ddsomjr1_prog, ddsom_gfx, ddsom_z80, ddsom_sound);
-constexpr auto rom_ddsomj = rom_table<GfxStart::at_0>(ddsomj_prog, ddsom_gfx, ddsom_z80, ddsom_sound);
-constexpr auto rom_ddsoma = rom_table<GfxStart::at_0>(ddsoma_prog, ddsom_gfx, ddsom_z80, ddsom_sound);
-constexpr auto rom_sfa2 = rom_table<GfxStart::at_0>(sfa2_prog, sfa2_gfx, sfa2_z80, sfa2_sound);
-constexpr auto rom_sfz2j = rom_table<GfxStart::at_0>(sfz2j_prog, sfa2_gfx, sfa2_z80, sfa2_sound);
-constexpr auto rom_spf2t = rom_table<GfxStart::after_zeros>(spf2t_prog, spf2t_gfx, spf2t_z80, spf2t_sound);
-constexpr auto rom_spf2xj = rom_table<GfxStart::after_zeros>(spf2xj_prog, spf2t_gfx, spf2t_z80, spf2t_sound);
-constexpr auto rom_qndream = rom_table<GfxStart::after_zeros>(qndream_prog, qndream_gfx, qndream_z80, qndream_sound);
-constexpr auto rom_sfz2aj = rom_table<GfxStart::at_0>(sfz2aj_prog, sfa2_gfx, sfa2_z80, sfa2_sound);
-constexpr auto rom_sfz2ah = rom_table<GfxStart::at_0>(sfz2ah_prog, sfa2_gfx, sfa2_z80, sfa2_sound);
-constexpr auto rom_xmvsf = rom_table<GfxStart::at_0>(xmvsf_prog, xmvsf_gfx, xmvsf_z80, xmvsf_sound);
-constexpr auto rom_xmvsfj = rom_table<GfxStart::at_0>(xmvsfj_prog, xmvsf_gfx, xmvsf_z80, xmvsf_sound);
-constexpr auto rom_xmvsfa = rom_table<GfxStart::at_0>(xmvsfa_prog, xmvsf_gfx, xmvsf_z80, xmvsf_sound);
-constexpr auto rom_xmvsfh = rom_table<GfxStart::at_0>(xmvsfh_prog, xmvsf_gfx, xmvsf_z80, xmvsf_sound);
-constexpr auto rom_batcirj = rom_table<GfxStart::at_0>(batcirj_prog, batcirj_gfx, batcirj_z80, batcirj_sound);
-constexpr auto rom_batcira = rom_table<GfxStart::at_0>(batcira_prog, batcirj_gfx, batcirj_z80, batcirj_sound);
-constexpr auto rom_vsav = rom_table<GfxStart::at_0>(vsav_prog, vsav_gfx, vsav_z80, vsav_sound);
-constexpr auto rom_vsavj = rom_table<GfxStart::at_0>(vsavj_prog, vsav_gfx, vsav_z80, vsav_sound);
-constexpr auto rom_vsavh = rom_table<GfxStart::at_0>(vsavh_prog, vsav_gfx, vsav_z80, vsav_sound);
-constexpr auto rom_csclubj = rom_table<GfxStart::after_zeros>(csclubj_prog, csclubj_gfx, csclubj_z80, csclubj_sound);
-constexpr auto rom_cscluba = rom_table<GfxStart::after_zeros>(cscluba_prog, csclubj_gfx, csclubj_z80, csclubj_sound);
-constexpr auto rom_sfa3 = rom_table<GfxStart::at_0>(sfa3_prog, sfa3_gfx, sfa3_z80, sfa3_sound);
-constexpr auto rom_sfa3r1 = rom_table<GfxStart::at_0>(sfa3r1_prog, sfa3_gfx, sfa3_z80, sfa3_sound);
-constexpr auto rom_sfz3j = rom_table<GfxStart::at_0>(sfz3j_prog, sfa3_gfx, sfa3_z80, sfa3_sound);
-constexpr auto rom_sfz3jr1 = rom_table<GfxStart::at_0>(sfz3jr1_prog, sfa3_gfx, sfa3_z80, sfa3_sound);
-constexpr auto rom_1944j = rom_table<GfxStart::at_0>(c1944j_prog, c1944j_gfx, c1944j_z80, c1944j_sound);
-constexpr auto rom_dimahoo = rom_table<GfxStart::at_0>(dimahoo_prog, dimahoo_gfx, dimahoo_z80, dimahoo_sound);
-constexpr auto rom_gmahou = rom_table<GfxStart::at_0>(gmahou_prog, dimahoo_gfx, dimahoo_z80, dimahoo_sound);
-constexpr auto rom_gwingj = rom_table<GfxStart::at_0>(gwingj_prog, gwingj_gfx, gwingj_z80, gwingj_sound);
-constexpr auto rom_mmatrixj = rom_table<GfxStart::at_0>(mmatrixj_prog, mmatrixj_gfx, mmatrixj_z80, mmatrixj_sound);
-constexpr auto rom_mshvsf = rom_table<GfxStart::at_0>(mshvsf_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mshvsfj = rom_table<GfxStart::at_0>(mshvsfj_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mshvsfj1 = rom_table<GfxStart::at_0>(mshvsfj1_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mshvsfh = rom_table<GfxStart::at_0>(mshvsfh_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mshvsfa = rom_table<GfxStart::at_0>(mshvsfa_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mshvsfa1 = rom_table<GfxStart::at_0>(mshvsfa1_prog, mshvsf_gfx, mshvsf_z80, mshvsf_sound);
-constexpr auto rom_mvsc = rom_table<GfxStart::at_0>(mvsc_prog, mvsc_gfx, mvsc_z80, mvsc_sound);
-constexpr auto rom_mvscj = rom_table<GfxStart::at_0>(mvscj_prog, mvsc_gfx, mvsc_z80, mvsc_sound);
-constexpr auto rom_mvscjr1 = rom_table<GfxStart::at_0>(mvscjr1_prog, mvsc_gfx, mvsc_z80, mvsc_sound);
-constexpr auto rom_mvsch = rom_table<GfxStart::at_0>(mvsch_prog, mvsc_gfx, mvsc_z80, mvsc_sound);
-constexpr auto rom_nwarr = rom_table<GfxStart::at_0>(nwarr_prog, nwarr_gfx, nwarr_z80, nwarr_sound);
-constexpr auto rom_vhuntj = rom_table<GfxStart::at_0>(vhuntj_prog, nwarr_gfx, nwarr_z80, nwarr_sound);
-constexpr auto rom_vhuntjr1 = rom_table<GfxStart::at_0>(vhuntjr1_prog, nwarr_gfx, nwarr_z80, nwarr_sound);
-constexpr auto rom_puzloop2 = rom_table<GfxStart::at_0>(puzloop2_prog, puzloop2_gfx, puzloop2_z80, puzloop2_sound);
-constexpr auto rom_rckman2j = rom_table<GfxStart::at_0>(rckman2j_prog, rckman2j_gfx, rckman2j_z80, rckman2j_sound);
-constexpr auto rom_sgemf = rom_table<GfxStart::at_0>(sgemf_prog, sgemf_gfx, sgemf_z80, sgemf_sound);
-constexpr auto rom_pfghtj = rom_table<GfxStart::at_0>(pfghtj_prog, sgemf_gfx, sgemf_z80, sgemf_sound);
-constexpr auto rom_sgemfh = rom_table<GfxStart::at_0>(sgemfh_prog, sgemf_gfx, sgemf_z80, sgemf_sound);
-constexpr auto rom_vhunt2 = rom_table<GfxStart::at_0>(vhunt2_prog, vhunt2_gfx, vhunt2_z80, vhunt2_sound);
-constexpr auto rom_vsav2 = rom_table<GfxStart::at_0>(vsav2_prog, vsav2_gfx, vsav2_z80, vsav2_sound);
+constexpr auto rom_ssf2 = program(ssf2_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2a = program(ssf2a_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2j = program(ssf2j_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2jr1 = program(ssf2jr1_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2jr2 = program(ssf2jr2_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2tb = program(ssf2tb_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ssf2tbj = program(ssf2tbj_prog) + gfx(ssf2_gfx) + qsound_z80(ssf2_z80) + samples(ssf2_sound) + rom_end();
+constexpr auto rom_ecofghtr = program(ecofghtr_prog) + gfx(ecofghtr_gfx) + qsound_z80(ecofghtr_z80) + samples(ecofghtr_sound) + rom_end();
+constexpr auto rom_uecology = program(uecology_prog) + gfx(ecofghtr_gfx) + qsound_z80(ecofghtr_z80) + samples(ecofghtr_sound) + rom_end();
+constexpr auto rom_ddtod = program(ddtod_prog) + gfx(ddtod_gfx) + qsound_z80(ddtod_z80) + samples(ddtod_sound) + rom_end();
+constexpr auto rom_ddtodr1 = program(ddtodr1_prog) + gfx(ddtod_gfx) + qsound_z80(ddtod_z80) + samples(ddtod_sound) + rom_end();
+constexpr auto rom_ddtodj = program(ddtodj_prog) + gfx(ddtod_gfx) + qsound_z80(ddtod_z80) + samples(ddtod_sound) + rom_end();
+constexpr auto rom_ddtoda = program(ddtoda_prog) + gfx(ddtod_gfx) + qsound_z80(ddtod_z80) + samples(ddtod_sound) + rom_end();
+constexpr auto rom_ssf2t = program(ssf2t_prog) + gfx(ssf2t_gfx) + qsound_z80(ssf2t_z80) + samples(ssf2t_sound) + rom_end();
+constexpr auto rom_ssf2tu = program(ssf2tu_prog) + gfx(ssf2t_gfx) + qsound_z80(ssf2t_z80) + samples(ssf2t_sound) + rom_end();
+constexpr auto rom_ssf2ta = program(ssf2ta_prog) + gfx(ssf2t_gfx) + qsound_z80(ssf2t_z80) + samples(ssf2t_sound) + rom_end();
+constexpr auto rom_ssf2xj = program(ssf2xj_prog) + gfx(ssf2t_gfx) + qsound_z80(ssf2t_z80) + samples(ssf2t_sound) + rom_end();
+constexpr auto rom_avsp = program(avsp_prog) + gfx(avsp_gfx) + qsound_z80(avsp_z80) + samples(avsp_sound) + rom_end();
+constexpr auto rom_avspu = program(avspu_prog) + gfx(avsp_gfx) + qsound_z80(avsp_z80) + samples(avsp_sound) + rom_end();
+constexpr auto rom_avspj = program(avspj_prog) + gfx(avsp_gfx) + qsound_z80(avsp_z80) + samples(avsp_sound) + rom_end();
+constexpr auto rom_avspa = program(avspa_prog) + gfx(avsp_gfx) + qsound_z80(avsp_z80) + samples(avsp_sound) + rom_end();
+constexpr auto rom_dstlk = program(dstlk_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_dstlkr1 = program(dstlkr1_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_vampj = program(vampj_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_vampja = program(vampja_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_vampjr1 = program(vampjr1_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_vampa = program(vampa_prog) + gfx(dstlk_gfx) + qsound_z80(dstlk_z80) + samples(dstlk_sound) + rom_end();
+constexpr auto rom_ringdest = program(ringdest_prog) + gfx(ringdest_gfx) + qsound_z80(ringdest_z80) + samples(ringdest_sound) + rom_end();
+constexpr auto rom_smbomb = program(smbomb_prog) + gfx(ringdest_gfx) + qsound_z80(ringdest_z80) + samples(ringdest_sound) + rom_end();
+constexpr auto rom_smbombr1 = program(smbombr1_prog) + gfx(ringdest_gfx) + qsound_z80(ringdest_z80) + samples(ringdest_sound) + rom_end();
+constexpr auto rom_armwar = program(armwar_prog) + gfx(armwar_gfx) + qsound_z80(armwar_z80) + samples(armwar_sound) + rom_end();
+constexpr auto rom_pgear = program(pgear_prog) + gfx(armwar_gfx) + qsound_z80(armwar_z80) + samples(armwar_sound) + rom_end();
+constexpr auto rom_pgearr1 = program(pgearr1_prog) + gfx(armwar_gfx) + qsound_z80(armwar_z80) + samples(armwar_sound) + rom_end();
+constexpr auto rom_armwara = program(armwara_prog) + gfx(armwar_gfx) + qsound_z80(armwar_z80) + samples(armwar_sound) + rom_end();
+constexpr auto rom_xmcota = program(xmcota_prog) + gfx(xmcota_gfx) + qsound_z80(xmcota_z80) + samples(xmcota_sound) + rom_end();
+constexpr auto rom_xmcotah = program(xmcotah_prog) + gfx(xmcota_gfx) + qsound_z80(xmcota_z80) + samples(xmcota_sound) + rom_end();
+constexpr auto rom_xmcotaj = program(xmcotaj_prog) + gfx(xmcota_gfx) + qsound_z80(xmcota_z80) + samples(xmcota_sound) + rom_end();
+constexpr auto rom_xmcotaj1 = program(xmcotaj1_prog) + gfx(xmcota_gfx) + qsound_z80(xmcota_z80) + samples(xmcota_sound) + rom_end();
+constexpr auto rom_xmcotajr = program(xmcotajr_prog) + gfx(xmcota_gfx) + qsound_z80(xmcota_z80) + samples(xmcota_sound) + rom_end();
+constexpr auto rom_cybotsj = program(cybotsj_prog) + gfx(cybotsj_gfx) + qsound_z80(cybotsj_z80) + samples(cybotsj_sound) + rom_end();
+constexpr auto rom_sfa = program(sfa_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfar1 = program(sfar1_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfau = program(sfau_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfzj = program(sfzj_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfzjr1 = program(sfzjr1_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfzjr2 = program(sfzjr2_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_sfzh = program(sfzh_prog) + gfx_after_zeros(sfa_gfx) + qsound_z80(sfa_z80) + samples(sfa_sound) + rom_end();
+constexpr auto rom_msh = program(msh_prog) + gfx(msh_gfx) + qsound_z80(msh_z80) + samples(msh_sound) + rom_end();
+constexpr auto rom_mshj = program(mshj_prog) + gfx(msh_gfx) + qsound_z80(msh_z80) + samples(msh_sound) + rom_end();
+constexpr auto rom_mshh = program(mshh_prog) + gfx(msh_gfx) + qsound_z80(msh_z80) + samples(msh_sound) + rom_end();
+constexpr auto rom_19xx = program(c19xx_prog) + gfx(c19xx_gfx) + qsound_z80(c19xx_z80) + samples(c19xx_sound) + rom_end();
+constexpr auto rom_19xxj = program(c19xxj_prog) + gfx(c19xx_gfx) + qsound_z80(c19xx_z80) + samples(c19xx_sound) + rom_end();
+constexpr auto rom_19xxjr1 = program(c19xxjr1_prog) + gfx(c19xx_gfx) + qsound_z80(c19xx_z80) + samples(c19xx_sound) + rom_end();
+constexpr auto rom_19xxh = program(c19xxh_prog) + gfx(c19xx_gfx) + qsound_z80(c19xx_z80) + samples(c19xx_sound) + rom_end();
+constexpr auto rom_ddsom = program(ddsom_prog) + gfx(ddsom_gfx) + qsound_z80(ddsom_z80) + samples(ddsom_sound) + rom_end();
+constexpr auto rom_ddsomu = program(ddsomu_prog) + gfx(ddsom_gfx) + qsound_z80(ddsom_z80) + samples(ddsom_sound) + rom_end();
+constexpr auto rom_ddsomjr1 = program(ddsomjr1_prog) + gfx(ddsom_gfx) + qsound_z80(ddsom_z80) + samples(ddsom_sound) + rom_end();
+constexpr auto rom_ddsomj = program(ddsomj_prog) + gfx(ddsom_gfx) + qsound_z80(ddsom_z80) + samples(ddsom_sound) + rom_end();
+constexpr auto rom_ddsoma = program(ddsoma_prog) + gfx(ddsom_gfx) + qsound_z80(ddsom_z80) + samples(ddsom_sound) + rom_end();
+constexpr auto rom_sfa2 = program(sfa2_prog) + gfx(sfa2_gfx) + qsound_z80(sfa2_z80) + samples(sfa2_sound) + rom_end();
+constexpr auto rom_sfz2j = program(sfz2j_prog) + gfx(sfa2_gfx) + qsound_z80(sfa2_z80) + samples(sfa2_sound) + rom_end();
+constexpr auto rom_spf2t = program(spf2t_prog) + gfx_after_zeros(spf2t_gfx) + qsound_z80(spf2t_z80) + samples(spf2t_sound) + rom_end();
+constexpr auto rom_spf2xj = program(spf2xj_prog) + gfx_after_zeros(spf2t_gfx) + qsound_z80(spf2t_z80) + samples(spf2t_sound) + rom_end();
+constexpr auto rom_qndream = program(qndream_prog) + gfx_after_zeros(qndream_gfx) + qsound_z80(qndream_z80) + samples(qndream_sound) + rom_end();
+constexpr auto rom_sfz2aj = program(sfz2aj_prog) + gfx(sfa2_gfx) + qsound_z80(sfa2_z80) + samples(sfa2_sound) + rom_end();
+constexpr auto rom_sfz2ah = program(sfz2ah_prog) + gfx(sfa2_gfx) + qsound_z80(sfa2_z80) + samples(sfa2_sound) + rom_end();
+constexpr auto rom_xmvsf = program(xmvsf_prog) + gfx(xmvsf_gfx) + qsound_z80(xmvsf_z80) + samples(xmvsf_sound) + rom_end();
+constexpr auto rom_xmvsfj = program(xmvsfj_prog) + gfx(xmvsf_gfx) + qsound_z80(xmvsf_z80) + samples(xmvsf_sound) + rom_end();
+constexpr auto rom_xmvsfa = program(xmvsfa_prog) + gfx(xmvsf_gfx) + qsound_z80(xmvsf_z80) + samples(xmvsf_sound) + rom_end();
+constexpr auto rom_xmvsfh = program(xmvsfh_prog) + gfx(xmvsf_gfx) + qsound_z80(xmvsf_z80) + samples(xmvsf_sound) + rom_end();
+constexpr auto rom_batcirj = program(batcirj_prog) + gfx(batcirj_gfx) + qsound_z80(batcirj_z80) + samples(batcirj_sound) + rom_end();
+constexpr auto rom_batcira = program(batcira_prog) + gfx(batcirj_gfx) + qsound_z80(batcirj_z80) + samples(batcirj_sound) + rom_end();
+constexpr auto rom_vsav = program(vsav_prog) + gfx(vsav_gfx) + qsound_z80(vsav_z80) + samples(vsav_sound) + rom_end();
+constexpr auto rom_vsavj = program(vsavj_prog) + gfx(vsav_gfx) + qsound_z80(vsav_z80) + samples(vsav_sound) + rom_end();
+constexpr auto rom_vsavh = program(vsavh_prog) + gfx(vsav_gfx) + qsound_z80(vsav_z80) + samples(vsav_sound) + rom_end();
+constexpr auto rom_csclubj = program(csclubj_prog) + gfx_after_zeros(csclubj_gfx) + qsound_z80(csclubj_z80) + samples(csclubj_sound) + rom_end();
+constexpr auto rom_cscluba = program(cscluba_prog) + gfx_after_zeros(csclubj_gfx) + qsound_z80(csclubj_z80) + samples(csclubj_sound) + rom_end();
+constexpr auto rom_sfa3 = program(sfa3_prog) + gfx(sfa3_gfx) + qsound_z80(sfa3_z80) + samples(sfa3_sound) + rom_end();
+constexpr auto rom_sfa3r1 = program(sfa3r1_prog) + gfx(sfa3_gfx) + qsound_z80(sfa3_z80) + samples(sfa3_sound) + rom_end();
+constexpr auto rom_sfz3j = program(sfz3j_prog) + gfx(sfa3_gfx) + qsound_z80(sfa3_z80) + samples(sfa3_sound) + rom_end();
+constexpr auto rom_sfz3jr1 = program(sfz3jr1_prog) + gfx(sfa3_gfx) + qsound_z80(sfa3_z80) + samples(sfa3_sound) + rom_end();
+constexpr auto rom_1944j = program(c1944j_prog) + gfx(c1944j_gfx) + qsound_z80(c1944j_z80) + samples(c1944j_sound) + rom_end();
+constexpr auto rom_dimahoo = program(dimahoo_prog) + gfx(dimahoo_gfx) + qsound_z80(dimahoo_z80) + samples(dimahoo_sound) + rom_end();
+constexpr auto rom_gmahou = program(gmahou_prog) + gfx(dimahoo_gfx) + qsound_z80(dimahoo_z80) + samples(dimahoo_sound) + rom_end();
+constexpr auto rom_gwingj = program(gwingj_prog) + gfx(gwingj_gfx) + qsound_z80(gwingj_z80) + samples(gwingj_sound) + rom_end();
+constexpr auto rom_mmatrixj = program(mmatrixj_prog) + gfx(mmatrixj_gfx) + qsound_z80(mmatrixj_z80) + samples(mmatrixj_sound) + rom_end();
+constexpr auto rom_mshvsf = program(mshvsf_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mshvsfj = program(mshvsfj_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mshvsfj1 = program(mshvsfj1_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mshvsfh = program(mshvsfh_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mshvsfa = program(mshvsfa_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mshvsfa1 = program(mshvsfa1_prog) + gfx(mshvsf_gfx) + qsound_z80(mshvsf_z80) + samples(mshvsf_sound) + rom_end();
+constexpr auto rom_mvsc = program(mvsc_prog) + gfx(mvsc_gfx) + qsound_z80(mvsc_z80) + samples(mvsc_sound) + rom_end();
+constexpr auto rom_mvscj = program(mvscj_prog) + gfx(mvsc_gfx) + qsound_z80(mvsc_z80) + samples(mvsc_sound) + rom_end();
+constexpr auto rom_mvscjr1 = program(mvscjr1_prog) + gfx(mvsc_gfx) + qsound_z80(mvsc_z80) + samples(mvsc_sound) + rom_end();
+constexpr auto rom_mvsch = program(mvsch_prog) + gfx(mvsc_gfx) + qsound_z80(mvsc_z80) + samples(mvsc_sound) + rom_end();
+constexpr auto rom_nwarr = program(nwarr_prog) + gfx(nwarr_gfx) + qsound_z80(nwarr_z80) + samples(nwarr_sound) + rom_end();
+constexpr auto rom_vhuntj = program(vhuntj_prog) + gfx(nwarr_gfx) + qsound_z80(nwarr_z80) + samples(nwarr_sound) + rom_end();
+constexpr auto rom_vhuntjr1 = program(vhuntjr1_prog) + gfx(nwarr_gfx) + qsound_z80(nwarr_z80) + samples(nwarr_sound) + rom_end();
+constexpr auto rom_puzloop2 = program(puzloop2_prog) + gfx(puzloop2_gfx) + qsound_z80(puzloop2_z80) + samples(puzloop2_sound) + rom_end();
+constexpr auto rom_rckman2j = program(rckman2j_prog) + gfx(rckman2j_gfx) + qsound_z80(rckman2j_z80) + samples(rckman2j_sound) + rom_end();
+constexpr auto rom_sgemf = program(sgemf_prog) + gfx(sgemf_gfx) + qsound_z80(sgemf_z80) + samples(sgemf_sound) + rom_end();
+constexpr auto rom_pfghtj = program(pfghtj_prog) + gfx(sgemf_gfx) + qsound_z80(sgemf_z80) + samples(sgemf_sound) + rom_end();
+constexpr auto rom_sgemfh = program(sgemfh_prog) + gfx(sgemf_gfx) + qsound_z80(sgemf_z80) + samples(sgemf_sound) + rom_end();
+constexpr auto rom_vhunt2 = program(vhunt2_prog) + gfx(vhunt2_gfx) + qsound_z80(vhunt2_z80) + samples(vhunt2_sound) + rom_end();
+constexpr auto rom_vsav2 = program(vsav2_prog) + gfx(vsav2_gfx) + qsound_z80(vsav2_z80) + samples(vsav2_sound) + rom_end();
 
 // clang-format on
 

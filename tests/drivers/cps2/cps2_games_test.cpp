@@ -402,43 +402,6 @@ std::vector<PortView> ports_of(const InputPortDef* defs) {
   }
 }
 
-TEST(Cps2InputSets, SystemPortOfEverySet) {
-  const Cps2InputSet* sets[] = {&input_ports_ssf2, &input_ports_ecofghtr, &input_ports_ddtod,
-                                &input_ports_avsp, &input_ports_cybotsj,  &input_ports_19xx,
-                                &input_ports_qndream, &input_ports_batcirj, &input_ports_gwingj};
-  for (const Cps2InputSet* set : sets) {
-    const std::vector<PortView> ports = ports_of(set->data());
-    ASSERT_EQ(ports.size(), 3u);
-    for (const PortView& p : ports) {
-      ASSERT_EQ(p.bits.size(), 16u);
-      for (int bit = 0; bit < 16; bit++) {
-        EXPECT_EQ(p.bits[bit].mask, 1u << bit);
-        EXPECT_EQ(p.bits[bit].default_value, 1u << bit) << "active low";
-        EXPECT_NE(p.bits[bit].type & IPT_TYPE_MASK, IPT_DIPSWITCH_NAME);
-      }
-    }
-    EXPECT_TRUE(ports[0].codes.empty());
-    EXPECT_TRUE(ports[1].codes.empty());
-    const PortView& sys = ports[2];
-    EXPECT_EQ(sys.bits[0].type, 0x80000000u);
-    EXPECT_EQ(sys.bits[1].type, 0x30u);
-    ASSERT_NE(sys.bits[1].name, nullptr);
-    EXPECT_STREQ(sys.bits[1].name, "Service Mode");
-    ASSERT_EQ(sys.codes.size(), 1u);
-    EXPECT_EQ(sys.codes[0].mask, 0x2fu);
-    EXPECT_EQ(sys.codes[0].default_value, CODE_NONE);
-    EXPECT_EQ(sys.bits[2].type, static_cast<uint32_t>(IPT_SERVICE1));
-    EXPECT_EQ(sys.bits[2].name, IP_NAME_DEFAULT);
-    // The code extension follows the service switch directly.
-    const InputPortDef* d = set->data();
-    int service = -1;
-    for (int i = 0; i < CPS2_INPUT_ENTRIES; i++)
-      if (d[i].type == IPT_SERVICE) service = i;
-    ASSERT_GE(service, 0);
-    EXPECT_EQ(d[service + 1].type, IPT_CODE_EXTENSION);
-  }
-}
-
 // ---------------------------------------------------------------- lists
 
 TEST(Cps2Lists, FamilyListFollowsCps1InGameList) {
@@ -696,6 +659,42 @@ std::string display_name(const InputPortDef& d) {
   for (const DefaultInputEntry& row : default_input_table_builtin())
     if (row.type == key) return row.name;
   return "(none)";
+}
+
+TEST(Cps2InputSets, SystemPortOfEverySet) {
+  for (const SetCase& c : kSets) {
+    SCOPED_TRACE(c.set_name);
+    const Cps2InputSet* set = c.set;
+    const std::vector<PortView> ports = ports_of(set->data());
+    ASSERT_EQ(ports.size(), 3u);
+    for (const PortView& p : ports) {
+      ASSERT_EQ(p.bits.size(), 16u);
+      for (int bit = 0; bit < 16; bit++) {
+        EXPECT_EQ(p.bits[bit].mask, 1u << bit);
+        EXPECT_EQ(p.bits[bit].default_value, 1u << bit) << "active low";
+        EXPECT_NE(p.bits[bit].type & IPT_TYPE_MASK, IPT_DIPSWITCH_NAME);
+      }
+    }
+    EXPECT_TRUE(ports[0].codes.empty());
+    EXPECT_TRUE(ports[1].codes.empty());
+    const PortView& sys = ports[2];
+    EXPECT_EQ(sys.bits[0].type, 0x80000000u);
+    EXPECT_EQ(sys.bits[1].type, 0x30u);
+    ASSERT_NE(sys.bits[1].name, nullptr);
+    EXPECT_STREQ(sys.bits[1].name, "Service Mode");
+    ASSERT_EQ(sys.codes.size(), 1u);
+    EXPECT_EQ(sys.codes[0].mask, 0x2fu);
+    EXPECT_EQ(sys.codes[0].default_value, CODE_NONE);
+    EXPECT_EQ(sys.bits[2].type, static_cast<uint32_t>(IPT_SERVICE1));
+    EXPECT_EQ(sys.bits[2].name, IP_NAME_DEFAULT);
+    // The code extension follows the service switch directly.
+    const InputPortDef* d = set->data();
+    int service = -1;
+    for (int i = 0; i < CPS2_INPUT_ENTRIES; i++)
+      if (d[i].type == IPT_SERVICE) service = i;
+    ASSERT_GE(service, 0);
+    EXPECT_EQ(d[service + 1].type, IPT_CODE_EXTENSION);
+  }
 }
 
 TEST(Cps2InputSets, BitsOfEachSet) {
