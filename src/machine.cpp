@@ -18,6 +18,7 @@
 #include "state.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
+#include "video/artwork.h"
 #include "video/blockmove.h"
 #include "video/gfx.h"
 #include "video/palette.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct HostBitmap;
+struct HostDisplayOps;
 
 namespace vorn_test {
 
@@ -44,6 +45,10 @@ class HeadlessHost {
   // Ends each run (through the quit request) once this many frames were
   // shown since its display opened; 0 never.
   void quit_after_frames(int frames);
+  // Passes the display calls on to these operations as well (for example
+  // the machine's own, whose frame update blits into the memory screen);
+  // the frame's pixels are then not copied, and their frame skipping counts.
+  void use_display(const HostDisplayOps* ops);
   // Makes the next opening of a device fail.
   void fail_sound_init(bool fail);
   void fail_display_open(bool fail);
@@ -52,6 +57,9 @@ class HeadlessHost {
   void on_frame(std::function<void()> hook);
   // The n-th bitmap allocation from now fails (0: none).
   void fail_bitmap_alloc(int n);
+  // The n-th memory block the video system allocates for itself from now
+  // fails (0: none).
+  void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.

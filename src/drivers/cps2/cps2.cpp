@@ -134,6 +134,9 @@ void cps2_driver_init() {
   }
   cps2_gfx_unshuffle();
 
+  // The bank select and the latched values start from power-on, not from
+  // the machine that ran before.
+  cps2_objram_bank = cps2_objram_bank_latched = cps2_layer_priority = 0;
   state_save_add_int("cps2", 0, "objram_bank", &cps2_objram_bank);
   state_save_add_int("cps2", 0, "objram_bank_latched", &cps2_objram_bank_latched);
   state_save_add_int("cps2", 0, "layer_priority", &cps2_layer_priority);

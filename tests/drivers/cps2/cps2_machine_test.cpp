@@ -259,6 +259,19 @@ TEST_F(Cps2Map, BankSelectAndPriorityAreStateItems) {
   EXPECT_EQ(cps2_layer_priority, 0x1234);
 }
 
+// A machine started after another begins with bank 0 and no priorities,
+// whatever the one before left.
+TEST_F(Cps2Map, InitStartsFromBankZero) {
+  cps2_objram_bank = cps2_objram_bank_latched = 1;
+  cps2_layer_priority = 0x1234;
+  start();
+  EXPECT_EQ(cps2_objram_bank, 0);
+  EXPECT_EQ(cps2_objram_bank_latched, 0);
+  EXPECT_EQ(cps2_layer_priority, 0);
+  write16(0x700000, 0x4321);
+  EXPECT_EQ(cps_objram1[0], 0x4321);
+}
+
 // ---- frame interrupt
 
 int fake_iloops = 0;
