@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -12,22 +11,15 @@
 
 #include "driver.h"
 #include "drivers/cps1/cps1_games.h"
-#include "info.h"
 #include "romload.h"
+#include "support/listinfo_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::string listing(const GameRecord* const* games) {
   vorn_test::TempDir dir;  // no history file in reach
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  listinfo_write(out, games);
-  std::fclose(out);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
+  return vorn_test::listinfo_text(games);
 }
 
 std::string block_of(const GameRecord& g) {

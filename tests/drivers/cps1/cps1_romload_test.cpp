@@ -18,11 +18,6 @@ using namespace romtest;
 
 namespace {
 
-Bytes region_bytes(int n) {
-  const uint8_t* base = mem_region_base(n);
-  return base ? Bytes(base, base + mem_region_size(n)) : Bytes{};
-}
-
 class Cps1RomForms : public testing::Test {
  protected:
   void SetUp() override {
