@@ -399,6 +399,7 @@ TEST(Cps1GameList, FlagsMarkTheVerticalGamesAndKodb) {
   }
   EXPECT_EQ(game("1941").flags, 6u);
   EXPECT_EQ(game("kodb").flags, 0x8u);
+  EXPECT_NE(game("kodb").flags & GAME_FLAG_WARNING_MASK, 0u) << "the warning screen reports it";
 }
 
 TEST(Cps1GameList, TextsOfEachRecord) {
@@ -571,7 +572,8 @@ TEST(Cps1InputPorts, EveryBitHasOneOwnerAndSwitchesAreWellFormed) {
         EXPECT_GE(values.size(), 2u) << d.name;
         EXPECT_EQ(values.count(d.default_value), 1u) << d.name << ": default is no setting";
       }
-      const uint32_t width = p == 4 ? 0xffff : (p == 5 || p == 6) && ports.size() == 7 && g->input_ports == game("forgottn").input_ports ? 0x0fff : 0xff;
+      const bool dial = g->input_ports == game("forgottn").input_ports && p >= 5;
+      const uint32_t width = p == 4 ? 0xffff : dial ? 0x0fff : 0xff;
       EXPECT_EQ(owned, width);
     }
   }
