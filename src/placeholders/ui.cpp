@@ -14,10 +14,4 @@ int ui_calibration_page(HostBitmap*, int) { return 0; }
 int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
 int ui_game_info_page(HostBitmap*, int) { return 0; }
 int ui_history_page(HostBitmap*, int) { return 0; }
-int ui_memcard_page(HostBitmap*, int) { return 0; }
 int cheat_top_menu(HostBitmap*, int) { return 0; }
-
-void profiler_enable() {}
-void profiler_disable() {}
-void profiler_draw_report(HostBitmap*) {}
-void ui_gfx_viewer(HostBitmap*) {}
