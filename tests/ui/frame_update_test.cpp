@@ -12,8 +12,10 @@
 #include "cpuexec.h"
 #include "osdepend.h"
 #include "support/draw_recorder.h"
+#include "support/fake_clock.h"
 #include "support/headless_host.h"
 #include "support/key_script.h"
+#include "ui/profiler.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_frame.h"
 #include "ui/ui_message.h"
@@ -251,6 +253,37 @@ TEST_F(FrameUpdateTest, MessagePostedWhilePausedStaysThenCountsDown) {
   ui_frame_update(nullptr);
   EXPECT_EQ(ui_message_countdown, 0);
   EXPECT_EQ(full_refresh_pending, 1) << "the box is wiped";
+}
+
+TEST_F(FrameUpdateTest, ShowProfilerTogglesTheReportOffWithAFullRedraw) {
+  vorn_test::FakeClock clock(1000000, 0);
+  profiler_reset();
+  auto report_lines = [this] {
+    int n = 0;
+    for (const auto& [y, text] : rec_->text_rows(Machine->uifontwidth)) n += text.rfind("User1", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  keys({{KEY_F11, KEY_LSHIFT}, {}, {}, {KEY_F11, KEY_LSHIFT}, {}});
+  frame();
+  profiler_section(PROFILER_USER1);
+  EXPECT_EQ(profiler_depth(), 1) << "on: sections open";
+  clock.advance(10);
+  profiler_section(PROFILER_END);
+  rec_->clear();
+  frame();
+  EXPECT_EQ(report_lines(), 1) << "drawn in every frame while shown";
+  rec_->clear();
+  frame();
+  EXPECT_EQ(report_lines(), 1);
+
+  full_refresh_pending = 0;
+  rec_->clear();
+  frame();
+  EXPECT_EQ(full_refresh_pending, 1) << "switched off";
+  EXPECT_EQ(report_lines(), 0);
+  profiler_section(PROFILER_USER1);
+  EXPECT_EQ(profiler_depth(), 0) << "off: nothing opens";
+  profiler_reset();
 }
 
 }  // namespace
