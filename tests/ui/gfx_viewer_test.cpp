@@ -11,22 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/input/input_fixture.h"
 #include "drivers/neogeo/neogeo_video.h"
-#include "msdos/host.h"
-#include "support/draw_recorder.h"
-#include "support/headless_host.h"
-#include "support/key_script.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_frame.h"
+#include "ui/ui_key_fixture.h"
 #include "video/copybitmap.h"
 #include "video/drawing.h"
 #include "video/gfx.h"
 
 namespace {
-
-using vorn_test::DrawRecorder;
-using vorn_test::KeyScript;
 
 // One drawn page: the title, the elements (front-end calls of gfx sets
 // other than the font) and the boxes.
@@ -60,14 +53,11 @@ struct FakeSet {
   }
 };
 
-class GfxViewerTest : public vorn_test::InputTest {
+class GfxViewerTest : public vorn_test::UiKeyTest {
  protected:
   void SetUp() override {
-    host_ = std::make_unique<vorn_test::HeadlessHost>();
-    host_input_override(nullptr);  // keys from the scripted library
-    InputTest::SetUp();
+    UiKeyTest::SetUp();
     host_settings.joystick = 0;
-    game_.machine.fps = 60;
     game_.machine.total_colors = 4096;
     game_.machine.color_table_len = 0;
     pens_.resize(4096);
@@ -79,29 +69,19 @@ class GfxViewerTest : public vorn_test::InputTest {
     Machine->gfx[1] = &set1_.set;
     Machine->orientation = 0;
     Machine->ui_orientation = 0;
-    area(0, 0, 320, 224);
-    font_ = ui_font_create();
-    ASSERT_NE(font_, nullptr);
-    Machine->uifont = font_;
     bitmap_ = osd_alloc_bitmap(320, 224, 16);
     ASSERT_NE(bitmap_, nullptr);
   }
   void TearDown() override {
-    script_.reset();
-    stop_recording();
-    Machine->uifont = nullptr;
-    gfxset_free(font_);
     osd_release_bitmap(bitmap_);
     for (GfxSet*& g : Machine->gfx) g = nullptr;
     Machine->pens = nullptr;
     Machine->remapped_colortable = nullptr;
     Machine->orientation = 0;
     Machine->ui_orientation = 0;
-    osd_quit_requested = 0;
     full_refresh_pending = 0;
     ui_gfx_viewer_tile_drawer = neo_draw_sprite_tile;
-    InputTest::TearDown();
-    host_.reset();
+    UiKeyTest::TearDown();
   }
 
   static void area(int x, int y, int w, int h) {
@@ -110,22 +90,12 @@ class GfxViewerTest : public vorn_test::InputTest {
     Machine->uiwidth = w;
     Machine->uiheight = h;
   }
-  void record() {
-    ui_orientation_enter();  // keeps the recorder's box_fill in place
-    rec_ = std::make_unique<DrawRecorder>();
-  }
-  void stop_recording() {
-    if (rec_ == nullptr) return;
-    rec_.reset();
-    ui_orientation_leave();
-  }
   // Runs the viewer over a script; its turns read frames 1 on (frame 0 is
   // held before the first page is shown).  The script's end quits it.
   void run(std::vector<std::vector<int>> frames) {
     frames.insert(frames.begin(), std::vector<int>{});
     osd_quit_requested = 0;
-    script_.reset();  // its end lets go of the host's frame hook
-    script_ = std::make_unique<KeyScript>(lib_, *host_, std::move(frames));
+    keys(std::move(frames));
     ui_gfx_viewer(bitmap_);
   }
   // The pages drawn, in order.
@@ -161,10 +131,6 @@ class GfxViewerTest : public vorn_test::InputTest {
     return out;
   }
 
-  std::unique_ptr<vorn_test::HeadlessHost> host_;
-  std::unique_ptr<KeyScript> script_;
-  std::unique_ptr<DrawRecorder> rec_;
-  GfxSet* font_ = nullptr;
   HostBitmap* bitmap_ = nullptr;
   std::vector<uint32_t> pens_;
   std::vector<uint32_t> clut_;
@@ -345,7 +311,7 @@ TEST_F(GfxViewerTest, ShowGfxAndCancelLeaveWithAFullRedraw) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // Entered from the frame update on Show Gfx, left on the key.
-    script_ = std::make_unique<KeyScript>(lib_, *host_, std::vector<std::vector<int>>{{KEY_F4}, {}, {c.key}, {}, {}});
+    keys({{KEY_F4}, {}, {c.key}, {}, {}});
     full_refresh_pending = 0;
     osd_quit_requested = 0;
     ui_state_init();
@@ -418,7 +384,7 @@ TEST_F(GfxViewerTest, ElementsLookAsInTheGameForEveryOrientationPair) {
       Machine->ui_orientation = u;
       bitmap_fill_pen(game, 0, nullptr);
       drawgfx(game, &one.set, 0, 0, 0, 0, 20, 20, nullptr, PENMODE_OPAQUE, 0);
-      script_ = std::make_unique<KeyScript>(lib_, *host_, std::vector<std::vector<int>>{{}, {KEY_RIGHT}, {}});
+      keys({{}, {KEY_RIGHT}, {}});
       ui_gfx_viewer(screen);
       script_.reset();
       osd_quit_requested = 0;
@@ -458,6 +424,7 @@ TEST_F(GfxViewerTest, NeoGeoSpritesGoThroughTheTileDrawer) {
   const uint32_t saved_count = neo_sprite_tile_count;
   neo_sprite_tile_count = 300;
   tile_calls.clear();
+  EXPECT_EQ(ui_gfx_viewer_tile_drawer, &neo_draw_sprite_tile) << "the sprite drawer unless a test sets one";
   ui_gfx_viewer_tile_drawer = record_tile;
   area(0, 0, 320, 224);  // 20 a row, 13 rows: 260 a page
   record();

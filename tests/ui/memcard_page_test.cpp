@@ -10,44 +10,27 @@
 #include <utility>
 #include <vector>
 
-#include "core/input/input_fixture.h"
 #include "cpuexec.h"
 #include "drivers/neogeo/neogeo_memcard.h"
 #include "msdos/config.h"
-#include "msdos/host.h"
-#include "support/draw_recorder.h"
-#include "support/headless_host.h"
-#include "support/key_script.h"
 #include "support/temp_dir.h"
-#include "ui/ui_draw.h"
 #include "ui/ui_frame.h"
+#include "ui/ui_key_fixture.h"
 #include "ui/ui_setup_menu.h"
-#include "video/gfx.h"
 
 namespace {
 
-using vorn_test::DrawRecorder;
-using vorn_test::KeyScript;
-
 int resets;
 
-class MemcardPageTest : public vorn_test::InputTest {
+class MemcardPageTest : public vorn_test::UiKeyTest {
  protected:
   void SetUp() override {
-    host_ = std::make_unique<vorn_test::HeadlessHost>();
-    host_input_override(nullptr);
-    InputTest::SetUp();
+    UiKeyTest::SetUp();
     host_settings.joystick = 0;
     saved_dirs_ = directory_settings;
     directory_settings.memcard_dir = dir_.path() + "/MEMCARD";
     std::filesystem::create_directories(directory_settings.memcard_dir);
     game_.game.parent = &neogeo_bios_record;
-    game_.machine.fps = 60;
-    Machine->uiwidth = 320;
-    Machine->uiheight = 224;
-    font_ = ui_font_create();
-    ASSERT_NE(font_, nullptr);
-    Machine->uifont = font_;
     resets = 0;
     ui_setup_reset = [] { resets++; };
     ui_memcard_number = 0;
@@ -59,26 +42,14 @@ class MemcardPageTest : public vorn_test::InputTest {
     neo_memcard_init();
     neo_nvram(nullptr, 0);
     ui_state_init();
-    ui_orientation_enter();  // keeps the recorder's box_fill in place
-    rec_ = std::make_unique<DrawRecorder>();
+    record();
   }
   void TearDown() override {
-    script_.reset();
-    rec_.reset();
-    ui_orientation_leave();
-    Machine->uifont = nullptr;
-    gfxset_free(font_);
     ui_setup_reset = machine_request_reset;
     ui_setup_menu_remembered = 0;
-    osd_quit_requested = 0;
     directory_settings = saved_dirs_;
     game_.game.parent = &empty_game_record;
-    InputTest::TearDown();
-    host_.reset();
-  }
-  void keys(std::vector<std::vector<int>> frames) {
-    script_.reset();
-    script_ = std::make_unique<KeyScript>(lib_, *host_, std::move(frames));
+    UiKeyTest::TearDown();
   }
   // Runs one emulated frame per script entry; the text of each frame.
   std::vector<std::string> run(std::vector<std::vector<int>> frames) {
@@ -109,10 +80,6 @@ class MemcardPageTest : public vorn_test::InputTest {
 
   vorn_test::TempDir dir_;
   DirectorySettings saved_dirs_;
-  std::unique_ptr<vorn_test::HeadlessHost> host_;
-  std::unique_ptr<KeyScript> script_;
-  std::unique_ptr<DrawRecorder> rec_;
-  GfxSet* font_ = nullptr;
 };
 
 bool shows(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
@@ -199,8 +166,7 @@ TEST_F(MemcardPageTest, ReturnAndCancelGoBackConfigMenuCloses) {
     // recorder's box fill relies on, so both are made again.
     rec_.reset();
     ui_state_init();
-    ui_orientation_enter();
-    rec_ = std::make_unique<DrawRecorder>();
+    record();
     open_page();
     full_refresh_pending = 0;
     const std::vector<std::string> s = run(c.keys);
