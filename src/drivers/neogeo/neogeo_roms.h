@@ -104,20 +104,8 @@ constexpr NeoFile files_maglord[] = {
 constexpr auto rom_maglord = neo_rom_table<files_maglord, Cart::arcade>();
 constexpr NeoFile files_maglordh[] = {
     P("maglh_p1.rom", 0x80000, 0x00000000),
-    S("maglo_s1.rom", 0x20000, 0x00000000),
-    M("maglo_m1.rom", 0x10000, 0x00000000),
-    V("maglo_v11.rom", 0x80000, 0x00000000),
-    D("maglo_v21.rom", 0x80000, 0x00000000),
-    D("maglo_v22.rom", 0x80000, 0x00000000),
-    D("maglo_v23.rom", 0x80000, 0x00000000),
-    C("maglo_c1.rom", 0x80000, 0x00000000),
-    C("maglo_c2.rom", 0x80000, 0x00000000),
-    C("maglo_c3.rom", 0x80000, 0x00000000),
-    C("maglo_c4.rom", 0x80000, 0x00000000),
-    C("maglo_c5.rom", 0x80000, 0x00000000),
-    C("maglo_c6.rom", 0x80000, 0x00000000),
 };
-constexpr auto rom_maglordh = neo_rom_table<files_maglordh, Cart::arcade>();
+constexpr auto rom_maglordh = neo_rom_table<files_maglordh, files_maglord, Cart::arcade>();
 constexpr NeoFile files_ridhero[] = {
     P("ridhe_p1.rom", 0x80000, 0x00000000),
     S("ridhe_s1.rom", 0x10000, 0x00000000),
@@ -134,18 +122,8 @@ constexpr NeoFile files_ridhero[] = {
 constexpr auto rom_ridhero = neo_rom_table<files_ridhero, Cart::arcade>();
 constexpr NeoFile files_ridheroh[] = {
     P("ridhh_p1.rom", 0x80000, 0x00000000),
-    S("ridhe_s1.rom", 0x10000, 0x00000000),
-    M("ridhe_m1.rom", 0x20000, 0x00000000),
-    V("ridhe_v11.rom", 0x80000, 0x00000000),
-    V("ridhe_v12.rom", 0x80000, 0x00000000),
-    D("ridhe_v21.rom", 0x80000, 0x00000000),
-    D("ridhe_v22.rom", 0x80000, 0x00000000),
-    C("ridhe_c1.rom", 0x100000, 0x00000000),
-    C("ridhe_c2.rom", 0x100000, 0x00000000),
-    C("ridhe_c3.rom", 0x100000, 0x00000000),
-    C("ridhe_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_ridheroh = neo_rom_table<files_ridheroh, Cart::arcade>();
+constexpr auto rom_ridheroh = neo_rom_table<files_ridheroh, files_ridhero, Cart::arcade>();
 constexpr NeoFile files_alpham2[] = {
     P("alpha_p1.rom", 0x80000, 0x00000000),
     P("alpha_p2.rom", 0x80000, 0x00000000),
@@ -250,18 +228,8 @@ constexpr auto rom_sengoku = neo_rom_table<files_sengoku, Cart::arcade>();
 constexpr NeoFile files_sengokh[] = {
     P("sengh_p1.rom", 0x80000, 0x00000000),
     P("sengh_p2.rom", 0x80000, 0x00000000),
-    S("sengo_s1.rom", 0x20000, 0x00000000),
-    M("sengo_m1.rom", 0x20000, 0x00000000),
-    V("sengo_v11.rom", 0x80000, 0x00000000),
-    V("sengo_v12.rom", 0x80000, 0x00000000),
-    D("sengo_v21.rom", 0x80000, 0x00000000),
-    D("sengo_v22.rom", 0x80000, 0x00000000),
-    C("sengo_c1.rom", 0x100000, 0x00000000),
-    C("sengo_c2.rom", 0x100000, 0x00000000),
-    C("sengo_c3.rom", 0x100000, 0x00000000),
-    C("sengo_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_sengokh = neo_rom_table<files_sengokh, Cart::arcade>();
+constexpr auto rom_sengokh = neo_rom_table<files_sengokh, files_sengoku, Cart::arcade>();
 constexpr NeoFile files_burningf[] = {
     P("burni_p1.rom", 0x80000, 0x00000000),
     S("burni_s1.rom", 0x20000, 0x00000000),
@@ -278,18 +246,8 @@ constexpr NeoFile files_burningf[] = {
 constexpr auto rom_burningf = neo_rom_table<files_burningf, Cart::arcade>();
 constexpr NeoFile files_burningh[] = {
     P("burnh_p1.rom", 0x80000, 0x00000000),
-    S("burni_s1.rom", 0x20000, 0x00000000),
-    M("burni_m1.rom", 0x20000, 0x00000000),
-    V("burni_v11.rom", 0x80000, 0x00000000),
-    V("burni_v12.rom", 0x80000, 0x00000000),
-    D("burni_v21.rom", 0x80000, 0x00000000),
-    D("burni_v22.rom", 0x80000, 0x00000000),
-    C("burni_c1.rom", 0x100000, 0x00000000),
-    C("burni_c2.rom", 0x100000, 0x00000000),
-    C("burni_c3.rom", 0x100000, 0x00000000),
-    C("burni_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_burningh = neo_rom_table<files_burningh, Cart::arcade>();
+constexpr auto rom_burningh = neo_rom_table<files_burningh, files_burningf, Cart::arcade>();
 constexpr NeoFile files_lbowling[] = {
     P("lbowl_p1.rom", 0x80000, 0x00000000),
     S("lbowl_s1.rom", 0x20000, 0x00000000),
@@ -407,16 +365,8 @@ constexpr NeoFile files_2020bb[] = {
 constexpr auto rom_2020bb = neo_rom_table<files_2020bb, Cart::arcade>();
 constexpr NeoFile files_2020bbh[] = {
     P("2020h_p1.rom", 0x80000, 0x00000000),
-    S("2020b_s1.rom", 0x20000, 0x00000000),
-    M("2020b_m1.rom", 0x20000, 0x00000000),
-    V("2020b_v11.rom", 0x100000, 0x00000000),
-    D("2020b_v21.rom", 0x80000, 0x00000000),
-    C("2020b_c1.rom", 0x100000, 0x00000000),
-    C("2020b_c2.rom", 0x100000, 0x00000000),
-    C("2020b_c3.rom", 0x100000, 0x00000000),
-    C("2020b_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_2020bbh = neo_rom_table<files_2020bbh, Cart::arcade>();
+constexpr auto rom_2020bbh = neo_rom_table<files_2020bbh, files_2020bb, Cart::arcade>();
 constexpr NeoFile files_socbrawl[] = {
     P("socbr_p1.rom", 0x80000, 0x00000000),
     S("socbr_s1.rom", 0x20000, 0x00000000),
@@ -1597,13 +1547,8 @@ constexpr NeoFile files_lastblad[] = {
 constexpr auto rom_lastblad = neo_rom_table<files_lastblad, Cart::arcade>();
 constexpr NeoFile files_puzzldpr[] = {
     P("puzzr_p1.rom", 0x100000, 0x00000000),
-    S("puzzl_s1.rom", 0x20000, 0x00000000),
-    M("puzzl_m1.rom", 0x20000, 0x00000000),
-    V("puzzl_v1.rom", 0x100000, 0x00000000),
-    C("puzzl_c1.rom", 0x100000, 0x00000000),
-    C("puzzl_c2.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_puzzldpr = neo_rom_table<files_puzzldpr, Cart::arcade>();
+constexpr auto rom_puzzldpr = neo_rom_table<files_puzzldpr, files_puzzledp, Cart::arcade>();
 constexpr NeoFile files_irrmaze[] = {
     P("irrma_p1.rom", 0x200000, 0x00000000),
     S("irrma_s1.rom", 0x20000, 0x00000000),
@@ -1645,22 +1590,8 @@ constexpr auto rom_shocktro = neo_rom_table<files_shocktro, Cart::arcade>();
 constexpr NeoFile files_shocktrj[] = {
     P("shocj_p1.rom", 0x100000, 0x00000000),
     P("shocj_p2.rom", 0x400000, 0x00000000),
-    S("shock_s1.rom", 0x20000, 0x00000000),
-    M("shock_m1.rom", 0x20000, 0x00000000),
-    V("shock_v1.rom", 0x400000, 0x00000000),
-    V("shock_v2.rom", 0x400000, 0x00000000),
-    V("shock_v3.rom", 0x400000, 0x00000000),
-    V("shock_v4.rom", 0x400000, 0x00000000),
-    C("shock_c1.rom", 0x400000, 0x00000000),
-    C("shock_c2.rom", 0x400000, 0x00000000),
-    C("shock_c3.rom", 0x400000, 0x00000000),
-    C("shock_c4.rom", 0x400000, 0x00000000),
-    C("shock_c5.rom", 0x400000, 0x00000000),
-    C("shock_c6.rom", 0x400000, 0x00000000),
-    C("shock_c7.rom", 0x400000, 0x00000000),
-    C("shock_c8.rom", 0x400000, 0x00000000),
 };
-constexpr auto rom_shocktrj = neo_rom_table<files_shocktrj, Cart::arcade>();
+constexpr auto rom_shocktrj = neo_rom_table<files_shocktrj, files_shocktro, Cart::arcade>();
 constexpr NeoFile files_blazstar[] = {
     P("blazs_p1.rom", 0x100000, 0x00000000),
     P("blazs_p2.rom", 0x200000, 0x00000000),
@@ -1858,22 +1789,8 @@ constexpr auto rom_kof99 = neo_rom_table<files_kof99, Cart::arcade>();
 constexpr NeoFile files_kof99p[] = {
     P("kof9p_p1.rom", 0x100000, 0x00000000),
     P("kof9p_p2.rom", 0x400000, 0x00000000),
-    S("kof99_s1.rom", 0x20000, 0x00000000),
-    M("kof99_m1.rom", 0x20000, 0x00000000),
-    V("kof99_v1.rom", 0x400000, 0x00000000),
-    V("kof99_v2.rom", 0x400000, 0x00000000),
-    V("kof99_v3.rom", 0x400000, 0x00000000),
-    V("kof99_v4.rom", 0x400000, 0x00000000),
-    C("kof99_c1.rom", 0x800000, 0x00000000),
-    C("kof99_c2.rom", 0x800000, 0x00000000),
-    C("kof99_c3.rom", 0x800000, 0x00000000),
-    C("kof99_c4.rom", 0x800000, 0x00000000),
-    C("kof99_c5.rom", 0x800000, 0x00000000),
-    C("kof99_c6.rom", 0x800000, 0x00000000),
-    C("kof99_c7.rom", 0x800000, 0x00000000),
-    C("kof99_c8.rom", 0x800000, 0x00000000),
 };
-constexpr auto rom_kof99p = neo_rom_table<files_kof99p, Cart::arcade>();
+constexpr auto rom_kof99p = neo_rom_table<files_kof99p, files_kof99, Cart::arcade>();
 constexpr NeoFile files_garoup[] = {
     P("garou_p1.rom", 0x100000, 0x00000000),
     P("garou_p2.rom", 0x400000, 0x00000000),

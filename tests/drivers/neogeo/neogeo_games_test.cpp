@@ -23,6 +23,7 @@
 #include "msdos/main.h"
 #include "region.h"
 #include "romload.h"
+#include "support/listing.h"
 #include "support/rom_regions.h"
 #include "support/romsets.h"
 
@@ -658,16 +659,7 @@ TEST(NeoRomTables, Home2020bbEntryForEntry) {
 
 // ---- -listinfo
 
-std::string listing() {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  listinfo_write(out, game_list);
-  std::fclose(out);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
+std::string listing() { return vorn_test::listinfo_text(game_list); }
 
 // The block of one game, from its "game (" line to its closing line.
 std::string block_of(const std::string& all, const std::string& name) {
