@@ -135,8 +135,17 @@ TEST(NeoShuffleHalves, TwoPassesOverThreeMegabytesInterleaveTheQuarters) {
 }
 
 TEST(NeoShuffleHalvesDeathTest, LengthWithoutAQuarterEndsWithExitCodeOne) {
-  std::vector<uint8_t> v(10);
-  EXPECT_EXIT(neo_shuffle_halves(v.data(), v.size()), testing::ExitedWithCode(1), "");
+  for (size_t n : {1, 10, 20}) {
+    std::vector<uint8_t> v(n);
+    EXPECT_EXIT(neo_shuffle_halves(v.data(), v.size()), testing::ExitedWithCode(1), "") << n;
+  }
+}
+
+// An empty buffer is left alone instead of being halved for ever.
+TEST(NeoShuffleHalves, EmptyBufferIsLeftAlone) {
+  uint8_t byte = 7;
+  neo_shuffle_halves(&byte, 0);
+  EXPECT_EQ(byte, 7);
 }
 
 TEST(NeoShuffleHalves, EveryHomeEditionSpriteRegionHasALengthItCanInterleave) {
@@ -763,16 +772,15 @@ TEST(NeoListinfo, CloneNamesItsParentGame) {
   EXPECT_EQ(lines_with(block, "romof"), "\tromof maglord\n");
 }
 
-// ---- Home Edition init on a loaded set
+// ---- The telling sets through the real loader
 
-class NeoHomeEditionLoad : public testing::Test {
+// Writes every file of a record's table, its CRC made to match, and loads
+// the table as the running game's.
+class NeoTellingLoad : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = *Machine;
-    game_ = find_record("2020bbhe");
-    ASSERT_NE(game_, nullptr);
-    Machine->gamedrv = game_;
-    Machine->drv = game_->machine;
+    Machine->sample_rate = 44100;  // sound-only regions load only with sound on
     run_options.skip_warnings = 0;
     startup_message_shown = 0;
     rom_key_wait_ready = nullptr;
@@ -786,37 +794,77 @@ class NeoHomeEditionLoad : public testing::Test {
     startup_message_shown = 0;
   }
 
+  void load(const char* name) {
+    const GameRecord* game = find_record(name);
+    ASSERT_NE(game, nullptr);
+    Machine->gamedrv = game;
+    Machine->drv = game->machine;
+    uint32_t seed = 1;
+    for (const RegionView& r : regions_of(game))
+      for (const RomModule* f : files_of(r.entry)) {
+        romtest::Bytes data = romtest::pattern(size_t(romlist_file_length(f)) - 4, seed++);
+        files[f->name] = romtest::forge_crc(data, f->crc);
+        ws.dir.write(std::string("ROMS/") + name + "/" + f->name, files[f->name]);
+      }
+    romtest::OutputCapture cap;
+    ASSERT_EQ(readroms(), 0);
+    const std::string out = cap.stdout_text();
+    EXPECT_EQ(out.find("WRONG"), std::string::npos) << out;
+    EXPECT_EQ(out.find("NOT FOUND"), std::string::npos) << out;
+  }
+
+  // The byte the 68000 reads at address a of its region: the region keeps
+  // its words in the host's byte order, so on this little-endian host a ^ 1.
+  static uint8_t cpu_byte(size_t a) { return mem_region_base(REGION_CPU1)[a ^ 1]; }
+
+  // Bytes of a region that differ from the expected ones at the given offset.
+  static size_t differ(int region, size_t offset, const romtest::Bytes& want) {
+    const uint8_t* base = mem_region_base(region);
+    if (base == nullptr || offset + want.size() > mem_region_size(region)) return want.size();
+    size_t n = 0;
+    for (size_t i = 0; i < want.size(); i++) n += base[offset + i] != want[i];
+    return n;
+  }
+
   romtest::Workspace ws;
-  const GameRecord* game_ = nullptr;
+  std::map<std::string, romtest::Bytes> files;
 
  private:
   MachineRuntime saved_{};
 };
 
-// Every file of the table with its CRC made to match; the loader reports
-// nothing, the regions hold each file where its rows put it, and the init
-// leaves the sprite quarters interleaved.
-TEST_F(NeoHomeEditionLoad, FilesLandWhereTheRowsSayAndTheInitInterleavesTheSprites) {
-  std::map<std::string, romtest::Bytes> files;
-  uint32_t seed = 1;
-  for (const RegionView& r : regions_of(game_))
-    for (const RomModule* f : files_of(r.entry)) {
-      romtest::Bytes data = romtest::pattern(size_t(romlist_file_length(f)) - 4, seed++);
-      data = romtest::forge_crc(data, f->crc);
-      files[f->name] = data;
-      ws.dir.write(std::string("ROMS/2020bbhe/") + f->name, data);
-    }
-  romtest::OutputCapture cap;
-  ASSERT_EQ(readroms(), 0);
-  const std::string out = cap.stdout_text();
-  EXPECT_EQ(out.find("WRONG"), std::string::npos) << out;
+TEST_F(NeoTellingLoad, Nam1975FilesLandWhereTheRowsSay) {
+  load("nam1975");
+  const romtest::Bytes& p = files["nam_p1.rom"];
+  size_t wrong = 0;
+  for (size_t i = 0; i < p.size(); i++) wrong += cpu_byte(i) != p[i ^ 1];
+  EXPECT_EQ(wrong, 0u) << "program words";
 
-  // The 68000's region keeps its words in the host's byte order: the byte
-  // the CPU reads at address a is at a ^ 1 on this little-endian host.
+  EXPECT_EQ(differ(REGION_GFX1, 0, files["nam_s1.rom"]), 0u);
+  EXPECT_EQ(differ(REGION_GFX1, 0x20000, files["ng-sfix.rom"]), 0u);
+  const romtest::Bytes& m = files["nam_m1.rom"];
+  const romtest::Bytes& sm = files["ng-sm1.rom"];
+  EXPECT_EQ(differ(REGION_CPU2, 0, m), 0u);
+  EXPECT_EQ(differ(REGION_CPU2, 0x10000, romtest::Bytes(sm.begin() + 0x10000, sm.end())), 0u);
+  EXPECT_EQ(differ(REGION_SOUND1, 0, files["nam_v11.rom"]), 0u);
+  const char* deltat[] = {"nam_v21.rom", "nam_v22.rom", "nam_v23.rom"};
+  for (size_t k = 0; k < 3; k++) EXPECT_EQ(differ(REGION_SOUND2, k * 0x80000, files[deltat[k]]), 0u) << deltat[k];
+
+  const char* pairs[3][2] = {{"nam_c1.rom", "nam_c2.rom"}, {"nam_c3.rom", "nam_c4.rom"}, {"nam_c5.rom", "nam_c6.rom"}};
+  const uint8_t* sprites = mem_region_base(REGION_GFX2);
+  ASSERT_EQ(mem_region_size(REGION_GFX2), 0x300000u);
+  wrong = 0;
+  for (size_t k = 0; k < 3; k++)
+    for (size_t j = 0; j < 0x80000; j++)
+      wrong += sprites[k * 0x100000 + 2 * j] != files[pairs[k][0]][j] ||
+               sprites[k * 0x100000 + 2 * j + 1] != files[pairs[k][1]][j];
+  EXPECT_EQ(wrong, 0u) << "sprite pairs";
+}
+
+// The Home Edition halves, and the init's interleave of the sprite quarters.
+TEST_F(NeoTellingLoad, HomeEditionHalvesAndTheInitsInterleave) {
+  load("2020bbhe");
   const romtest::Bytes& p = files["n046001a.038"];
-  const uint8_t* program = mem_region_base(REGION_CPU1);
-  ASSERT_NE(program, nullptr);
-  auto cpu_byte = [program](size_t a) { return program[a ^ 1]; };
   size_t wrong = 0;
   for (size_t i = 0; i < 0x40000; i++) wrong += cpu_byte(2 * i + 1) != p[i] || cpu_byte(2 * i) != p[0x40000 + i];
   EXPECT_EQ(wrong, 0u);
