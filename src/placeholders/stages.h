@@ -35,9 +35,3 @@ int ui_calibration_page(HostBitmap* bitmap, int state);
 int ui_bookkeeping_page(HostBitmap* bitmap, int state);
 int ui_game_info_page(HostBitmap* bitmap, int state);
 int ui_history_page(HostBitmap* bitmap, int state);
-int ui_memcard_page(HostBitmap* bitmap, int state);
-// Profiler and graphics viewer seen from the UI frame update: nothing done.
-void profiler_enable();
-void profiler_disable();
-void profiler_draw_report(HostBitmap* bitmap);
-void ui_gfx_viewer(HostBitmap* bitmap);

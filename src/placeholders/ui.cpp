@@ -1,6 +1,5 @@
-// Stand-in for the user interface's screens, setup-menu pages, profiler and
-// graphics viewer until they land: nothing shown, every page straight back
-// to the menu.
+// Stand-in for the user interface's screens and setup-menu pages until they
+// land: nothing shown, every page straight back to the menu.
 #include "placeholders/stages.h"
 
 int ui_disclaimer_screen(HostBitmap*) { return 0; }
@@ -14,9 +13,3 @@ int ui_calibration_page(HostBitmap*, int) { return 0; }
 int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
 int ui_game_info_page(HostBitmap*, int) { return 0; }
 int ui_history_page(HostBitmap*, int) { return 0; }
-int ui_memcard_page(HostBitmap*, int) { return 0; }
-
-void profiler_enable() {}
-void profiler_disable() {}
-void profiler_draw_report(HostBitmap*) {}
-void ui_gfx_viewer(HostBitmap*) {}

@@ -1,7 +1,7 @@
 // Builders for the CPS1 game tables: ROM tables and input-port lists are put
 // together at compile time from short row groups (a region with its files, a
 // gfx bank of four interleaved files, a DIP switch with its settings) joined
-// with +.  Only the game-list sources include this.
+// with +.  Included by the game-list sources and their tests.
 #pragma once
 
 #include <array>

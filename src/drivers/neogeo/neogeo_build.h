@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "region.h"
 #include "romload.h"
@@ -63,24 +64,26 @@ constexpr size_t part_count(const NeoFile (&files)[N], Part part) {
 
 // Regions 0x81, 0x89, 0x9a, 0x82, 0x92, 0x8a and 0x93 when there are Delta-T
 // files; the three board files; the game's files, a Home Edition program or
-// sprite file as two halves; the end.
-template <const auto& Files, Cart Kind>
+// sprite file as two halves; the end.  The program files come from Program,
+// the others from Rest: a clone names its own program and its parent's files.
+template <const auto& Program, const auto& Rest, Cart Kind>
 constexpr size_t table_size() {
-  const size_t halves =
-      Kind == Cart::home ? part_count(Files, Part::program) + part_count(Files, Part::sprite) : 0;
-  return 6 + (part_count(Files, Part::delta_t) ? 1 : 0) + 3 + std::size(Files) + halves + 1;
+  const size_t programs = part_count(Program, Part::program);
+  const size_t others = std::size(Rest) - part_count(Rest, Part::program);
+  const size_t halves = Kind == Cart::home ? programs + part_count(Rest, Part::sprite) : 0;
+  return 6 + (part_count(Rest, Part::delta_t) ? 1 : 0) + 3 + programs + others + halves + 1;
 }
 
-template <const auto& Files, Cart Kind>
-constexpr std::array<RomModule, table_size<Files, Kind>()> neo_rom_table() {
-  std::array<RomModule, table_size<Files, Kind>()> t{};
+template <const auto& Program, const auto& Rest, Cart Kind>
+constexpr std::array<RomModule, table_size<Program, Rest, Kind>()> neo_rom_table() {
+  std::array<RomModule, table_size<Program, Rest, Kind>()> t{};
   size_t n = 0;
   auto files_of = [&](Part part, auto&& put) {
-    for (const NeoFile& f : Files)
+    for (const NeoFile& f : part == Part::program ? std::span<const NeoFile>(Program) : std::span<const NeoFile>(Rest))
       if (f.part == part) put(f);
   };
 
-  const uint32_t program = part_length(Files, Part::program);
+  const uint32_t program = part_length(Program, Part::program);
   t[n++] = ROM_REGION(program > kProgramMinimum ? program : kProgramMinimum, REGION_CPU1);
   uint32_t at = 0;
   files_of(Part::program, [&](const NeoFile& f) {
@@ -106,7 +109,7 @@ constexpr std::array<RomModule, table_size<Files, Kind>()> neo_rom_table() {
   files_of(Part::sound, [&](const NeoFile& f) { t[n++] = ROM_LOAD(f.name, 0, f.length, f.crc); });
 
   for (Part samples : {Part::adpcm_a, Part::delta_t}) {
-    const uint32_t length = part_length(Files, samples);
+    const uint32_t length = part_length(Rest, samples);
     if (samples == Part::delta_t && length == 0) continue;
     t[n++] = ROM_REGION(length, samples == Part::adpcm_a ? REGION_SOUND1 : REGION_SOUND2, REGIONFLAG_SOUNDONLY);
     at = 0;
@@ -116,7 +119,7 @@ constexpr std::array<RomModule, table_size<Files, Kind>()> neo_rom_table() {
     });
   }
 
-  const uint32_t sprites = part_length(Files, Part::sprite);
+  const uint32_t sprites = part_length(Rest, Part::sprite);
   t[n++] = ROM_REGION(sprites, REGION_GFX2);
   at = 0;
   size_t index = 0;
@@ -136,6 +139,11 @@ constexpr std::array<RomModule, table_size<Files, Kind>()> neo_rom_table() {
 
   t[n++] = ROM_LIST_END();
   return t;
+}
+
+template <const auto& Files, Cart Kind>
+constexpr auto neo_rom_table() {
+  return neo_rom_table<Files, Files, Kind>();
 }
 
 }  // namespace neo_build

@@ -15,7 +15,7 @@
 #include "region.h"
 
 void neo_shuffle_halves(uint8_t* p, size_t n) {
-  if (n == 2) return;
+  if (n == 0 || n == 2) return;  // nothing to interleave (0 would halve for ever)
   if (n == 6) {
     const uint8_t b[6] = {p[0], p[1], p[2], p[3], p[4], p[5]};
     p[1] = b[3];

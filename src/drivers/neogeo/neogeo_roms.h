@@ -104,20 +104,8 @@ constexpr NeoFile files_maglord[] = {
 constexpr auto rom_maglord = neo_rom_table<files_maglord, Cart::arcade>();
 constexpr NeoFile files_maglordh[] = {
     P("maglh_p1.rom", 0x80000, 0x00000000),
-    S("maglo_s1.rom", 0x20000, 0x00000000),
-    M("maglo_m1.rom", 0x10000, 0x00000000),
-    V("maglo_v11.rom", 0x80000, 0x00000000),
-    D("maglo_v21.rom", 0x80000, 0x00000000),
-    D("maglo_v22.rom", 0x80000, 0x00000000),
-    D("maglo_v23.rom", 0x80000, 0x00000000),
-    C("maglo_c1.rom", 0x80000, 0x00000000),
-    C("maglo_c2.rom", 0x80000, 0x00000000),
-    C("maglo_c3.rom", 0x80000, 0x00000000),
-    C("maglo_c4.rom", 0x80000, 0x00000000),
-    C("maglo_c5.rom", 0x80000, 0x00000000),
-    C("maglo_c6.rom", 0x80000, 0x00000000),
 };
-constexpr auto rom_maglordh = neo_rom_table<files_maglordh, Cart::arcade>();
+constexpr auto rom_maglordh = neo_rom_table<files_maglordh, files_maglord, Cart::arcade>();
 constexpr NeoFile files_ridhero[] = {
     P("ridhe_p1.rom", 0x80000, 0x00000000),
     S("ridhe_s1.rom", 0x10000, 0x00000000),
@@ -134,18 +122,8 @@ constexpr NeoFile files_ridhero[] = {
 constexpr auto rom_ridhero = neo_rom_table<files_ridhero, Cart::arcade>();
 constexpr NeoFile files_ridheroh[] = {
     P("ridhh_p1.rom", 0x80000, 0x00000000),
-    S("ridhe_s1.rom", 0x10000, 0x00000000),
-    M("ridhe_m1.rom", 0x20000, 0x00000000),
-    V("ridhe_v11.rom", 0x80000, 0x00000000),
-    V("ridhe_v12.rom", 0x80000, 0x00000000),
-    D("ridhe_v21.rom", 0x80000, 0x00000000),
-    D("ridhe_v22.rom", 0x80000, 0x00000000),
-    C("ridhe_c1.rom", 0x100000, 0x00000000),
-    C("ridhe_c2.rom", 0x100000, 0x00000000),
-    C("ridhe_c3.rom", 0x100000, 0x00000000),
-    C("ridhe_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_ridheroh = neo_rom_table<files_ridheroh, Cart::arcade>();
+constexpr auto rom_ridheroh = neo_rom_table<files_ridheroh, files_ridhero, Cart::arcade>();
 constexpr NeoFile files_alpham2[] = {
     P("alpha_p1.rom", 0x80000, 0x00000000),
     P("alpha_p2.rom", 0x80000, 0x00000000),
@@ -250,18 +228,8 @@ constexpr auto rom_sengoku = neo_rom_table<files_sengoku, Cart::arcade>();
 constexpr NeoFile files_sengokh[] = {
     P("sengh_p1.rom", 0x80000, 0x00000000),
     P("sengh_p2.rom", 0x80000, 0x00000000),
-    S("sengo_s1.rom", 0x20000, 0x00000000),
-    M("sengo_m1.rom", 0x20000, 0x00000000),
-    V("sengo_v11.rom", 0x80000, 0x00000000),
-    V("sengo_v12.rom", 0x80000, 0x00000000),
-    D("sengo_v21.rom", 0x80000, 0x00000000),
-    D("sengo_v22.rom", 0x80000, 0x00000000),
-    C("sengo_c1.rom", 0x100000, 0x00000000),
-    C("sengo_c2.rom", 0x100000, 0x00000000),
-    C("sengo_c3.rom", 0x100000, 0x00000000),
-    C("sengo_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_sengokh = neo_rom_table<files_sengokh, Cart::arcade>();
+constexpr auto rom_sengokh = neo_rom_table<files_sengokh, files_sengoku, Cart::arcade>();
 constexpr NeoFile files_burningf[] = {
     P("burni_p1.rom", 0x80000, 0x00000000),
     S("burni_s1.rom", 0x20000, 0x00000000),
@@ -278,18 +246,8 @@ constexpr NeoFile files_burningf[] = {
 constexpr auto rom_burningf = neo_rom_table<files_burningf, Cart::arcade>();
 constexpr NeoFile files_burningh[] = {
     P("burnh_p1.rom", 0x80000, 0x00000000),
-    S("burni_s1.rom", 0x20000, 0x00000000),
-    M("burni_m1.rom", 0x20000, 0x00000000),
-    V("burni_v11.rom", 0x80000, 0x00000000),
-    V("burni_v12.rom", 0x80000, 0x00000000),
-    D("burni_v21.rom", 0x80000, 0x00000000),
-    D("burni_v22.rom", 0x80000, 0x00000000),
-    C("burni_c1.rom", 0x100000, 0x00000000),
-    C("burni_c2.rom", 0x100000, 0x00000000),
-    C("burni_c3.rom", 0x100000, 0x00000000),
-    C("burni_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_burningh = neo_rom_table<files_burningh, Cart::arcade>();
+constexpr auto rom_burningh = neo_rom_table<files_burningh, files_burningf, Cart::arcade>();
 constexpr NeoFile files_lbowling[] = {
     P("lbowl_p1.rom", 0x80000, 0x00000000),
     S("lbowl_s1.rom", 0x20000, 0x00000000),
@@ -407,16 +365,8 @@ constexpr NeoFile files_2020bb[] = {
 constexpr auto rom_2020bb = neo_rom_table<files_2020bb, Cart::arcade>();
 constexpr NeoFile files_2020bbh[] = {
     P("2020h_p1.rom", 0x80000, 0x00000000),
-    S("2020b_s1.rom", 0x20000, 0x00000000),
-    M("2020b_m1.rom", 0x20000, 0x00000000),
-    V("2020b_v11.rom", 0x100000, 0x00000000),
-    D("2020b_v21.rom", 0x80000, 0x00000000),
-    C("2020b_c1.rom", 0x100000, 0x00000000),
-    C("2020b_c2.rom", 0x100000, 0x00000000),
-    C("2020b_c3.rom", 0x100000, 0x00000000),
-    C("2020b_c4.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_2020bbh = neo_rom_table<files_2020bbh, Cart::arcade>();
+constexpr auto rom_2020bbh = neo_rom_table<files_2020bbh, files_2020bb, Cart::arcade>();
 constexpr NeoFile files_socbrawl[] = {
     P("socbr_p1.rom", 0x80000, 0x00000000),
     S("socbr_s1.rom", 0x20000, 0x00000000),
@@ -1209,14 +1159,14 @@ constexpr NeoFile files_aof3[] = {
     V("aof3_v1.rom", 0x400000, 0x00000000),
     V("aof3_v2.rom", 0x400000, 0x00000000),
     V("aof3_v3.rom", 0x400000, 0x00000000),
-    C("aof3_c1.rom", 0x800000, 0x00000000),
-    C("aof3_c2.rom", 0x800000, 0x00000000),
-    C("aof3_c3.rom", 0x800000, 0x00000000),
-    C("aof3_c4.rom", 0x800000, 0x00000000),
-    C("aof3_c5.rom", 0x800000, 0x00000000),
-    C("aof3_c6.rom", 0x800000, 0x00000000),
-    C("aof3_c7.rom", 0x800000, 0x00000000),
-    C("aof3_c8.rom", 0x800000, 0x00000000),
+    C("aof3_c1.rom", 0x400000, 0x00000000),
+    C("aof3_c2.rom", 0x400000, 0x00000000),
+    C("aof3_c3.rom", 0x400000, 0x00000000),
+    C("aof3_c4.rom", 0x400000, 0x00000000),
+    C("aof3_c5.rom", 0x400000, 0x00000000),
+    C("aof3_c6.rom", 0x400000, 0x00000000),
+    C("aof3_c7.rom", 0x400000, 0x00000000),
+    C("aof3_c8.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_aof3 = neo_rom_table<files_aof3, Cart::arcade>();
 constexpr NeoFile files_sonicwi3[] = {
@@ -1455,16 +1405,16 @@ constexpr NeoFile files_samsho4[] = {
     P("samsh_p2.rom", 0x400000, 0x00000000),
     S("samsh_s1.rom", 0x20000, 0x00000000),
     M("samsh_m1.rom", 0x20000, 0x00000000),
-    V("samsh_v1.rom", 0x800000, 0x00000000),
-    V("samsh_v2.rom", 0x800000, 0x00000000),
-    C("samsh_c1.rom", 0x800000, 0x00000000),
-    C("samsh_c2.rom", 0x800000, 0x00000000),
-    C("samsh_c3.rom", 0x800000, 0x00000000),
-    C("samsh_c4.rom", 0x800000, 0x00000000),
-    C("samsh_c5.rom", 0x800000, 0x00000000),
-    C("samsh_c6.rom", 0x800000, 0x00000000),
-    C("samsh_c7.rom", 0x800000, 0x00000000),
-    C("samsh_c8.rom", 0x800000, 0x00000000),
+    V("samsh_v1.rom", 0x400000, 0x00000000),
+    V("samsh_v2.rom", 0x400000, 0x00000000),
+    C("samsh_c1.rom", 0x400000, 0x00000000),
+    C("samsh_c2.rom", 0x400000, 0x00000000),
+    C("samsh_c3.rom", 0x400000, 0x00000000),
+    C("samsh_c4.rom", 0x400000, 0x00000000),
+    C("samsh_c5.rom", 0x400000, 0x00000000),
+    C("samsh_c6.rom", 0x400000, 0x00000000),
+    C("samsh_c7.rom", 0x400000, 0x00000000),
+    C("samsh_c8.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_samsho4 = neo_rom_table<files_samsho4, Cart::arcade>();
 constexpr NeoFile files_rbffspec[] = {
@@ -1476,14 +1426,14 @@ constexpr NeoFile files_rbffspec[] = {
     V("rbffs_v2.rom", 0x400000, 0x00000000),
     V("rbffs_v3.rom", 0x400000, 0x00000000),
     V("rbffs_v4.rom", 0x400000, 0x00000000),
-    C("rbffs_c1.rom", 0x800000, 0x00000000),
-    C("rbffs_c2.rom", 0x800000, 0x00000000),
-    C("rbffs_c3.rom", 0x800000, 0x00000000),
-    C("rbffs_c4.rom", 0x800000, 0x00000000),
-    C("rbffs_c5.rom", 0x800000, 0x00000000),
-    C("rbffs_c6.rom", 0x800000, 0x00000000),
-    C("rbffs_c7.rom", 0x800000, 0x00000000),
-    C("rbffs_c8.rom", 0x800000, 0x00000000),
+    C("rbffs_c1.rom", 0x400000, 0x00000000),
+    C("rbffs_c2.rom", 0x400000, 0x00000000),
+    C("rbffs_c3.rom", 0x400000, 0x00000000),
+    C("rbffs_c4.rom", 0x400000, 0x00000000),
+    C("rbffs_c5.rom", 0x400000, 0x00000000),
+    C("rbffs_c6.rom", 0x400000, 0x00000000),
+    C("rbffs_c7.rom", 0x400000, 0x00000000),
+    C("rbffs_c8.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_rbffspec = neo_rom_table<files_rbffspec, Cart::arcade>();
 constexpr NeoFile files_twinspri[] = {
@@ -1520,10 +1470,10 @@ constexpr NeoFile files_stakwin2[] = {
     M("stakw_m1.rom", 0x20000, 0x00000000),
     V("stakw_v1.rom", 0x400000, 0x00000000),
     V("stakw_v2.rom", 0x400000, 0x00000000),
-    C("stakw_c1.rom", 0x800000, 0x00000000),
-    C("stakw_c2.rom", 0x800000, 0x00000000),
-    C("stakw_c3.rom", 0x800000, 0x00000000),
-    C("stakw_c4.rom", 0x800000, 0x00000000),
+    C("stakw_c1.rom", 0x400000, 0x00000000),
+    C("stakw_c2.rom", 0x400000, 0x00000000),
+    C("stakw_c3.rom", 0x400000, 0x00000000),
+    C("stakw_c4.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_stakwin2 = neo_rom_table<files_stakwin2, Cart::arcade>();
 constexpr NeoFile files_breakers[] = {
@@ -1532,10 +1482,10 @@ constexpr NeoFile files_breakers[] = {
     M("break_m1.rom", 0x20000, 0x00000000),
     V("break_v1.rom", 0x400000, 0x00000000),
     V("break_v2.rom", 0x400000, 0x00000000),
-    C("break_c1.rom", 0x800000, 0x00000000),
-    C("break_c2.rom", 0x800000, 0x00000000),
-    C("break_c3.rom", 0x800000, 0x00000000),
-    C("break_c4.rom", 0x800000, 0x00000000),
+    C("break_c1.rom", 0x400000, 0x00000000),
+    C("break_c2.rom", 0x400000, 0x00000000),
+    C("break_c3.rom", 0x400000, 0x00000000),
+    C("break_c4.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_breakers = neo_rom_table<files_breakers, Cart::arcade>();
 constexpr NeoFile files_miexchng[] = {
@@ -1556,15 +1506,15 @@ constexpr NeoFile files_kof97[] = {
     P("kof97_p2.rom", 0x400000, 0x00000000),
     S("kof97_s1.rom", 0x20000, 0x00000000),
     M("kof97_m1.rom", 0x20000, 0x00000000),
-    V("kof97_v1.rom", 0x800000, 0x00000000),
-    V("kof97_v2.rom", 0x800000, 0x00000000),
+    V("kof97_v1.rom", 0x400000, 0x00000000),
+    V("kof97_v2.rom", 0x400000, 0x00000000),
     V("kof97_v3.rom", 0x400000, 0x00000000),
-    C("kof97_c1.rom", 0x1000000, 0x00000000),
-    C("kof97_c2.rom", 0x1000000, 0x00000000),
-    C("kof97_c3.rom", 0x1000000, 0x00000000),
-    C("kof97_c4.rom", 0x1000000, 0x00000000),
-    C("kof97_c5.rom", 0x1000000, 0x00000000),
-    C("kof97_c6.rom", 0x1000000, 0x00000000),
+    C("kof97_c1.rom", 0x800000, 0x00000000),
+    C("kof97_c2.rom", 0x800000, 0x00000000),
+    C("kof97_c3.rom", 0x800000, 0x00000000),
+    C("kof97_c4.rom", 0x800000, 0x00000000),
+    C("kof97_c5.rom", 0x800000, 0x00000000),
+    C("kof97_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_kof97 = neo_rom_table<files_kof97, Cart::arcade>();
 constexpr NeoFile files_magdrop3[] = {
@@ -1573,10 +1523,10 @@ constexpr NeoFile files_magdrop3[] = {
     M("magdr_m1.rom", 0x20000, 0x00000000),
     V("magdr_v1.rom", 0x400000, 0x00000000),
     V("magdr_v2.rom", 0x400000, 0x00000000),
-    C("magdr_c1.rom", 0x800000, 0x00000000),
-    C("magdr_c2.rom", 0x800000, 0x00000000),
-    C("magdr_c3.rom", 0x800000, 0x00000000),
-    C("magdr_c4.rom", 0x800000, 0x00000000),
+    C("magdr_c1.rom", 0x400000, 0x00000000),
+    C("magdr_c2.rom", 0x400000, 0x00000000),
+    C("magdr_c3.rom", 0x400000, 0x00000000),
+    C("magdr_c4.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_magdrop3 = neo_rom_table<files_magdrop3, Cart::arcade>();
 constexpr NeoFile files_lastblad[] = {
@@ -1584,26 +1534,21 @@ constexpr NeoFile files_lastblad[] = {
     P("lastb_p2.rom", 0x400000, 0x00000000),
     S("lastb_s1.rom", 0x20000, 0x00000000),
     M("lastb_m1.rom", 0x20000, 0x00000000),
-    V("lastb_v1.rom", 0x800000, 0x00000000),
-    V("lastb_v2.rom", 0x800000, 0x00000000),
+    V("lastb_v1.rom", 0x400000, 0x00000000),
+    V("lastb_v2.rom", 0x400000, 0x00000000),
     V("lastb_v3.rom", 0x400000, 0x00000000),
-    C("lastb_c1.rom", 0x1000000, 0x00000000),
-    C("lastb_c2.rom", 0x1000000, 0x00000000),
-    C("lastb_c3.rom", 0x1000000, 0x00000000),
-    C("lastb_c4.rom", 0x1000000, 0x00000000),
-    C("lastb_c5.rom", 0x1000000, 0x00000000),
-    C("lastb_c6.rom", 0x1000000, 0x00000000),
+    C("lastb_c1.rom", 0x800000, 0x00000000),
+    C("lastb_c2.rom", 0x800000, 0x00000000),
+    C("lastb_c3.rom", 0x800000, 0x00000000),
+    C("lastb_c4.rom", 0x800000, 0x00000000),
+    C("lastb_c5.rom", 0x800000, 0x00000000),
+    C("lastb_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_lastblad = neo_rom_table<files_lastblad, Cart::arcade>();
 constexpr NeoFile files_puzzldpr[] = {
     P("puzzr_p1.rom", 0x100000, 0x00000000),
-    S("puzzl_s1.rom", 0x20000, 0x00000000),
-    M("puzzl_m1.rom", 0x20000, 0x00000000),
-    V("puzzl_v1.rom", 0x100000, 0x00000000),
-    C("puzzl_c1.rom", 0x100000, 0x00000000),
-    C("puzzl_c2.rom", 0x100000, 0x00000000),
 };
-constexpr auto rom_puzzldpr = neo_rom_table<files_puzzldpr, Cart::arcade>();
+constexpr auto rom_puzzldpr = neo_rom_table<files_puzzldpr, files_puzzledp, Cart::arcade>();
 constexpr NeoFile files_irrmaze[] = {
     P("irrma_p1.rom", 0x200000, 0x00000000),
     S("irrma_s1.rom", 0x20000, 0x00000000),
@@ -1632,35 +1577,21 @@ constexpr NeoFile files_shocktro[] = {
     V("shock_v2.rom", 0x400000, 0x00000000),
     V("shock_v3.rom", 0x400000, 0x00000000),
     V("shock_v4.rom", 0x400000, 0x00000000),
-    C("shock_c1.rom", 0x800000, 0x00000000),
-    C("shock_c2.rom", 0x800000, 0x00000000),
-    C("shock_c3.rom", 0x800000, 0x00000000),
-    C("shock_c4.rom", 0x800000, 0x00000000),
-    C("shock_c5.rom", 0x800000, 0x00000000),
-    C("shock_c6.rom", 0x800000, 0x00000000),
-    C("shock_c7.rom", 0x800000, 0x00000000),
-    C("shock_c8.rom", 0x800000, 0x00000000),
+    C("shock_c1.rom", 0x400000, 0x00000000),
+    C("shock_c2.rom", 0x400000, 0x00000000),
+    C("shock_c3.rom", 0x400000, 0x00000000),
+    C("shock_c4.rom", 0x400000, 0x00000000),
+    C("shock_c5.rom", 0x400000, 0x00000000),
+    C("shock_c6.rom", 0x400000, 0x00000000),
+    C("shock_c7.rom", 0x400000, 0x00000000),
+    C("shock_c8.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_shocktro = neo_rom_table<files_shocktro, Cart::arcade>();
 constexpr NeoFile files_shocktrj[] = {
     P("shocj_p1.rom", 0x100000, 0x00000000),
     P("shocj_p2.rom", 0x400000, 0x00000000),
-    S("shock_s1.rom", 0x20000, 0x00000000),
-    M("shock_m1.rom", 0x20000, 0x00000000),
-    V("shock_v1.rom", 0x400000, 0x00000000),
-    V("shock_v2.rom", 0x400000, 0x00000000),
-    V("shock_v3.rom", 0x400000, 0x00000000),
-    V("shock_v4.rom", 0x400000, 0x00000000),
-    C("shock_c1.rom", 0x800000, 0x00000000),
-    C("shock_c2.rom", 0x800000, 0x00000000),
-    C("shock_c3.rom", 0x800000, 0x00000000),
-    C("shock_c4.rom", 0x800000, 0x00000000),
-    C("shock_c5.rom", 0x800000, 0x00000000),
-    C("shock_c6.rom", 0x800000, 0x00000000),
-    C("shock_c7.rom", 0x800000, 0x00000000),
-    C("shock_c8.rom", 0x800000, 0x00000000),
 };
-constexpr auto rom_shocktrj = neo_rom_table<files_shocktrj, Cart::arcade>();
+constexpr auto rom_shocktrj = neo_rom_table<files_shocktrj, files_shocktro, Cart::arcade>();
 constexpr NeoFile files_blazstar[] = {
     P("blazs_p1.rom", 0x100000, 0x00000000),
     P("blazs_p2.rom", 0x200000, 0x00000000),
@@ -1670,14 +1601,14 @@ constexpr NeoFile files_blazstar[] = {
     V("blazs_v2.rom", 0x400000, 0x00000000),
     V("blazs_v3.rom", 0x400000, 0x00000000),
     V("blazs_v4.rom", 0x400000, 0x00000000),
-    C("blazs_c1.rom", 0x800000, 0x00000000),
-    C("blazs_c2.rom", 0x800000, 0x00000000),
-    C("blazs_c3.rom", 0x800000, 0x00000000),
-    C("blazs_c4.rom", 0x800000, 0x00000000),
-    C("blazs_c5.rom", 0x800000, 0x00000000),
-    C("blazs_c6.rom", 0x800000, 0x00000000),
-    C("blazs_c7.rom", 0x800000, 0x00000000),
-    C("blazs_c8.rom", 0x800000, 0x00000000),
+    C("blazs_c1.rom", 0x400000, 0x00000000),
+    C("blazs_c2.rom", 0x400000, 0x00000000),
+    C("blazs_c3.rom", 0x400000, 0x00000000),
+    C("blazs_c4.rom", 0x400000, 0x00000000),
+    C("blazs_c5.rom", 0x400000, 0x00000000),
+    C("blazs_c6.rom", 0x400000, 0x00000000),
+    C("blazs_c7.rom", 0x400000, 0x00000000),
+    C("blazs_c8.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_blazstar = neo_rom_table<files_blazstar, Cart::arcade>();
 constexpr NeoFile files_rbff2[] = {
@@ -1685,15 +1616,15 @@ constexpr NeoFile files_rbff2[] = {
     P("rbff2_p2.rom", 0x400000, 0x00000000),
     S("rbff2_s1.rom", 0x20000, 0x00000000),
     M("rbff2_m1.rom", 0x20000, 0x00000000),
-    V("rbff2_v1.rom", 0x800000, 0x00000000),
-    V("rbff2_v2.rom", 0x800000, 0x00000000),
-    V("rbff2_v3.rom", 0x800000, 0x00000000),
-    C("rbff2_c1.rom", 0x1000000, 0x00000000),
-    C("rbff2_c2.rom", 0x1000000, 0x00000000),
-    C("rbff2_c3.rom", 0x1000000, 0x00000000),
-    C("rbff2_c4.rom", 0x1000000, 0x00000000),
-    C("rbff2_c5.rom", 0x1000000, 0x00000000),
-    C("rbff2_c6.rom", 0x1000000, 0x00000000),
+    V("rbff2_v1.rom", 0x400000, 0x00000000),
+    V("rbff2_v2.rom", 0x400000, 0x00000000),
+    V("rbff2_v3.rom", 0x400000, 0x00000000),
+    C("rbff2_c1.rom", 0x800000, 0x00000000),
+    C("rbff2_c2.rom", 0x800000, 0x00000000),
+    C("rbff2_c3.rom", 0x800000, 0x00000000),
+    C("rbff2_c4.rom", 0x800000, 0x00000000),
+    C("rbff2_c5.rom", 0x800000, 0x00000000),
+    C("rbff2_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_rbff2 = neo_rom_table<files_rbff2, Cart::arcade>();
 constexpr NeoFile files_mslug2[] = {
@@ -1703,10 +1634,10 @@ constexpr NeoFile files_mslug2[] = {
     M("mslug_m1.rom", 0x20000, 0x00000000),
     V("mslug_v1.rom", 0x400000, 0x00000000),
     V("mslug_v2.rom", 0x400000, 0x00000000),
-    C("mslug_c1.rom", 0x1000000, 0x00000000),
-    C("mslug_c2.rom", 0x1000000, 0x00000000),
-    C("mslug_c3.rom", 0x1000000, 0x00000000),
-    C("mslug_c4.rom", 0x1000000, 0x00000000),
+    C("mslug_c1.rom", 0x800000, 0x00000000),
+    C("mslug_c2.rom", 0x800000, 0x00000000),
+    C("mslug_c3.rom", 0x800000, 0x00000000),
+    C("mslug_c4.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_mslug2 = neo_rom_table<files_mslug2, Cart::arcade>();
 constexpr NeoFile files_kof98[] = {
@@ -1718,14 +1649,14 @@ constexpr NeoFile files_kof98[] = {
     V("kof98_v2.rom", 0x400000, 0x00000000),
     V("kof98_v3.rom", 0x400000, 0x00000000),
     V("kof98_v4.rom", 0x400000, 0x00000000),
-    C("kof98_c1.rom", 0x1000000, 0x00000000),
-    C("kof98_c2.rom", 0x1000000, 0x00000000),
-    C("kof98_c3.rom", 0x1000000, 0x00000000),
-    C("kof98_c4.rom", 0x1000000, 0x00000000),
-    C("kof98_c5.rom", 0x1000000, 0x00000000),
-    C("kof98_c6.rom", 0x1000000, 0x00000000),
-    C("kof98_c7.rom", 0x1000000, 0x00000000),
-    C("kof98_c8.rom", 0x1000000, 0x00000000),
+    C("kof98_c1.rom", 0x800000, 0x00000000),
+    C("kof98_c2.rom", 0x800000, 0x00000000),
+    C("kof98_c3.rom", 0x800000, 0x00000000),
+    C("kof98_c4.rom", 0x800000, 0x00000000),
+    C("kof98_c5.rom", 0x800000, 0x00000000),
+    C("kof98_c6.rom", 0x800000, 0x00000000),
+    C("kof98_c7.rom", 0x800000, 0x00000000),
+    C("kof98_c8.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_kof98 = neo_rom_table<files_kof98, Cart::arcade>();
 constexpr NeoFile files_lastbld2[] = {
@@ -1733,15 +1664,15 @@ constexpr NeoFile files_lastbld2[] = {
     P("lastb_p2.rom", 0x400000, 0x00000000),
     S("lastb_s1.rom", 0x20000, 0x00000000),
     M("lastb_m1.rom", 0x20000, 0x00000000),
-    V("lastb_v1.rom", 0x800000, 0x00000000),
-    V("lastb_v2.rom", 0x800000, 0x00000000),
-    V("lastb_v3.rom", 0x800000, 0x00000000),
-    C("lastb_c1.rom", 0x1000000, 0x00000000),
-    C("lastb_c2.rom", 0x1000000, 0x00000000),
-    C("lastb_c3.rom", 0x1000000, 0x00000000),
-    C("lastb_c4.rom", 0x1000000, 0x00000000),
-    C("lastb_c5.rom", 0x1000000, 0x00000000),
-    C("lastb_c6.rom", 0x1000000, 0x00000000),
+    V("lastb_v1.rom", 0x400000, 0x00000000),
+    V("lastb_v2.rom", 0x400000, 0x00000000),
+    V("lastb_v3.rom", 0x400000, 0x00000000),
+    C("lastb_c1.rom", 0x800000, 0x00000000),
+    C("lastb_c2.rom", 0x800000, 0x00000000),
+    C("lastb_c3.rom", 0x800000, 0x00000000),
+    C("lastb_c4.rom", 0x800000, 0x00000000),
+    C("lastb_c5.rom", 0x800000, 0x00000000),
+    C("lastb_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_lastbld2 = neo_rom_table<files_lastbld2, Cart::arcade>();
 constexpr NeoFile files_neocup98[] = {
@@ -1749,12 +1680,12 @@ constexpr NeoFile files_neocup98[] = {
     P("neocu_p2.rom", 0x200000, 0x00000000),
     S("neocu_s1.rom", 0x20000, 0x00000000),
     M("neocu_m1.rom", 0x20000, 0x00000000),
-    V("neocu_v1.rom", 0x800000, 0x00000000),
-    V("neocu_v2.rom", 0x800000, 0x00000000),
-    C("neocu_c1.rom", 0x800000, 0x00000000),
-    C("neocu_c2.rom", 0x800000, 0x00000000),
-    C("neocu_c3.rom", 0x800000, 0x00000000),
-    C("neocu_c4.rom", 0x800000, 0x00000000),
+    V("neocu_v1.rom", 0x400000, 0x00000000),
+    V("neocu_v2.rom", 0x400000, 0x00000000),
+    C("neocu_c1.rom", 0x400000, 0x00000000),
+    C("neocu_c2.rom", 0x400000, 0x00000000),
+    C("neocu_c3.rom", 0x400000, 0x00000000),
+    C("neocu_c4.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_neocup98 = neo_rom_table<files_neocup98, Cart::arcade>();
 constexpr NeoFile files_breakrev[] = {
@@ -1764,12 +1695,12 @@ constexpr NeoFile files_breakrev[] = {
     M("break_m1.rom", 0x20000, 0x00000000),
     V("break_v1.rom", 0x400000, 0x00000000),
     V("break_v2.rom", 0x400000, 0x00000000),
-    C("break_c1.rom", 0x800000, 0x00000000),
-    C("break_c2.rom", 0x800000, 0x00000000),
-    C("break_c3.rom", 0x800000, 0x00000000),
-    C("break_c4.rom", 0x800000, 0x00000000),
-    C("break_c5.rom", 0x800000, 0x00000000),
-    C("break_c6.rom", 0x800000, 0x00000000),
+    C("break_c1.rom", 0x400000, 0x00000000),
+    C("break_c2.rom", 0x400000, 0x00000000),
+    C("break_c3.rom", 0x400000, 0x00000000),
+    C("break_c4.rom", 0x400000, 0x00000000),
+    C("break_c5.rom", 0x400000, 0x00000000),
+    C("break_c6.rom", 0x400000, 0x00000000),
 };
 constexpr auto rom_breakrev = neo_rom_table<files_breakrev, Cart::arcade>();
 constexpr NeoFile files_shocktr2[] = {
@@ -1777,14 +1708,14 @@ constexpr NeoFile files_shocktr2[] = {
     P("shock_p2.rom", 0x400000, 0x00000000),
     S("shock_s1.rom", 0x20000, 0x00000000),
     M("shock_m1.rom", 0x20000, 0x00000000),
-    V("shock_v1.rom", 0x800000, 0x00000000),
-    V("shock_v2.rom", 0x800000, 0x00000000),
-    C("shock_c1.rom", 0x1000000, 0x00000000),
-    C("shock_c2.rom", 0x1000000, 0x00000000),
-    C("shock_c3.rom", 0x1000000, 0x00000000),
-    C("shock_c4.rom", 0x1000000, 0x00000000),
-    C("shock_c5.rom", 0x1000000, 0x00000000),
-    C("shock_c6.rom", 0x1000000, 0x00000000),
+    V("shock_v1.rom", 0x400000, 0x00000000),
+    V("shock_v2.rom", 0x400000, 0x00000000),
+    C("shock_c1.rom", 0x800000, 0x00000000),
+    C("shock_c2.rom", 0x800000, 0x00000000),
+    C("shock_c3.rom", 0x800000, 0x00000000),
+    C("shock_c4.rom", 0x800000, 0x00000000),
+    C("shock_c5.rom", 0x800000, 0x00000000),
+    C("shock_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_shocktr2 = neo_rom_table<files_shocktr2, Cart::arcade>();
 constexpr NeoFile files_flipshot[] = {
@@ -1813,7 +1744,7 @@ constexpr NeoFile files_ctomaday[] = {
     P("ctoma_p2.rom", 0x100000, 0x00000000),
     S("ctoma_s1.rom", 0x20000, 0x00000000),
     M("ctoma_m1.rom", 0x20000, 0x00000000),
-    V("ctoma_v1.rom", 0x800000, 0x00000000),
+    V("ctoma_v1.rom", 0x400000, 0x00000000),
     C("ctoma_c1.rom", 0x400000, 0x00000000),
     C("ctoma_c2.rom", 0x400000, 0x00000000),
     C("ctoma_c3.rom", 0x400000, 0x00000000),
@@ -1825,15 +1756,15 @@ constexpr NeoFile files_mslugx[] = {
     P("mslug_p2.rom", 0x400000, 0x00000000),
     S("mslug_s1.rom", 0x20000, 0x00000000),
     M("mslug_m1.rom", 0x20000, 0x00000000),
-    V("mslug_v1.rom", 0x800000, 0x00000000),
-    V("mslug_v2.rom", 0x800000, 0x00000000),
-    V("mslug_v3.rom", 0x800000, 0x00000000),
-    C("mslug_c1.rom", 0x1000000, 0x00000000),
-    C("mslug_c2.rom", 0x1000000, 0x00000000),
-    C("mslug_c3.rom", 0x1000000, 0x00000000),
-    C("mslug_c4.rom", 0x1000000, 0x00000000),
-    C("mslug_c5.rom", 0x1000000, 0x00000000),
-    C("mslug_c6.rom", 0x1000000, 0x00000000),
+    V("mslug_v1.rom", 0x400000, 0x00000000),
+    V("mslug_v2.rom", 0x400000, 0x00000000),
+    V("mslug_v3.rom", 0x400000, 0x00000000),
+    C("mslug_c1.rom", 0x800000, 0x00000000),
+    C("mslug_c2.rom", 0x800000, 0x00000000),
+    C("mslug_c3.rom", 0x800000, 0x00000000),
+    C("mslug_c4.rom", 0x800000, 0x00000000),
+    C("mslug_c5.rom", 0x800000, 0x00000000),
+    C("mslug_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_mslugx = neo_rom_table<files_mslugx, Cart::arcade>();
 constexpr NeoFile files_kof99[] = {
@@ -1841,54 +1772,40 @@ constexpr NeoFile files_kof99[] = {
     P("kof99_p2.rom", 0x400000, 0x00000000),
     S("kof99_s1.rom", 0x20000, 0x00000000),
     M("kof99_m1.rom", 0x20000, 0x00000000),
-    V("kof99_v1.rom", 0x800000, 0x00000000),
-    V("kof99_v2.rom", 0x800000, 0x00000000),
-    V("kof99_v3.rom", 0x800000, 0x00000000),
-    V("kof99_v4.rom", 0x800000, 0x00000000),
-    C("kof99_c1.rom", 0x1000000, 0x00000000),
-    C("kof99_c2.rom", 0x1000000, 0x00000000),
-    C("kof99_c3.rom", 0x1000000, 0x00000000),
-    C("kof99_c4.rom", 0x1000000, 0x00000000),
-    C("kof99_c5.rom", 0x1000000, 0x00000000),
-    C("kof99_c6.rom", 0x1000000, 0x00000000),
-    C("kof99_c7.rom", 0x1000000, 0x00000000),
-    C("kof99_c8.rom", 0x1000000, 0x00000000),
+    V("kof99_v1.rom", 0x400000, 0x00000000),
+    V("kof99_v2.rom", 0x400000, 0x00000000),
+    V("kof99_v3.rom", 0x400000, 0x00000000),
+    V("kof99_v4.rom", 0x400000, 0x00000000),
+    C("kof99_c1.rom", 0x800000, 0x00000000),
+    C("kof99_c2.rom", 0x800000, 0x00000000),
+    C("kof99_c3.rom", 0x800000, 0x00000000),
+    C("kof99_c4.rom", 0x800000, 0x00000000),
+    C("kof99_c5.rom", 0x800000, 0x00000000),
+    C("kof99_c6.rom", 0x800000, 0x00000000),
+    C("kof99_c7.rom", 0x800000, 0x00000000),
+    C("kof99_c8.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_kof99 = neo_rom_table<files_kof99, Cart::arcade>();
 constexpr NeoFile files_kof99p[] = {
     P("kof9p_p1.rom", 0x100000, 0x00000000),
     P("kof9p_p2.rom", 0x400000, 0x00000000),
-    S("kof99_s1.rom", 0x20000, 0x00000000),
-    M("kof99_m1.rom", 0x20000, 0x00000000),
-    V("kof99_v1.rom", 0x800000, 0x00000000),
-    V("kof99_v2.rom", 0x800000, 0x00000000),
-    V("kof99_v3.rom", 0x800000, 0x00000000),
-    V("kof99_v4.rom", 0x800000, 0x00000000),
-    C("kof99_c1.rom", 0x1000000, 0x00000000),
-    C("kof99_c2.rom", 0x1000000, 0x00000000),
-    C("kof99_c3.rom", 0x1000000, 0x00000000),
-    C("kof99_c4.rom", 0x1000000, 0x00000000),
-    C("kof99_c5.rom", 0x1000000, 0x00000000),
-    C("kof99_c6.rom", 0x1000000, 0x00000000),
-    C("kof99_c7.rom", 0x1000000, 0x00000000),
-    C("kof99_c8.rom", 0x1000000, 0x00000000),
 };
-constexpr auto rom_kof99p = neo_rom_table<files_kof99p, Cart::arcade>();
+constexpr auto rom_kof99p = neo_rom_table<files_kof99p, files_kof99, Cart::arcade>();
 constexpr NeoFile files_garoup[] = {
     P("garou_p1.rom", 0x100000, 0x00000000),
     P("garou_p2.rom", 0x400000, 0x00000000),
     S("garou_s1.rom", 0x20000, 0x00000000),
     M("garou_m1.rom", 0x20000, 0x00000000),
-    V("garou_v1.rom", 0x800000, 0x00000000),
-    V("garou_v2.rom", 0x800000, 0x00000000),
-    C("garou_c1.rom", 0x2000000, 0x00000000),
-    C("garou_c2.rom", 0x2000000, 0x00000000),
-    C("garou_c3.rom", 0x2000000, 0x00000000),
-    C("garou_c4.rom", 0x2000000, 0x00000000),
-    C("garou_c5.rom", 0x2000000, 0x00000000),
-    C("garou_c6.rom", 0x2000000, 0x00000000),
-    C("garou_c7.rom", 0x2000000, 0x00000000),
-    C("garou_c8.rom", 0x2000000, 0x00000000),
+    V("garou_v1.rom", 0x400000, 0x00000000),
+    V("garou_v2.rom", 0x400000, 0x00000000),
+    C("garou_c1.rom", 0x800000, 0x00000000),
+    C("garou_c2.rom", 0x800000, 0x00000000),
+    C("garou_c3.rom", 0x800000, 0x00000000),
+    C("garou_c4.rom", 0x800000, 0x00000000),
+    C("garou_c5.rom", 0x800000, 0x00000000),
+    C("garou_c6.rom", 0x800000, 0x00000000),
+    C("garou_c7.rom", 0x800000, 0x00000000),
+    C("garou_c8.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_garoup = neo_rom_table<files_garoup, Cart::arcade>();
 constexpr NeoFile files_2020bbhe[] = {
@@ -2280,25 +2197,25 @@ constexpr NeoFile files_preisle2[] = {
     P("preis_p2.rom", 0x400000, 0x00000000),
     S("preis_s1.rom", 0x20000, 0x00000000),
     M("preis_m1.rom", 0x20000, 0x00000000),
-    V("preis_v1.rom", 0x800000, 0x00000000),
+    V("preis_v1.rom", 0x400000, 0x00000000),
     V("preis_v2.rom", 0x400000, 0x00000000),
-    C("preis_c1.rom", 0x1000000, 0x00000000),
-    C("preis_c2.rom", 0x1000000, 0x00000000),
-    C("preis_c3.rom", 0x1000000, 0x00000000),
-    C("preis_c4.rom", 0x1000000, 0x00000000),
-    C("preis_c5.rom", 0x1000000, 0x00000000),
-    C("preis_c6.rom", 0x1000000, 0x00000000),
+    C("preis_c1.rom", 0x800000, 0x00000000),
+    C("preis_c2.rom", 0x800000, 0x00000000),
+    C("preis_c3.rom", 0x800000, 0x00000000),
+    C("preis_c4.rom", 0x800000, 0x00000000),
+    C("preis_c5.rom", 0x800000, 0x00000000),
+    C("preis_c6.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_preisle2 = neo_rom_table<files_preisle2, Cart::arcade>();
 constexpr NeoFile files_ganryu[] = {
     P("ganry_p1.rom", 0x100000, 0x00000000),
     S("ganry_s1.rom", 0x20000, 0x00000000),
     M("ganry_m1.rom", 0x20000, 0x00000000),
-    V("ganry_v1.rom", 0x800000, 0x00000000),
-    C("ganry_c1.rom", 0x1000000, 0x00000000),
-    C("ganry_c2.rom", 0x1000000, 0x00000000),
-    C("ganry_c3.rom", 0x1000000, 0x00000000),
-    C("ganry_c4.rom", 0x1000000, 0x00000000),
+    V("ganry_v1.rom", 0x400000, 0x00000000),
+    C("ganry_c1.rom", 0x800000, 0x00000000),
+    C("ganry_c2.rom", 0x800000, 0x00000000),
+    C("ganry_c3.rom", 0x800000, 0x00000000),
+    C("ganry_c4.rom", 0x800000, 0x00000000),
 };
 constexpr auto rom_ganryu = neo_rom_table<files_ganryu, Cart::arcade>();
 // clang-format on

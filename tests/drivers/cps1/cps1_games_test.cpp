@@ -2,6 +2,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "inptport.h"
 #include "region.h"
 #include "romload.h"
+#include "support/rom_regions.h"
 
 namespace {
 
@@ -30,44 +32,9 @@ const GameRecord* find_game(const std::string& name) {
   return nullptr;
 }
 
-uint32_t group_size(uint32_t word) { return ((word & ROM_GROUPMASK) >> 12) + 1; }
-uint32_t skip_bytes(uint32_t word) { return (word & ROM_SKIPMASK) >> 16; }
-
-// How often each byte of a region is written by its file entries, walking
-// every chunk with its group and skip; fails on a byte outside the region.
-std::vector<int> region_coverage(const RomModule* region, const char* game) {
-  std::vector<int> hits(rom_region_length(region), 0);
-  for (const RomModule* f = romlist_file_start(region); f != nullptr; f = romlist_file_advance(f)) {
-    uint32_t flags = f->length;
-    for (const RomModule* c = romlist_chunk_start(f); c != nullptr; c = romlist_chunk_advance(c)) {
-      if (!(c->length & ROM_INHERITFLAGS)) flags = c->length;
-      const uint32_t group = group_size(flags), step = group + skip_bytes(flags);
-      const uint64_t length = rom_entry_length(c);
-      for (uint64_t k = 0; k < length; k++) {
-        const uint64_t at = c->offset + (k / group) * step + k % group;
-        if (at >= hits.size()) {
-          ADD_FAILURE() << game << ": " << f->name << " writes past its region at 0x" << std::hex << at;
-          return hits;
-        }
-        hits[at]++;
-      }
-    }
-  }
-  return hits;
-}
-
-struct RegionView {
-  int number;
-  uint32_t length;
-  const RomModule* entry;
-};
-
-std::vector<RegionView> regions_of(const GameRecord* g) {
-  std::vector<RegionView> v;
-  for (const RomModule* r = romlist_region_start(g); r != nullptr; r = romlist_region_advance(r))
-    v.push_back({int(rom_region_number(r)), rom_region_length(r), r});
-  return v;
-}
+using vorn_test::region_coverage;
+using vorn_test::RegionView;
+using vorn_test::regions_of;
 
 bool is_qsound(const GameRecord* g) { return g->machine == &machine_driver_qsound; }
 
@@ -398,6 +365,7 @@ TEST(Cps1GameList, FlagsMarkTheVerticalGamesAndKodb) {
   }
   EXPECT_EQ(game("1941").flags, 6u);
   EXPECT_EQ(game("kodb").flags, 0x8u);
+  EXPECT_NE(game("kodb").flags & GAME_FLAG_WARNING_MASK, 0u) << "the warning screen reports it";
 }
 
 TEST(Cps1GameList, TextsOfEachRecord) {
@@ -457,6 +425,262 @@ TEST(Cps1GameList, BuiltInGameListStartsWithTheCps1Records) {
   const std::vector<const GameRecord*> list = cps1_list();
   ASSERT_GE(game_list_count(), int(list.size()));
   for (size_t i = 0; i < list.size(); i++) EXPECT_EQ(game_list[i], list[i]);
+}
+
+// ---- input ports
+
+using Port = std::vector<InputPortDef>;
+
+uint32_t type_of(const InputPortDef& d) { return d.type & IPT_TYPE_MASK; }
+
+// The ports of a definition list (entries after each PORT_START), up to the
+// end entry; fails when the list has no end within reason.
+std::vector<Port> ports_of(const InputPortDef* defs) {
+  std::vector<Port> ports;
+  for (int i = 0; i < 2000; i++) {
+    const InputPortDef& d = defs[i];
+    if (type_of(d) == IPT_END) return ports;
+    if (type_of(d) == PORT_START)
+      ports.emplace_back();
+    else if (ports.empty())
+      ADD_FAILURE() << "entry before the first PORT_START";
+    else
+      ports.back().push_back(d);
+  }
+  ADD_FAILURE() << "no end entry";
+  return ports;
+}
+
+std::vector<std::string> dip_names(const InputPortDef* defs) {
+  std::vector<std::string> v;
+  for (const Port& p : ports_of(defs))
+    for (const InputPortDef& d : p)
+      if (type_of(d) == IPT_DIPSWITCH_NAME) v.push_back(d.name);
+  return v;
+}
+
+TEST(Cps1InputPorts, PortAndSwitchCountsOfEachSet) {
+  struct Row {
+    const char* set;
+    size_t ports;
+    size_t dips;
+  };
+  const Row table[] = {
+      {"forgottn", 7, 20}, {"ghouls", 5, 16},   {"strider", 5, 15},  {"dwj", 5, 18},      {"willow", 5, 14},
+      {"unsquad", 5, 18},  {"ffight", 5, 15},   {"1941", 5, 16},     {"mercs", 6, 16},    {"mtwins", 5, 17},
+      {"msword", 5, 15},   {"cawing", 5, 17},   {"nemo", 5, 16},     {"sf2", 6, 17},      {"sf2j", 6, 17},
+      {"3wonders", 5, 14}, {"kod", 6, 17},      {"captcomm", 5, 15}, {"knights", 6, 17},  {"varth", 5, 16},
+      {"cworld2j", 5, 15}, {"wof", 6, 1},       {"dino", 6, 1},      {"punisher", 5, 1},  {"slammast", 7, 1},
+      {"pnickj", 5, 17},   {"qad", 5, 15},      {"qadj", 5, 18},     {"qtono2", 5, 18},   {"pang3", 5, 1},
+      {"megaman", 5, 17},
+  };
+  for (const Row& r : table) {
+    SCOPED_TRACE(r.set);
+    EXPECT_EQ(ports_of(game(r.set).input_ports).size(), r.ports);
+    EXPECT_EQ(dip_names(game(r.set).input_ports).size(), r.dips);
+  }
+}
+
+TEST(Cps1InputPorts, SwitchNamesAreExactlyTheBoardsListInOrderOfFirstUse) {
+  const std::vector<std::string> want = {
+      "Coin A", "Coin B", "Demo Sounds", "Flip Screen", "Unknown", "Service Mode", "Freeze", "Cabinet", "Difficulty",
+      "Bonus Life", "Lives", "Allow Continue", "Continue Coinage ?", "Free Play", "Turbo Mode", "Nando Speed",
+      "Stage Magic Continue (power up?)", "Vitality", "2 Coins to Start, 1 to Continue", "Unused",
+      "Difficulty Level 1", "Difficulty Level 2", "Life Bar", "Bullet's Speed", "Initial Vitality", "Coinage",
+      "Coin Slots", "Max Players", "Level 1", "Level 2", "Stage Select", "Difficulty Level (Enemy Strength)",
+      "Difficulty Level (Player Strength)", "2 Players Game", "Action Lives", "Action Difficulty", "Shooting Lives",
+      "Shooting Difficulty", "Puzzle Lives", "Puzzle Difficulty", "Difficulty 1", "Difficulty 2",
+      "Player speed and vitality consumption", "Enemy's vitality and attack power",
+      "Test Mode (Use with Service Mode)", "Extend", "Wisdom", "2 Player Game", "Time", "Voice", "Unknkown",
+      "Vs Play Mode"};
+  std::vector<std::string> first_use;
+  std::set<const InputPortDef*> done;
+  for (const GameRecord* g : cps1_list()) {
+    if (!done.insert(g->input_ports).second) continue;
+    for (const std::string& n : dip_names(g->input_ports))
+      if (std::find(first_use.begin(), first_use.end(), n) == first_use.end()) first_use.push_back(n);
+  }
+  EXPECT_EQ(first_use, want);
+}
+
+// Every bit of a port belongs to one entry; a switch's settings lie in its
+// mask and one of them is its default; the DIP banks are bytes.
+TEST(Cps1InputPorts, EveryBitHasOneOwnerAndSwitchesAreWellFormed) {
+  std::set<const InputPortDef*> done;
+  for (const GameRecord* g : cps1_list()) {
+    if (!done.insert(g->input_ports).second) continue;
+    SCOPED_TRACE(g->name);
+    const std::vector<Port> ports = ports_of(g->input_ports);
+    for (size_t p = 0; p < ports.size(); p++) {
+      SCOPED_TRACE("port " + std::to_string(p));
+      uint32_t owned = 0;
+      const Port& port = ports[p];
+      for (size_t i = 0; i < port.size(); i++) {
+        const InputPortDef& d = port[i];
+        const uint32_t t = type_of(d);
+        if (t == IPT_DIPSWITCH_SETTING || t == IPT_EXTENSION) continue;
+        EXPECT_EQ(owned & d.mask, 0u) << "bits 0x" << std::hex << (owned & d.mask) << " claimed twice";
+        EXPECT_NE(d.mask, 0u);
+        owned |= d.mask;
+        if (t != IPT_DIPSWITCH_NAME) {
+          if (t != IPT_DIAL) {
+            EXPECT_EQ(d.default_value, d.mask) << "active-low input " << i;
+          }
+          continue;
+        }
+        size_t k = i + 1;
+        if (k < port.size() && port[k].type == IPT_CODE_EXTENSION) k++;
+        std::set<uint16_t> values;
+        for (; k < port.size() && type_of(port[k]) == IPT_DIPSWITCH_SETTING; k++) {
+          EXPECT_EQ(port[k].default_value & ~d.mask, 0) << d.name;
+          EXPECT_TRUE(values.insert(port[k].default_value).second) << d.name << ": a value twice";
+        }
+        EXPECT_GE(values.size(), 2u) << d.name;
+        EXPECT_EQ(values.count(d.default_value), 1u) << d.name << ": default is no setting";
+      }
+      const bool dial = g->input_ports == game("forgottn").input_ports && p >= 5;
+      const uint32_t width = p == 4 ? 0xffff : dial ? 0x0fff : 0xff;
+      EXPECT_EQ(owned, width);
+    }
+  }
+}
+
+TEST(Cps1InputPorts, ServiceInputOnBitSixOfPortZero) {
+  const InputPortDef* sf2_sets[] = {game("sf2").input_ports, game("sf2j").input_ports};
+  const InputPortDef* eeprom_sets[] = {game("wof").input_ports, game("dino").input_ports, game("punisher").input_ports,
+                                       game("slammast").input_ports, game("pang3").input_ports};
+  std::set<const InputPortDef*> done;
+  for (const GameRecord* g : cps1_list()) {
+    if (!done.insert(g->input_ports).second) continue;
+    SCOPED_TRACE(g->name);
+    const Port port0 = ports_of(g->input_ports).at(0);
+    const auto it = std::find_if(port0.begin(), port0.end(), [](const InputPortDef& d) { return d.mask == 0x40; });
+    ASSERT_NE(it, port0.end());
+    const bool sf2 = std::count(std::begin(sf2_sets), std::end(sf2_sets), g->input_ports) != 0;
+    const bool eeprom = std::count(std::begin(eeprom_sets), std::end(eeprom_sets), g->input_ports) != 0;
+    if (sf2) {
+      EXPECT_EQ(it->type, uint32_t(IPT_SERVICE));
+      EXPECT_EQ(it->name, IP_NAME_DEFAULT);
+      EXPECT_FALSE(it + 1 != port0.end() && (it + 1)->type == IPT_CODE_EXTENSION);
+    } else if (eeprom) {
+      EXPECT_EQ(it->type, uint32_t(IPT_SERVICE));
+      EXPECT_STREQ(it->name, "Service Mode");
+      ASSERT_NE(it + 1, port0.end());
+      EXPECT_EQ((it + 1)->type, IPT_CODE_EXTENSION);
+      EXPECT_EQ((it + 1)->mask, 0x2f);
+      EXPECT_EQ((it + 1)->default_value, CODE_NONE);
+    } else {
+      EXPECT_EQ(it->type, uint32_t(IPT_UNKNOWN));
+    }
+  }
+}
+
+TEST(Cps1InputPorts, EepromBoardsHaveOnlyTheFreezeSwitch) {
+  for (const char* set : {"wof", "dino", "punisher", "slammast", "pang3"}) {
+    SCOPED_TRACE(set);
+    const std::vector<Port> ports = ports_of(game(set).input_ports);
+    for (size_t p = 0; p < ports.size(); p++)
+      for (const InputPortDef& d : ports[p]) {
+        if (type_of(d) != IPT_DIPSWITCH_NAME) continue;
+        EXPECT_EQ(p, 3u);
+        EXPECT_EQ(d.mask, 0x08);
+        EXPECT_STREQ(d.name, "Freeze");
+      }
+    for (size_t p = 1; p <= 3; p++)
+      for (const InputPortDef& d : ports[p]) {
+        const uint32_t t = type_of(d);
+        EXPECT_TRUE(t == IPT_UNKNOWN || t == IPT_DIPSWITCH_NAME || t == IPT_DIPSWITCH_SETTING);
+      }
+  }
+}
+
+TEST(Cps1InputPorts, ForgottnDialsAndServiceToggle) {
+  const std::vector<Port> ports = ports_of(game("forgottn").input_ports);
+  ASSERT_EQ(ports.size(), 7u);
+  for (int p = 5; p <= 6; p++) {
+    SCOPED_TRACE(p);
+    ASSERT_EQ(ports[p].size(), 2u);
+    EXPECT_EQ(ports[p][0].mask, 0x0fff);
+    EXPECT_EQ(ports[p][0].type, IPT_DIAL | (p == 5 ? IPF_PLAYER1 : IPF_PLAYER2));
+    EXPECT_EQ(ports[p][1].type, ipt_extension(100, 20));
+  }
+  const Port& bank_b = ports[2];
+  const auto service = std::find_if(bank_b.begin(), bank_b.end(),
+                                    [](const InputPortDef& d) { return d.name && std::string(d.name) == "Service Mode"; });
+  ASSERT_NE(service, bank_b.end());
+  EXPECT_EQ(service->type, IPT_DIPSWITCH_NAME | IPF_TOGGLE);
+  EXPECT_EQ((service + 1)->type, IPT_CODE_EXTENSION);
+  EXPECT_EQ((service + 1)->mask, 0x2f);
+  const auto freeze = std::find_if(bank_b.begin(), bank_b.end(),
+                                   [](const InputPortDef& d) { return d.name && std::string(d.name) == "Freeze"; });
+  ASSERT_NE(freeze, bank_b.end());
+  EXPECT_EQ(freeze->mask, 0x80);
+}
+
+// ghouls entry for entry.
+TEST(Cps1InputPorts, GhoulsSetByteExact) {
+  constexpr uint32_t S = PORT_START, N = IPT_DIPSWITCH_NAME, V = IPT_DIPSWITCH_SETTING, U = IPT_UNKNOWN;
+  const char* const D = IP_NAME_DEFAULT;
+  auto coin = [](int shift) {
+    std::vector<InputPortDef> v = {{uint16_t(7 << shift), uint16_t(7 << shift), N, shift ? "Coin B" : "Coin A"}};
+    const std::pair<int, const char*> c[] = {{0, "4 Coins/1 Credit"}, {1, "3 Coins/1 Credit"}, {2, "2 Coins/1 Credit"},
+                                             {7, "1 Coin/1 Credit"},  {6, "1 Coin/2 Credits"}, {5, "1 Coin/3 Credits"},
+                                             {4, "1 Coin/4 Credits"}, {3, "1 Coin/6 Credits"}};
+    for (const auto& [value, text] : c) v.push_back({0, uint16_t(value << shift), V, text});
+    return v;
+  };
+  auto unknown = [](uint16_t m) {
+    return std::vector<InputPortDef>{{m, m, N, "Unknown"}, {0, m, V, "Off"}, {0, 0, V, "On"}};
+  };
+  std::vector<InputPortDef> want = {
+      {0, 0, S, nullptr},
+      {0x01, 0x01, IPT_COIN1, D}, {0x02, 0x02, IPT_COIN2, D}, {0x04, 0x04, IPT_SERVICE1, D}, {0x08, 0x08, U, D},
+      {0x10, 0x10, IPT_START1, D}, {0x20, 0x20, IPT_START2, D}, {0x40, 0x40, U, D}, {0x80, 0x80, U, D},
+      {0, 0, S, nullptr}};
+  auto add = [&want](const std::vector<InputPortDef>& v) { want.insert(want.end(), v.begin(), v.end()); };
+  add(coin(0));
+  add(coin(3));
+  add(unknown(0x40));
+  add({{0x80, 0x80, N, "Cabinet"}, {0, 0x80, V, "Upright"}, {0, 0, V, "Cocktail"}, {0, 0, S, nullptr}});
+  add({{0x07, 0x07, N, "Difficulty"}, {0, 4, V, "Easier"}, {0, 5, V, "Very Easy"}, {0, 6, V, "Easy"},
+       {0, 7, V, "Normal"}, {0, 3, V, "Difficult"}, {0, 2, V, "Hard"}, {0, 1, V, "Very Hard"}, {0, 0, V, "Hardest"}});
+  add(unknown(0x08));
+  add({{0x30, 0x30, N, "Bonus Life"}, {0, 0x20, V, "10K, 30K and every 30K"}, {0, 0x10, V, "20K, 50K and every 70K"},
+       {0, 0x30, V, "30K, 60K and every 70K"}, {0, 0x00, V, "40K, 70K and every 80K"}});
+  add(unknown(0x40));
+  add(unknown(0x80));
+  add({{0, 0, S, nullptr}, {0x03, 0x03, N, "Lives"}, {0, 3, V, "3"}, {0, 2, V, "4"}, {0, 1, V, "5"}, {0, 0, V, "6"}});
+  add(unknown(0x04));
+  add(unknown(0x08));
+  add({{0x10, 0x10, N, "Flip Screen"}, {0, 0x10, V, "Off"}, {0, 0, V, "On"},
+       {0x20, 0x20, N, "Demo Sounds"}, {0, 0, V, "Off"}, {0, 0x20, V, "On"},
+       {0x40, 0x40, N, "Allow Continue"}, {0, 0, V, "No"}, {0, 0x40, V, "Yes"},
+       {0x80, 0x80, N, "Service Mode"}, {0, 0x80, V, "Off"}, {0, 0, V, "On"},
+       {0, 0, S, nullptr}});
+  for (uint32_t player : {IPF_PLAYER1, IPF_PLAYER2}) {
+    const int sh = player == IPF_PLAYER1 ? 0 : 8;
+    const uint32_t types[] = {IPT_JOYSTICK_RIGHT, IPT_JOYSTICK_LEFT, IPT_JOYSTICK_DOWN, IPT_JOYSTICK_UP,
+                              IPT_BUTTON1,        IPT_BUTTON2,       IPT_BUTTON3};
+    for (int b = 0; b < 7; b++) want.push_back({uint16_t(1 << (b + sh)), uint16_t(1 << (b + sh)), types[b] | player, D});
+    want.push_back({uint16_t(0x80 << sh), uint16_t(0x80 << sh), U, D});
+  }
+  want.push_back({0, 0, IPT_END, nullptr});
+
+  const InputPortDef* got = game("ghouls").input_ports;
+  for (size_t i = 0; i < want.size(); i++) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    EXPECT_EQ(got[i].mask, want[i].mask);
+    EXPECT_EQ(got[i].default_value, want[i].default_value);
+    EXPECT_EQ(got[i].type, want[i].type);
+    if (want[i].name == nullptr || want[i].name == D)
+      EXPECT_EQ(got[i].name, want[i].name);
+    else
+      EXPECT_STREQ(got[i].name, want[i].name);
+    if (got[i].type == IPT_END) break;
+  }
+  const std::vector<Port> ports = ports_of(got);
+  EXPECT_EQ(ports.size(), 5u);
+  EXPECT_EQ(dip_names(got).size(), 16u);
 }
 
 }  // namespace
