@@ -1,19 +1,8 @@
-// Stand-in for the user interface's screens, setup-menu pages, profiler and
-// graphics viewer until they land: nothing shown, every page straight back
-// to the menu.
+// Stand-in for the memory-card and cheat pages, the profiler and the graphics
+// viewer until they land: nothing shown, every page straight back to the
+// menu.
 #include "placeholders/stages.h"
 
-int ui_disclaimer_screen(HostBitmap*) { return 0; }
-int ui_warnings_screen(HostBitmap*) { return 0; }
-
-int ui_dip_switch_page(HostBitmap*, int) { return 0; }
-int ui_general_input_page(HostBitmap*, int) { return 0; }
-int ui_game_input_page(HostBitmap*, int) { return 0; }
-int ui_analog_page(HostBitmap*, int) { return 0; }
-int ui_calibration_page(HostBitmap*, int) { return 0; }
-int ui_bookkeeping_page(HostBitmap*, int) { return 0; }
-int ui_game_info_page(HostBitmap*, int) { return 0; }
-int ui_history_page(HostBitmap*, int) { return 0; }
 int ui_memcard_page(HostBitmap*, int) { return 0; }
 int cheat_top_menu(HostBitmap*, int) { return 0; }
 

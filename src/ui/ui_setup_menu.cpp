@@ -9,6 +9,8 @@
 #include "osdepend.h"
 #include "input.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_info.h"
+#include "ui/ui_settings.h"
 #include "placeholders/stages.h"
 #include "ui/uitext.h"
 
