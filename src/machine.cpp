@@ -19,6 +19,7 @@
 #include "ui/ui_info.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
+#include "video/artwork.h"
 #include "video/blockmove.h"
 #include "video/gfx.h"
 #include "video/palette.h"

@@ -7,6 +7,4 @@ const GameRecord neogeo_bios_record = {
     nullptr, nullptr, nullptr, nullptr, GAME_FLAG_NOT_A_GAME,
 };
 
-const GameRecord* const cps1_game_records[] = {nullptr};
-const GameRecord* const cps2_game_records[] = {nullptr};
 const GameRecord* const neogeo_game_records[] = {nullptr};

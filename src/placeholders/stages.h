@@ -23,19 +23,6 @@ struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
 
-// ---- video (placeholders/video.cpp)
-extern void* backdrop_art;
-extern void* overlay_art;
-extern HostBitmap* art_screen;
-void artwork_apply(HostBitmap* art, HostBitmap* bitmap, int full_refresh);
-void artwork_close();
-
-// The vector display's flicker and beam intensity: two values kept, nothing drawn.
-float vector_flicker_get();
-void vector_flicker_set(float flicker);
-float vector_intensity_get();
-void vector_intensity_set(float intensity);
-
 // ---- user interface (placeholders/ui.cpp)
 // Pages behind the setup menu's items: each goes straight back to the menu.
 int ui_memcard_page(HostBitmap* bitmap, int state);

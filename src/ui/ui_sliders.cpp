@@ -14,6 +14,7 @@
 #include "timer.h"
 #include "ui/ui_draw.h"
 #include "ui/uitext.h"
+#include "video/vector.h"
 
 namespace {
 

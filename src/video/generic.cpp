@@ -11,6 +11,7 @@
 #include "state.h"
 #include "video/copybitmap.h"
 #include "video/drawing.h"
+#include "video/memory_fail.h"
 
 uint8_t* videoram;
 int32_t videoram_size;
@@ -33,7 +34,7 @@ int generic_vh_start() {
     return 1;
   }
   if (videoram_size < 0) return 1;
-  videoram_dirty = static_cast<uint8_t*>(std::malloc(size_t(videoram_size)));
+  videoram_dirty = video_memory_fails() ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(videoram_size)));
   if (videoram_dirty == nullptr) return 1;
   std::memset(videoram_dirty, 1, size_t(videoram_size));
   generic_tmp_bitmap = bitmap_create_screen_depth(Machine->drv->screen_width, Machine->drv->screen_height);

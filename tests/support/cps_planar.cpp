@@ -1,5 +1,8 @@
 #include "support/cps_planar.h"
 
+#include <cstring>
+#include <utility>
+
 namespace vorn_test {
 
 std::vector<uint8_t> cps_planar_encode(const std::vector<uint8_t>& packed) {
@@ -27,6 +30,24 @@ PackedAt cps_packed_at(int set, uint32_t element, int x, int y) {
 void cps_packed_put(std::vector<uint8_t>& packed, int set, uint32_t element, int x, int y, int pen) {
   const PackedAt at = cps_packed_at(set, element, x, y);
   packed[at.byte] = uint8_t((packed[at.byte] & ~(0xf << at.shift)) | ((pen & 0xf) << at.shift));
+}
+
+void cps2_shuffle(uint64_t* u, size_t n) {
+  if (n <= 2) return;
+  const size_t half = n / 2;
+  for (size_t i = 0; i < half / 2; i++) std::swap(u[half / 2 + i], u[half + i]);
+  cps2_shuffle(u, half);
+  cps2_shuffle(u + half, half);
+}
+
+void cps2_shuffle_blocks(std::vector<uint8_t>& rom) {
+  constexpr size_t block = 0x200000;
+  for (size_t at = 0; at + block <= rom.size(); at += block) {
+    std::vector<uint64_t> units(block / 8);
+    std::memcpy(units.data(), rom.data() + at, block);
+    cps2_shuffle(units.data(), units.size());
+    std::memcpy(rom.data() + at, units.data(), block);
+  }
 }
 
 }  // namespace vorn_test

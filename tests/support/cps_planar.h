@@ -25,4 +25,11 @@ PackedAt cps_packed_at(int set, uint32_t element, int x, int y);
 // Sets that pixel's pen in packed data large enough to hold it.
 void cps_packed_put(std::vector<uint8_t>& packed, int set, uint32_t element, int x, int y, int pen);
 
+// The shuffle the CPS2 ROM board applies to 8-byte units, the inverse of
+// cps2_unshuffle: the exchange of the middle quarters first, then each half
+// shuffled.  n a power of two.
+void cps2_shuffle(uint64_t* units, size_t n);
+// Every whole 2 MB block of a ROM image shuffled in place.
+void cps2_shuffle_blocks(std::vector<uint8_t>& rom);
+
 }  // namespace vorn_test

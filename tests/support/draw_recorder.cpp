@@ -1,5 +1,7 @@
 #include "support/draw_recorder.h"
 
+#include <algorithm>
+
 namespace vorn_test {
 
 namespace {
@@ -23,6 +25,22 @@ std::vector<DrawgfxCall> DrawRecorder::draws() const {
   std::vector<DrawgfxCall> out;
   for (const RecordedDraw& r : calls_)
     if (!r.is_box) out.push_back(r.draw);
+  return out;
+}
+
+std::map<int, std::string> DrawRecorder::text_rows(int font_width) const {
+  std::map<int, std::vector<const DrawgfxCall*>> rows;
+  for (const RecordedDraw& r : calls_)
+    if (!r.is_box) rows[r.draw.y].push_back(&r.draw);
+  std::map<int, std::string> out;
+  for (auto& [y, row] : rows) {
+    std::stable_sort(row.begin(), row.end(), [](const DrawgfxCall* a, const DrawgfxCall* b) { return a->x < b->x; });
+    std::string& text = out[y];
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0 && row[i]->x != row[i - 1]->x + font_width) text += '|';
+      text += char(row[i]->code);
+    }
+  }
   return out;
 }
 

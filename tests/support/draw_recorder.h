@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "video/drawgfx.h"
@@ -39,6 +41,9 @@ class DrawRecorder {
   // The front-end calls only.
   std::vector<DrawgfxCall> draws() const;
   std::vector<BoxFillCall> boxes() const;
+  // The characters drawn, as text by screen row (y) from left to right;
+  // characters further apart than font_width show a '|' between them.
+  std::map<int, std::string> text_rows(int font_width) const;
   void clear() { calls_.clear(); }
 
  private:

@@ -12,6 +12,8 @@
 #include "osdepend.h"
 #include "support/input_fake.h"
 #include "support/trace.h"
+#include "video/display.h"
+#include "video/memory_fail.h"
 
 namespace vorn_test {
 
@@ -46,6 +48,7 @@ struct State {
   bool answer = true;
   bool starting = false;
   ControlCode answer_key = CODE_NONE;  // held by the host, CODE_NONE for none
+  const HostDisplayOps* forward = nullptr;
 };
 State state;
 
@@ -73,16 +76,22 @@ int display_open(int width, int height, int depth, int fps, uint32_t attributes,
   trace_add("host display_open");
   if (state.fail_display) return 1;
   state.display = HeadlessDisplay{width, height, depth, fps, attributes, orientation, 0, 0, 0, 0, true};
+  // What the real display keeps for the palette set-up: direct colour pens
+  // take their components from the mode opened.
+  display_attributes = attributes;
+  display_depth = depth == 32 ? 32 : 16;
   state.frames_since_open = 0;
   osd_quit_requested = 0;  // the quit of an earlier run
   state.starting = state.answer;
-  return 0;
+  return state.forward != nullptr ? state.forward->display_open(width, height, depth, fps, attributes, orientation)
+                               : 0;
 }
 
 void display_close() {
   trace_add("host display_close");
   state.display.open = false;
   end_answering();
+  if (state.forward != nullptr) state.forward->display_close();
 }
 
 void set_display_area(int min_x, int max_x, int min_y, int max_y) {
@@ -90,11 +99,12 @@ void set_display_area(int min_x, int max_x, int min_y, int max_y) {
   state.display.max_x = max_x;
   state.display.min_y = min_y;
   state.display.max_y = max_y;
+  if (state.forward != nullptr) state.forward->set_display_area(min_x, max_x, min_y, max_y);
 }
 
-void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
+void frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds) {
   if (state.starting) {
-    // A frame of the start-up screens: not counted, not traced.
+    // A frame of the start-up screens: not counted, traced or passed on.
     hold_answer(state.answer_key == KEYCODE_O ? KEYCODE_K : KEYCODE_O);
     return;
   }
@@ -103,7 +113,9 @@ void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   state.leds = leds;
   state.last_bitmap = bitmap;
   state.pixels.clear();
-  if (bitmap != nullptr && (bitmap->depth == 15 || bitmap->depth == 16)) {
+  if (state.forward != nullptr) {
+    state.forward->frame_update(bitmap, debug_bitmap, leds);
+  } else if (bitmap != nullptr && (bitmap->depth == 15 || bitmap->depth == 16)) {
     for (int y = 0; y < bitmap->height; y++) {
       const uint16_t* row = static_cast<const uint16_t*>(bitmap->line[y]);
       state.pixels.insert(state.pixels.end(), row, row + bitmap->width);
@@ -114,10 +126,15 @@ void frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   if (state.frame_hook) state.frame_hook();
 }
 
-int frame_skipped() { return state.skip ? 1 : 0; }
+int frame_skipped() {
+  if (state.forward != nullptr) return state.forward->frame_skipped();
+  return state.skip ? 1 : 0;
+}
 // The start-up screens' drawing is left out too.
 void dirty_rect(int x1, int y1, int x2, int y2) {
-  if (!state.starting) state.dirty_rects.push_back({x1, y1, x2, y2});
+  if (state.starting) return;
+  state.dirty_rects.push_back({x1, y1, x2, y2});
+  if (state.forward != nullptr) state.forward->dirty_rect(x1, y1, x2, y2);
 }
 
 int library_init() { return state.fail_library ? 1 : 0; }
@@ -192,6 +209,7 @@ const HostInputOps headless_input = {input_init,   input_close,     key_list,   
 HeadlessHost::HeadlessHost() {
   state = State{};
   osd_bitmap_fail_countdown = 0;
+  video_memory_fail_countdown = 0;
   osd_quit_requested = 0;
   host_ops_override(&headless_display, &headless_audio, &headless_input);
   osd_run_loop_enter_hook = end_answering;
@@ -201,18 +219,23 @@ HeadlessHost::~HeadlessHost() {
   osd_run_loop_enter_hook = nullptr;
   end_answering();
   host_ops_override(nullptr, nullptr, nullptr);
+  display_attributes = 0;
+  display_depth = 16;
   osd_quit_requested = 0;
   state = State{};
   osd_bitmap_fail_countdown = 0;
+  video_memory_fail_countdown = 0;
 }
 
 void HeadlessHost::quit_after_frames(int frames) { state.quit_after = frames; }
 void HeadlessHost::answer_startup_screens(bool answer) { state.answer = answer; }
+void HeadlessHost::use_display(const HostDisplayOps* ops) { state.forward = ops; }
 void HeadlessHost::fail_sound_init(bool fail) { state.fail_sound = fail; }
 void HeadlessHost::fail_display_open(bool fail) { state.fail_display = fail; }
 void HeadlessHost::fail_audio_library(bool fail) { state.fail_library = fail; }
 void HeadlessHost::on_frame(std::function<void()> hook) { state.frame_hook = std::move(hook); }
 void HeadlessHost::fail_bitmap_alloc(int n) { osd_bitmap_fail_countdown = n; }
+void HeadlessHost::fail_video_memory_alloc(int n) { video_memory_fail_countdown = n; }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
 void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
 int HeadlessHost::frames() const { return state.frames; }

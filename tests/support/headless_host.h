@@ -15,6 +15,7 @@
 #include <vector>
 
 struct HostBitmap;
+struct HostDisplayOps;
 
 namespace vorn_test {
 
@@ -49,8 +50,13 @@ class HeadlessHost {
   // warning and the information screen), each frame types O or K in turn on
   // the host's own keyboard and on a live FakeInputLibrary, so the screens
   // end within a few frames; those frames (and the screens' dirty marks and
-  // full-redraw request) are not counted, traced or handed to the frame hook.  On by default; a test of the screens turns it off.
+  // full-redraw request) are not counted, traced, passed on or handed to the
+  // frame hook.  On by default; a test of the screens turns it off.
   void answer_startup_screens(bool answer);
+  // Passes the display calls on to these operations as well (for example
+  // the machine's own, whose frame update blits into the memory screen);
+  // the frame's pixels are then not copied, and their frame skipping counts.
+  void use_display(const HostDisplayOps* ops);
   // Makes the next opening of a device fail.
   void fail_sound_init(bool fail);
   void fail_display_open(bool fail);
@@ -59,6 +65,9 @@ class HeadlessHost {
   void on_frame(std::function<void()> hook);
   // The n-th bitmap allocation from now fails (0: none).
   void fail_bitmap_alloc(int n);
+  // The n-th memory block the video system allocates for itself from now
+  // fails (0: none).
+  void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
   // Samples per channel the audio stream asks for each frame.

@@ -125,15 +125,6 @@ std::array<uint32_t, 16> pens_of(int colour) {
   return p;
 }
 
-void neo_vblank_animation_step() {
-  if (neo_irq2_control & 8) return;
-  if (neo_anim_counter[NEO_ANIM_VBLANK] > neo_anim_speed) {
-    neo_anim_counter[NEO_ANIM_VBLANK] = 0;
-    neo_anim_frame++;
-  }
-  neo_anim_counter[NEO_ANIM_VBLANK]++;
-}
-
 uint32_t bitmap_pixel(const HostBitmap* bitmap, int x, int y) {
   if (bitmap->depth == 32) return static_cast<const uint32_t*>(bitmap->line[y])[x];
   return static_cast<const uint16_t*>(bitmap->line[y])[x];

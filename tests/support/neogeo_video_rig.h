@@ -91,10 +91,6 @@ void write_sprite(NeoVideoRig& rig, const Sprite& s);
 // The 16 pens of a colour code.
 std::array<uint32_t, 16> pens_of(int colour);
 
-// The standard row's animation step at vblank, as the machine's vblank
-// routine takes it (a stand-in until the machine lands).
-void neo_vblank_animation_step();
-
 // Pixel (x, y) of a 15/16- or 32-bit bitmap; x and y may lie in its margins.
 uint32_t bitmap_pixel(const HostBitmap* bitmap, int x, int y);
 

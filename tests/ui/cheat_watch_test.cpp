@@ -3,7 +3,10 @@
 #include <string>
 
 #include "inptport.h"
+#include "support/draw_recorder.h"
 #include "ui/cheat_fixture.h"
+#include "ui/ui_draw.h"
+#include "video/gfx.h"
 
 using namespace vorn_test;
 
@@ -62,6 +65,52 @@ TEST_F(CheatWatchTest, TheLongestLineIsBuiltWhole) {
   EXPECT_EQ(text.size(), 16u * 9 - 1 + 2 + WATCH_LABEL_MAX + 1);
   EXPECT_EQ(text.substr(text.size() - 3), "xx)");
   cheat_draw_watches(nullptr);
+}
+
+// What the watches draw, read back from the characters the real font puts
+// on the screen.
+TEST_F(CheatWatchTest, DrawnWatchesShowTheirWholeLine) {
+  GfxSet* font = ui_font_create();
+  ASSERT_NE(font, nullptr);
+  Machine->uifont = font;
+  Machine->uixmin = 0;
+  Machine->uiymin = 0;
+  cheat_engine_start();
+  cheat_bus[1][0x8000] = 0x00;
+  cheat_bus[1][0x8001] = 0xFF;
+  CheatWatch& two = cheat_watches[0];
+  two.cpu = 1;
+  two.address = 0xFF8000;
+  two.bytes = 2;
+  two.display_type = 2;
+  two.label_type = 1;
+  CheatWatch& longest = cheat_watches[1];
+  longest.cpu = 1;
+  longest.address = 0xFF8000;
+  longest.bytes = 16;
+  longest.display_type = 2;
+  longest.label_type = 2;
+  memset(longest.label, 'x', WATCH_LABEL_MAX);
+  longest.label[WATCH_LABEL_MAX] = '\0';
+  std::string bytes = "00000000 11111111";
+  for (int i = 2; i < 16; ++i) bytes += " 00000000";
+  watches_in_use = 1;
+  {
+    DrawRecorder rec;
+    cheat_draw_watches(nullptr);
+    const std::map<int, std::string> rows = rec.text_rows(Machine->uifontwidth);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at(0), "00000000 11111111 (FF8000)");
+    EXPECT_EQ(rows.at(Machine->uifontheight), bytes + " (" + std::string(WATCH_LABEL_MAX, 'x') + ")");
+  }
+  {
+    DrawRecorder rec;
+    watches_shown = 0;
+    cheat_draw_watches(nullptr);
+    EXPECT_TRUE(rec.draws().empty());
+  }
+  Machine->uifont = nullptr;
+  gfxset_free(font);
 }
 
 TEST_F(CheatWatchTest, EngineStartLaysWatchesOnePerLine) {

@@ -3,66 +3,20 @@
 // the focused window, the screen read back with ImageMagick.  Skipped when
 // the tools are missing or no X server starts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
+#include "ui/window_tools.h"
 
 namespace {
 
-bool executable(const char* path) { return access(path, X_OK) == 0; }
-
-// Runs a command on the display; its output goes to a redirection the
-// command names, else nowhere.
-bool run(const std::string& display, const std::string& command) {
-  const bool redirected = command.find('>') != std::string::npos;
-  const std::string quiet = redirected ? " 2>/dev/null" : " >/dev/null 2>&1";
-  return std::system(("DISPLAY=" + display + " " + command + quiet).c_str()) == 0;
-}
-
-// A key pressed long enough for a frame-polled game to see it.
-void press(const std::string& display, const char* key) {
-  run(display, std::string("xdotool keydown ") + key);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run(display, std::string("xdotool keyup ") + key);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-// Waits for the child; -1 when it is still running after the timeout.
-int wait_exit(pid_t pid, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  bool white(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-  }
-};
+using namespace vorn_test;
 
 TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
-  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool") || !executable("/usr/bin/import") ||
-      !executable("/usr/bin/convert"))
+  if (window_tools_missing())
     GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
   vorn_test::Xvfb server;
   if (server.display().empty()) GTEST_SKIP() << "no X server could be started";
@@ -81,48 +35,29 @@ TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
           static_cast<char*>(nullptr));
     _exit(127);
   }
-  if (!run(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
+  if (!run_on(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
     wait_exit(pid, 0);
     GTEST_SKIP() << "the program opened no window on " << display;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const std::string geometry = dir.path() + "/geometry";
-  run(display, "xdotool search --onlyvisible --name vorn_synthetic getwindowgeometry --shell > " + geometry);
   int window_w = 0;
   int window_h = 0;
-  {
-    std::ifstream g(geometry);
-    for (std::string line; std::getline(g, line);) {
-      if (line.rfind("WIDTH=", 0) == 0) window_w = std::atoi(line.c_str() + 6);
-      if (line.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(line.c_str() + 7);
-    }
-  }
+  window_size(display, dir.path(), &window_w, &window_h);
+  // The start-up screens of a first run: the notice (O, then K), then the
+  // information (any key).
+  press(display, "o");
+  press(display, "k");
+  press(display, "space");
   press(display, "Tab");
-  const std::string png = dir.path() + "/shot.png";
-  const std::string raw = dir.path() + "/shot.rgb";
-  ASSERT_TRUE(run(display, "import -window root " + png));
-  ASSERT_TRUE(run(display, "convert " + png + " -depth 8 rgb:" + raw));
+  Screen s;
+  ASSERT_TRUE(grab_screen(display, dir.path(), &s));
   press(display, "Escape");  // closes the menu
   press(display, "Escape");  // ends the game
   EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
 
-  Screen s;
-  s.width = 640;
-  s.height = 480;
-  std::ifstream in(raw, std::ios::binary);
-  s.rgb.assign(std::istreambuf_iterator<char>(in), {});
-  ASSERT_EQ(s.rgb.size(), 640u * 480 * 3);
-
   // The white frame's extent: the synthetic game draws no white.
-  int x0 = s.width, y0 = s.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (s.white(x, y)) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
+  int x0, y0, x1, y1;
+  s.white_extent(&x0, &y0, &x1, &y1);
   ASSERT_GE(x1, 0) << "nothing white on the screen";
   // Eight items, 20 characters ("Input (this game)" + 3) of 6 pixels: a box
   // of 120 x 100 game pixels at (100, 62) of the 320 x 224 screen.

@@ -18,6 +18,7 @@
 #include "ui/ui_draw.h"
 #include "ui/ui_sliders.h"
 #include "video/gfx.h"
+#include "video/vector.h"
 
 namespace {
 

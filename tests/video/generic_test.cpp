@@ -89,6 +89,10 @@ TEST_F(GenericVideo, StartFailuresLeaveNothingAllocated) {
   EXPECT_EQ(generic_vh_start(), 1);
   EXPECT_EQ(videoram_dirty, nullptr);
   EXPECT_EQ(generic_tmp_bitmap, nullptr);
+  host_.fail_video_memory_alloc(1);  // the dirty bytes
+  EXPECT_EQ(generic_vh_start(), 1);
+  EXPECT_EQ(videoram_dirty, nullptr);
+  EXPECT_EQ(generic_tmp_bitmap, nullptr);
   host_.fail_bitmap_alloc(1);
   EXPECT_EQ(generic_bitmap_vh_start(), 1);
   EXPECT_EQ(generic_tmp_bitmap, nullptr);

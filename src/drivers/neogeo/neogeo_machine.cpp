@@ -78,17 +78,6 @@ void set_program_window(uint32_t start) {
   neo_set_bank(NEO_BANK_PROGRAM, g_window_tail.get());
 }
 
-// Auto-animation: with speed s the frame advances every s + 1 vblanks.
-void animation_step(int routine) {
-  if (neo_irq2_control & 0x08) return;
-  int32_t& counter = neo_anim_counter[routine];
-  if (counter > neo_anim_speed) {
-    counter = 0;
-    neo_anim_frame += 1;
-  }
-  counter += 1;
-}
-
 uint32_t irq2_line_after(uint32_t rounding) { return (neo_irq2_pos + rounding) / NEO_PIXELS_PER_LINE; }
 
 bool is_zedblade() {
@@ -110,6 +99,16 @@ void neo_take_manager_request() {
 }
 
 }  // namespace
+
+void neo_animation_step(int routine) {
+  if (neo_irq2_control & 0x08) return;
+  int32_t& counter = neo_anim_counter[routine];
+  if (counter > neo_anim_speed) {
+    counter = 0;
+    neo_anim_frame += 1;
+  }
+  counter += 1;
+}
 
 void neo_enter_card_manager(int) { cpunum_set_reg(0, CPU_REG_PC, NEO_BIOS_CARD_MANAGER); }
 
@@ -304,7 +303,7 @@ int neo_vblank_irq() {
   if (current_rasterline == NEO_LINES_PER_FRAME) {
     current_rasterline = 0;
     neo_calendar_tick();
-    animation_step(NEO_ANIM_VBLANK);
+    neo_animation_step(NEO_ANIM_VBLANK);
     if (neo_irq2_control & 0x10) ui_post_message("IRQ2 enabled, need raster driver");
     neo_vblank_pending = 1;
   }
@@ -336,7 +335,7 @@ int neo_raster_irq(int mode) {
     }
     irq2start = (neo_irq2_control & 0x40) ? static_cast<int32_t>(irq2_line_after(3)) : NEO_IRQ2_NEVER;
     neo_calendar_tick();
-    animation_step(NEO_ANIM_RASTER);
+    neo_animation_step(NEO_ANIM_RASTER);
     draw = true;
     neo_vblank_pending = 1;
   }

@@ -75,6 +75,10 @@ void neo_sound_port_w(uint32_t port, uint8_t data);
 void neo_set_bank(int n, uint8_t* base);
 // Raises or drops the 68000's interrupt from the two pending flags.
 void neo_update_interrupts();
+// The auto-animation step at vblank of one routine's counter (NEO_ANIM_*):
+// with speed s the frame advances every s + 1 vblanks, bit 3 of the IRQ2
+// control holding it.
+void neo_animation_step(int routine);
 
 // The standard BIOS's memory-card manager; the timer callback that puts the
 // 68000 there after a reset that took the manager request.

@@ -86,23 +86,13 @@ TEST(CpsUnshuffleDeathTest, LengthNotAMultipleOfFourEndsTheProgram) {
   EXPECT_EXIT(cps2_unshuffle(reinterpret_cast<uint8_t*>(u.data()), 6), testing::ExitedWithCode(1), "");
 }
 
-// The shuffle the ROM board applies, written from the other end: the
-// exchange of the middle quarters first, then each half shuffled.
-void shuffle(uint64_t* u, size_t n) {
-  if (n <= 2) return;
-  const size_t half = n / 2;
-  for (size_t i = 0; i < half / 2; i++) std::swap(u[half / 2 + i], u[half + i]);
-  shuffle(u, half);
-  shuffle(u + half, half);
-}
-
 TEST(CpsUnshuffle, UndoesTheBoardShuffleBlockByBlock) {
   constexpr size_t block_units = 0x200000 / 8;
   std::vector<uint64_t> data(2 * block_units);
   std::mt19937_64 rng(11);
   for (uint64_t& v : data) v = rng();
   const std::vector<uint64_t> original = data;
-  for (size_t b = 0; b < 2; b++) shuffle(data.data() + b * block_units, block_units);
+  for (size_t b = 0; b < 2; b++) vorn_test::cps2_shuffle(data.data() + b * block_units, block_units);
   ASSERT_NE(data, original);
   for (size_t b = 0; b < 2; b++) cps2_unshuffle(reinterpret_cast<uint8_t*>(data.data() + b * block_units), block_units);
   EXPECT_EQ(data, original);
@@ -114,7 +104,7 @@ TEST_F(CpsGfxRegion, GfxUnshuffleTakesWholeBlocksAndLeavesTheTail) {
   std::mt19937 rng(3);
   for (uint8_t& b : packed) b = uint8_t(rng());
   std::vector<uint8_t> rom = vorn_test::cps_planar_encode(packed);
-  shuffle(reinterpret_cast<uint64_t*>(rom.data()), block / 8);
+  vorn_test::cps2_shuffle(reinterpret_cast<uint64_t*>(rom.data()), block / 8);
   region(rom);
   vorn_test::LogCapture log;
   cps2_gfx_unshuffle();

@@ -90,6 +90,7 @@ class NeoMachine : public ::testing::Test {
     for (auto& b : bank_base) b = nullptr;
   }
   void TearDown() override {
+    neo_sram_locked = 0;
     mem_region_free_all();
     delete[] neo_work_ram;
     neo_work_ram = nullptr;
@@ -249,6 +250,17 @@ TEST_F(NeoMachine, WindowPastAShortProgramReadsFF) {
   EXPECT_EQ(window[MB / 2 - 1], 0x17);      // its last byte
   EXPECT_EQ(window[MB / 2], 0xff);          // past the end
   EXPECT_EQ(window[MB - 1], 0xff);
+  // Bank 1 would start at 2 MB, past the end: logged, the window stays.
+  for (uint16_t bank : {1, 0}) {
+    LogCapture log;
+    neo_bankswitch_16_w(0, bank, 0);
+    EXPECT_EQ(log.contains("warning: bankswitch to empty bank 01\n"), bank == 1) << log.text();
+    window = bank_base[NEO_BANK_PROGRAM];
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window[0], 0x10);
+    EXPECT_EQ(window[MB / 2 - 1], 0x17);
+    EXPECT_EQ(window[MB / 2], 0xff);
+  }
 }
 
 struct WindowCase {
@@ -378,12 +390,29 @@ TEST_F(NeoMachine, ResetStoresTerritoryAndKeepsHandshake) {
     neo_vblank_pending = 1;
     neo_sound_reply = 0x42;
     neo_memcard.manager_request = 1;
+    // Interrupt, raster and animation state, and the backup RAM lock.
+    neo_irq2_pending = 1;
+    neo_irq2_control = 0xd0;
+    neo_irq2_pos = 0x12345;
+    irq2start = 77;
+    neo_raster_mode = 2;
+    neo_anim_frame = 5;
+    neo_anim_counter[0] = 3;
+    neo_sram_locked = 1;
     neo_machine_reset();
     EXPECT_EQ(bios_word(0x400), c.expect) << c.port5;
     EXPECT_EQ(neo_work_ram[0x1234], 0);
     EXPECT_EQ(neo_sound_pending, 1);
     EXPECT_EQ(neo_vblank_pending, 1);
     EXPECT_EQ(neo_sound_reply, 0x42);
+    EXPECT_EQ(neo_irq2_pending, 1);
+    EXPECT_EQ(neo_irq2_control, 0xd0);
+    EXPECT_EQ(neo_irq2_pos, 0x12345u);
+    EXPECT_EQ(irq2start, 77);
+    EXPECT_EQ(neo_raster_mode, 2);
+    EXPECT_EQ(neo_anim_frame, 5);
+    EXPECT_EQ(neo_anim_counter[0], 3);
+    EXPECT_EQ(neo_sram_locked, 1);
     EXPECT_EQ(neo_memcard.manager_request, 0);
     EXPECT_EQ(neo_calendar.day, 0x01);
   }

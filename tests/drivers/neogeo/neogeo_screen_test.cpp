@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_machine.h"
 #include "drivers/neogeo/neogeo_video.h"
 #include "machine.h"
 #include "osdepend.h"
@@ -463,7 +464,7 @@ TEST(NeoVideoState, LoadedIntoAFreshMachineGoesOnAsTheSavedRun) {
     ASSERT_TRUE(rig.ok());
     for (size_t k = 0; k < frames.size(); k++) {
       frames[k](rig);
-      neo_vblank_animation_step();
+      neo_animation_step(NEO_ANIM_VBLANK);
       if (k == kSaveAfter) {
         saved = state_items_take("neo_video", 0);
         at_save = snapshot(rig);
@@ -488,7 +489,7 @@ TEST(NeoVideoState, LoadedIntoAFreshMachineGoesOnAsTheSavedRun) {
   EXPECT_TRUE(snapshot(fresh) == at_save) << "the loaded picture differs from the saved one";
   for (size_t k = kSaveAfter + 1; k < frames.size(); k++) {
     frames[k](fresh);
-    neo_vblank_animation_step();
+    neo_animation_step(NEO_ANIM_VBLANK);
     EXPECT_TRUE(snapshot(fresh) == run[k - kSaveAfter - 1]) << "frame " << k;
   }
   neo_control_bytes(0x0400);

@@ -12,6 +12,7 @@
 
 #include "cpuexec.h"
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_machine.h"
 #include "drivers/neogeo/neogeo_video.h"
 #include "machine.h"
 #include "osdepend.h"
@@ -115,7 +116,7 @@ int frame_number;
 std::function<void(int)> at_frame_end;
 
 void frame_end() {
-  neo_vblank_animation_step();
+  neo_animation_step(NEO_ANIM_VBLANK);
   std::vector<uint32_t> s;
   const ClipRect& v = Machine->visible_area;
   for (int y = v.min_y; y <= v.max_y; y++)

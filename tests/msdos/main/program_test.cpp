@@ -36,11 +36,16 @@ TEST(Program, WithoutArgumentsEndsWithZero) {
   EXPECT_EQ(run_program(VORN_BINARY, "").exit_code, 0);
 }
 
-TEST(Program, UnknownGameWithEmptyListEndsWithOne) {
+// An unknown name runs the game whose description is nearest (the empty list
+// is covered by the game-choice tests); here it has no ROMs and ends with 1.
+TEST(Program, UnknownGameRunsTheNearestByFuzzyCompare) {
   vorn_test::TempDir dir;
   const ProgramRun r = run_program(VORN_BINARY, "nosuchgame");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Game \"nosuchgame\" not supported\n");
+  EXPECT_EQ(r.out.rfind("fuzzy name compare, running ", 0), 0u) << r.out;
+  const std::string missing = "ERROR: required files are missing, the game cannot be run.\n";
+  ASSERT_GE(r.out.size(), missing.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - missing.size()), missing) << r.out;
 }
 
 // Input recordings are named without extension; the file layer may keep

@@ -1,0 +1,41 @@
+// The synthetic forgottn set (tools/synthset) run whole: the real loader,
+// scheduler, 68000 and Z80, YM2151 and OKIM6295 with the mixer, the CPS
+// screen update and the host's frame update with its blit into the memory
+// screen at scale 1, unthrottled, no audio device.  Items are frames; the
+// counters give the time of a frame (us) and its share by component:
+// each CPU's execute calls, the screen update, the host frame update, and
+// the rest (the sound update, the mixer and filter, the scheduler).  The
+// YM2151 entry renders the tone's frame of samples with the core alone.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "sound/ym2151.h"
+#include "synthetic_run_bench.h"
+#include "tools/synthset/cps1_scene.h"
+
+namespace {
+
+void BM_Cps1ForgottnRun(benchmark::State& state) { synthrun::run_synthetic_set(state, "forgottn", int(state.range(0))); }
+BENCHMARK(BM_Cps1ForgottnRun)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The YM2151 core alone on the scene's tone: one frame of samples (735 at
+// 44100 Hz) per item.
+void BM_Ym2151ToneFrame(benchmark::State& state) {
+  ym2151_core_init(1, 3579580, 44100);
+  ym2151_core_reset(0);
+  for (const auto& [reg, value] : cps1scene::tone_writes()) ym2151_core_write(0, reg, value);
+  std::vector<int16_t> left(735), right(735);
+  int16_t* buffers[2] = {left.data(), right.data()};
+  for (auto _ : state) {
+    ym2151_core_render(0, buffers, 735);
+    benchmark::DoNotOptimize(left.data());
+  }
+  ym2151_core_shutdown();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Ym2151ToneFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

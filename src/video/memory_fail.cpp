@@ -1,0 +1,3 @@
+#include "video/memory_fail.h"
+
+int video_memory_fail_countdown = 0;

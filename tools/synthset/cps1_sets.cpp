@@ -1,0 +1,92 @@
+// The synthetic CPS1 sets: forgottn (OKI board) and a set on wof's file
+// names (QSound board), with the programs and tiles of cps1_scene.h.
+#include "support/cps_planar.h"
+#include "tools/synthset/cps1_scene.h"
+#include "tools/synthset/synthset.h"
+
+namespace {
+
+using synthset::Bytes;
+using synthset::take;
+
+constexpr size_t kGfxBank = 0x200000;
+
+// The 68000 program with the scene's write table at its place.
+Bytes main_program(const synthset::Context& ctx, const char* name, bool with_eeprom) {
+  Bytes image = synthset::read_program(ctx, name);
+  if (image.empty()) return image;
+  size_t at = cps1scene::kCps1SceneTable;
+  for (const cps1scene::SceneWrite& w : cps1scene::scene_writes(with_eeprom)) {
+    synthset::put_be16(image, at, w.frame);
+    synthset::put_be32(image, at + 2, w.address);
+    synthset::put_be16(image, at + 6, w.value);
+    at += 8;
+  }
+  synthset::put_be16(image, at, 0xffff);
+  return image;
+}
+
+// GFX 1 as the ROMs hold it: the scene's elements of the 16 x 16 set in
+// planar form, every other element pen 0.
+Bytes gfx_rom(size_t size) {
+  std::vector<uint8_t> packed(size, 0);
+  std::vector<uint32_t> elements(std::begin(cps1scene::kTileElements), std::end(cps1scene::kTileElements));
+  elements.push_back(cps1scene::kSpriteElement);
+  elements.push_back(cps1scene::kDecoyElement);
+  for (uint32_t e : elements)
+    for (int y = 0; y < 16; y++)
+      for (int x = 0; x < 16; x++) vorn_test::cps_packed_put(packed, 1, e, x, y, cps1scene::element_pen(e, x, y));
+  return vorn_test::cps_planar_encode(packed);
+}
+
+// The four files of each 2 MB bank: 2 bytes of each in every 8.
+void add_gfx_files(std::vector<synthset::File>& files, const Bytes& gfx, const std::vector<const char*>& names) {
+  for (size_t i = 0; i < names.size(); i++)
+    files.push_back({names[i], take(gfx, (i / 4) * kGfxBank + (i % 4) * 2, 0x80000, 2, 6)});
+}
+
+bool forgottn(const synthset::Context& ctx) {
+  const Bytes main = main_program(ctx, "cps1_oki_main", false);
+  Bytes sound = synthset::read_program(ctx, "cps1_oki_sound");
+  if (main.empty() || sound.empty()) return false;
+  const auto tone = cps1scene::tone_writes();
+  Bytes table{uint8_t(tone.size())};
+  for (const auto& [reg, value] : tone) table.insert(table.end(), {reg, value});
+  synthset::put(sound, cps1scene::kCps1ToneTable, table);
+
+  std::vector<synthset::File> files = {
+      {"lwu11a", take(main, 0x00000, 0x20000, 1, 1)},
+      {"lwu15a", take(main, 0x00001, 0x20000, 1, 1)},
+      {"lwu10a", take(main, 0x40000, 0x20000, 1, 1)},
+      {"lwu14a", take(main, 0x40001, 0x20000, 1, 1)},
+      {"lw-07", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
+  };
+  add_gfx_files(files, gfx_rom(0x400000), {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
+  files.push_back({"lwu00", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x8000)})});
+  files.push_back({"lw-03u", Bytes(0x20000, 0)});
+  files.push_back({"lw-04u", Bytes(0x20000, 0)});
+  return synthset::write_set(ctx, "forgottn", files);
+}
+
+bool wof(const synthset::Context& ctx) {
+  const Bytes main = main_program(ctx, "cps1_qsound_main", true);
+  const Bytes sound = synthset::read_program(ctx, "cps1_qsound_sound");
+  if (main.empty() || sound.empty()) return false;
+  std::vector<synthset::File> files = {
+      {"tk2e_23b.rom", synthset::swap_pairs(take(main, 0x00000, 0x80000))},
+      {"tk2e_22b.rom", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
+  };
+  add_gfx_files(files, gfx_rom(0x400000),
+                {"tk2_gfx1.rom", "tk2_gfx3.rom", "tk2_gfx2.rom", "tk2_gfx4.rom", "tk2_gfx5.rom", "tk2_gfx7.rom",
+                 "tk2_gfx6.rom", "tk2_gfx8.rom"});
+  files.push_back({"tk2_qa.rom", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x18000)})});
+  for (const char* name : {"tk2_q1.rom", "tk2_q2.rom", "tk2_q3.rom", "tk2_q4.rom"})
+    files.push_back({name, Bytes(0x80000, 0)});
+  return synthset::write_set(ctx, "wof", files);
+}
+
+bool cps1_sets(const synthset::Context& ctx) { return forgottn(ctx) && wof(ctx); }
+
+const synthset::Register cps1_family("cps1", cps1_sets);
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The synthetic ssf2 set: the programs and tiles of cps2_scene.h on the
+// file names and lengths of ssf2.  The 68000 image is split into an opcode
+// image (its code) and a data image (its vectors and write table), which
+// become the CPU 1 and USER 1 files.
+#include "support/cps2_image.h"
+#include "support/cps_planar.h"
+#include "tools/synthset/cps2_scene.h"
+#include "tools/synthset/synthset.h"
+
+namespace {
+
+using synthset::Bytes;
+using synthset::take;
+
+constexpr size_t kProgramBytes = 0x280000;  // five 512 KB files
+constexpr size_t kGfxBytes = 0xc00000;
+
+// The 68000 image with the write table at its place, and its end.
+Bytes main_image(const synthset::Context& ctx, size_t& table_end) {
+  Bytes image = synthset::read_program(ctx, "cps2_ssf2_main");
+  if (image.empty()) return image;
+  size_t at = cps2scene::kCps2SceneTable;
+  for (const cps2scene::SceneWrite& w : cps2scene::scene_writes()) {
+    synthset::put_be16(image, at, w.frame);
+    synthset::put_be32(image, at + 2, w.address);
+    synthset::put_be16(image, at + 6, w.value);
+    at += 8;
+  }
+  synthset::put_be16(image, at, 0xffff);
+  table_end = at + 2;
+  image.resize(kProgramBytes, 0);
+  return image;
+}
+
+Bytes sound_image(const synthset::Context& ctx) {
+  Bytes sound = synthset::read_program(ctx, "cps2_ssf2_sound");
+  if (sound.empty()) return sound;
+  const auto writes = cps2scene::tone_writes();
+  Bytes table{uint8_t(writes.size())};
+  for (const auto& w : writes) table.insert(table.end(), {uint8_t(w.value >> 8), uint8_t(w.value), w.reg});
+  synthset::put(sound, cps2scene::kCps2ToneTable, table);
+  return sound;
+}
+
+// GFX 1 as the ROMs hold it: the scene's elements of the 16 x 16 set in
+// planar form, every 2 MB block shuffled as the board stores it.
+Bytes gfx_rom() {
+  std::vector<uint8_t> packed(kGfxBytes, 0);
+  std::vector<uint32_t> elements;
+  for (uint32_t code : cps2scene::kTileCodes) elements.push_back(cps2scene::scroll2_element(code));
+  for (uint32_t e : cps2scene::kSpriteElements) elements.push_back(e);
+  for (uint32_t e : elements)
+    for (int y = 0; y < 16; y++)
+      for (int x = 0; x < 16; x++) vorn_test::cps_packed_put(packed, 1, e, x, y, cps2scene::element_pen(e, x, y));
+  Bytes rom = vorn_test::cps_planar_encode(packed);
+  vorn_test::cps2_shuffle_blocks(rom);
+  return rom;
+}
+
+bool ssf2(const synthset::Context& ctx) {
+  size_t table_end = 0;
+  const Bytes main = main_image(ctx, table_end);
+  const Bytes sound = sound_image(ctx);
+  if (main.empty() || sound.empty()) return false;
+  const vorn_test::Cps2Images images =
+      vorn_test::cps2_split_images(main, {{8, 0x400}, {cps2scene::kCps2SceneTable, uint32_t(table_end)}});
+  const vorn_test::Cps2ProgramFiles program = vorn_test::cps2_program_files(images.program, images.data);
+
+  std::vector<synthset::File> files;
+  const char* cpu1[] = {"ssfu.03a", "ssfu.04a", "ssfu.05", "ssfu.06", "ssfu.07"};
+  const char* user1[] = {"ssfux.03a", "ssfux.04a", "ssfux.05", "ssfux.06", "ssfux.07"};
+  for (size_t i = 0; i < 5; i++) {
+    files.push_back({cpu1[i], program.cpu1[i]});
+    files.push_back({user1[i], program.user1[i]});
+  }
+  const Bytes gfx = gfx_rom();
+  const char* big[] = {"ssf.13", "ssf.15", "ssf.17", "ssf.19"};
+  const char* small[] = {"ssf.14", "ssf.16", "ssf.18", "ssf.20"};
+  for (size_t i = 0; i < 4; i++) files.push_back({big[i], take(gfx, i * 2, 0x200000, 2, 6)});
+  for (size_t i = 0; i < 4; i++) files.push_back({small[i], take(gfx, 0x800000 + i * 2, 0x100000, 2, 6)});
+  files.push_back({"ssf.01", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x18000)})});
+  Bytes samples = cps2scene::sine_sample();
+  samples.resize(0x400000, 0);
+  const char* q[] = {"ssf.q01", "ssf.q02", "ssf.q03", "ssf.q04", "ssf.q05", "ssf.q06", "ssf.q07", "ssf.q08"};
+  for (size_t i = 0; i < 8; i++) files.push_back({q[i], take(samples, i * 0x80000, 0x80000)});
+  return synthset::write_set(ctx, "ssf2", files);
+}
+
+const synthset::Register cps2_family("cps2", ssf2);
+
+}  // namespace

@@ -1,0 +1,55 @@
+# The synthetic ROM sets: the programs in tools/synthset/programs (*.s for the
+# 68000, *.asm for the Z80) are assembled, then the synthset program writes
+# one folder per set into synthetic/ of the build tree.  A board family adds
+# its *_sets.cpp file and its programs; nothing here changes.
+set(VORN_SYNTHSET_DIR ${CMAKE_SOURCE_DIR}/tools/synthset)
+set(VORN_SYNTHETIC_DIR ${CMAKE_BINARY_DIR}/synthetic)
+file(GLOB VORN_SYNTHSET_SOURCES CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/*.cpp)
+add_executable(synthset ${VORN_SYNTHSET_SOURCES}
+  # Tile and sample encoders shared with the tests (no test framework in them).
+  ${CMAKE_SOURCE_DIR}/tests/support/cps_planar.cpp ${CMAKE_SOURCE_DIR}/tests/support/cps2_image.cpp)
+target_include_directories(synthset PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+
+find_program(VORN_M68K_AS m68k-linux-gnu-as)
+find_program(VORN_M68K_LD m68k-linux-gnu-ld)
+find_program(VORN_M68K_OBJCOPY m68k-linux-gnu-objcopy)
+find_program(VORN_Z80ASM z80asm)
+if(VORN_M68K_AS AND VORN_M68K_LD AND VORN_M68K_OBJCOPY AND VORN_Z80ASM)
+  set(VORN_SYNTHSET_PROGRAMS_DIR ${CMAKE_BINARY_DIR}/synthset_programs)
+  file(GLOB VORN_SYNTHSET_INCLUDES CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/programs/*.inc)
+  file(GLOB VORN_SYNTHSET_M68K CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/programs/*.s)
+  file(GLOB VORN_SYNTHSET_Z80 CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/programs/*.asm)
+  set(VORN_SYNTHSET_BINS "")
+  foreach(src ${VORN_SYNTHSET_M68K})
+    get_filename_component(name ${src} NAME_WE)
+    set(base ${VORN_SYNTHSET_PROGRAMS_DIR}/${name})
+    add_custom_command(OUTPUT ${base}.bin
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_SYNTHSET_PROGRAMS_DIR}
+      COMMAND ${VORN_M68K_AS} -m68000 -I ${VORN_SYNTHSET_DIR}/programs -o ${base}.o ${src}
+      COMMAND ${VORN_M68K_LD} -Ttext=0 -e 0 -o ${base}.elf ${base}.o
+      COMMAND ${VORN_M68K_OBJCOPY} -O binary ${base}.elf ${base}.bin
+      DEPENDS ${src} ${VORN_SYNTHSET_INCLUDES}
+      COMMENT "68000 program ${name}")
+    list(APPEND VORN_SYNTHSET_BINS ${base}.bin)
+  endforeach()
+  foreach(src ${VORN_SYNTHSET_Z80})
+    get_filename_component(name ${src} NAME_WE)
+    set(base ${VORN_SYNTHSET_PROGRAMS_DIR}/${name})
+    add_custom_command(OUTPUT ${base}.bin
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${VORN_SYNTHSET_PROGRAMS_DIR}
+      COMMAND ${VORN_Z80ASM} -I ${VORN_SYNTHSET_DIR}/programs -o ${base}.bin ${src}
+      DEPENDS ${src} ${VORN_SYNTHSET_INCLUDES}
+      COMMENT "Z80 program ${name}")
+    list(APPEND VORN_SYNTHSET_BINS ${base}.bin)
+  endforeach()
+  set(VORN_SYNTHETIC_STAMP ${VORN_SYNTHETIC_DIR}/.written)
+  add_custom_command(OUTPUT ${VORN_SYNTHETIC_STAMP}
+    COMMAND synthset ${VORN_SYNTHSET_PROGRAMS_DIR} ${VORN_SYNTHETIC_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${VORN_SYNTHETIC_STAMP}
+    DEPENDS synthset ${VORN_SYNTHSET_BINS}
+    COMMENT "Synthetic ROM sets")
+  add_custom_target(synthetic_sets ALL DEPENDS ${VORN_SYNTHETIC_STAMP})
+else()
+  message(WARNING "m68k-linux-gnu binutils or z80asm missing (scripts/deps.sh installs them): "
+                  "the synthetic ROM sets are not built")
+endif()

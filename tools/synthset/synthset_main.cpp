@@ -1,0 +1,24 @@
+// synthset PROGRAMS OUT [SET_FAMILY...]: writes the synthetic ROM sets of
+// every registered family (or of the named ones) into OUT.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/synthset/synthset.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: synthset PROGRAMS OUT [FAMILY...]\n");
+    return 2;
+  }
+  const synthset::Context ctx{argv[1], argv[2]};
+  int failed = 0;
+  for (const synthset::Family& f : synthset::families()) {
+    bool wanted = argc == 3;
+    for (int i = 3; i < argc; i++) wanted = wanted || std::strcmp(argv[i], f.name) == 0;
+    if (wanted && !f.make(ctx)) {
+      std::fprintf(stderr, "synthset: the %s sets were not written\n", f.name);
+      failed = 1;
+    }
+  }
+  return failed;
+}
