@@ -16,7 +16,7 @@
 #include "support/temp_dir.h"
 #include "support/xvfb.h"
 #include "ui/uitext.h"
-#include "ui/window_tools.h"
+#include "support/window_tools.h"
 
 namespace {
 
