@@ -217,8 +217,9 @@ TEST_F(StartupScreenTest, InformationScreenDrawsTheGameAndTheVersion) {
   EXPECT_TRUE(shows("R 1.09(Sep 18 2001)"));
   EXPECT_TRUE(shows(s(6)));
   // The box over the whole UI area comes first.
-  ASSERT_FALSE(rec_->boxes().empty());
-  const BoxFillCall& top = rec_->boxes()[0];
+  const std::vector<BoxFillCall> boxes = rec_->boxes();
+  ASSERT_FALSE(boxes.empty());
+  const BoxFillCall& top = boxes[0];
   EXPECT_EQ(top.width, 320);
   EXPECT_EQ(top.height, 1);
 }
@@ -461,7 +462,8 @@ TEST_F(HistoryTest, TinyUiArea) {
   for (int i = 0; i < 10; i++) st = frame(ui_history_page, st, KEY_DOWN);
   EXPECT_GT(st, 0);
   EXPECT_GT(ui_history_position(), 0);
-  for (const BoxFillCall& b : rec_->boxes()) {
+  const std::vector<BoxFillCall> boxes = rec_->boxes();
+  for (const BoxFillCall& b : boxes) {
     EXPECT_GE(b.x, 0);
     EXPECT_LE(b.x + b.width, 48 + 16);
   }
