@@ -17,6 +17,7 @@
 #include "sound/qsound.h"
 #include "sound/sndintrf.h"
 #include "support/fake_cpu.h"
+#include "support/game_run_ground.h"
 #include "support/synthetic_games.h"
 #include "support/temp_dir.h"
 #include "support/trace.h"
@@ -226,18 +227,16 @@ TEST_F(StartupScreenTest, InformationScreenDrawsTheGameAndTheVersion) {
 
 // ---- whole runs: the notice only without the cfg file
 
-class StartupRunTest : public testing::Test {
+class StartupRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
   void SetUp() override {
     trace().clear();
     run_options = RunOptions{};
-    saved_dirs_ = directory_settings;
     directory_settings.nvram_dir = dir.path() + "/NVRAM";
     directory_settings.cfg_dir = dir.path() + "/CFG";
     game.with_nvram();
   }
   void TearDown() override {
-    directory_settings = saved_dirs_;
     run_options = RunOptions{};
     osd_quit_requested = 0;
   }
@@ -251,13 +250,6 @@ class StartupRunTest : public testing::Test {
     return std::any_of(t.begin(), t.end(), [](const std::string& e) { return e.rfind("game nvram load", 0) == 0; });
   }
 
-  TempDir dir;
-  FakeCpu fake{CPU_Z80};
-  HeadlessHost host;
-  FakeInputLibrary lib;  // after the host: its keys reach the input layer
-  SyntheticGame game{"synth", "Synthetic Game"};
-  GameListScope list{&game.game};
-  DirectorySettings saved_dirs_;
 };
 
 TEST_F(StartupRunTest, NoticeOnlyWithoutTheCfgFile) {
