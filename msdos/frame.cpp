@@ -261,11 +261,14 @@ void serve_keys() {
     skipcolumns--;
     moved = true;
   }
-  if (ui_key_down_repeat(IPT_UI_PAN_DOWN, 1) && skiplines < skiplines_max) {
+  // The cheat pages read Pan Up and Pan Down in the same frame to page
+  // through their lists; the window moves on those presses too.
+  static UiKeyRepeat pan_down, pan_up;
+  if (ui_key_down_repeat_own(IPT_UI_PAN_DOWN, 1, &pan_down) && skiplines < skiplines_max) {
     skiplines++;
     moved = true;
   }
-  if (ui_key_down_repeat(IPT_UI_PAN_UP, 1) && skiplines > skiplines_min) {
+  if (ui_key_down_repeat_own(IPT_UI_PAN_UP, 1, &pan_up) && skiplines > skiplines_min) {
     skiplines--;
     moved = true;
   }

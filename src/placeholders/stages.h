@@ -26,7 +26,6 @@ struct HostBitmap;
 // ---- user interface (placeholders/ui.cpp)
 // Pages behind the setup menu's items: each goes straight back to the menu.
 int ui_memcard_page(HostBitmap* bitmap, int state);
-int cheat_top_menu(HostBitmap* bitmap, int state);
 // Profiler and graphics viewer seen from the UI frame update: nothing done.
 void profiler_enable();
 void profiler_disable();

@@ -4,7 +4,6 @@
 #include "placeholders/stages.h"
 
 int ui_memcard_page(HostBitmap*, int) { return 0; }
-int cheat_top_menu(HostBitmap*, int) { return 0; }
 
 void profiler_enable() {}
 void profiler_disable() {}

@@ -14,6 +14,7 @@
 #include "support/trace.h"
 #include "video/display.h"
 #include "video/memory_fail.h"
+#include "ui/ui_draw.h"
 
 namespace vorn_test {
 
@@ -25,6 +26,7 @@ struct State {
   bool fail_display = false;
   bool fail_library = false;
   bool skip = false;
+  bool place_ui_area = false;
   int samples_per_frame = 0;
   int frames = 0;
   int frames_since_open = 0;
@@ -100,6 +102,7 @@ void set_display_area(int min_x, int max_x, int min_y, int max_y) {
   state.display.min_y = min_y;
   state.display.max_y = max_y;
   if (state.forward != nullptr) state.forward->set_display_area(min_x, max_x, min_y, max_y);
+  if (state.place_ui_area) ui_set_display_area(min_x, min_y, max_x, max_y);
 }
 
 void frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds) {
@@ -237,6 +240,7 @@ void HeadlessHost::on_frame(std::function<void()> hook) { state.frame_hook = std
 void HeadlessHost::fail_bitmap_alloc(int n) { osd_bitmap_fail_countdown = n; }
 void HeadlessHost::fail_video_memory_alloc(int n) { video_memory_fail_countdown = n; }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
+void HeadlessHost::place_ui_area(bool on) { state.place_ui_area = on; }
 void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
 int HeadlessHost::frames() const { return state.frames; }
 const HeadlessDisplay& HeadlessHost::display() const { return state.display; }

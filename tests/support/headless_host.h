@@ -70,6 +70,9 @@ class HeadlessHost {
   void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
+  // The display area also becomes the UI area, as the real display places
+  // it (off by default: the UI then has no area to draw in).
+  void place_ui_area(bool on);
   // Samples per channel the audio stream asks for each frame.
   void set_samples_per_frame(int samples);
   // The stream asks for the machine's sample rate / frames per second each

@@ -3,61 +3,93 @@
 // the focused window, the screen read back with ImageMagick.  Skipped when
 // the tools are missing or no X server starts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
-#include "support/xvfb.h"
 #include "support/window_tools.h"
+#include "support/xvfb.h"
 
 namespace {
 
-using namespace vorn_test;
+using vorn_test::press_key;
+using vorn_test::run_on_display;
+using vorn_test::wait_exit;
+
+struct Screen {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  bool white(int x, int y) const {
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  }
+};
 
 TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
-  if (window_tools_missing())
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
+  if (const std::string why = vorn_test::window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
   vorn_test::Xvfb server;
   if (server.display().empty()) GTEST_SKIP() << "no X server could be started";
   const std::string& display = server.display();
   vorn_test::TempDir dir;
 
-  const pid_t pid = fork();
+  const pid_t pid = vorn_test::start_on_display(
+      display, dir.path(), VORN_SYNTHETIC_BINARY, {"synth", "-soundcard", "0", "-noscanlines"},
+      {{"VORN_SYNTHETIC_REAL_HOST", "1"}, {"VORN_SYNTHETIC_SCREEN", "320x224"}});
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("VORN_SYNTHETIC_REAL_HOST", "1", 1);
-    setenv("VORN_SYNTHETIC_SCREEN", "320x224", 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    freopen("/dev/null", "w", stdout);
-    execl(VORN_SYNTHETIC_BINARY, VORN_SYNTHETIC_BINARY, "synth", "-soundcard", "0", "-noscanlines",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (!run_on(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
+  if (!run_on_display(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
     wait_exit(pid, 0);
     GTEST_SKIP() << "the program opened no window on " << display;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string geometry = dir.path() + "/geometry";
+  run_on_display(display, "xdotool search --onlyvisible --name vorn_synthetic getwindowgeometry --shell > " + geometry);
   int window_w = 0;
   int window_h = 0;
-  window_size(display, dir.path(), &window_w, &window_h);
+  {
+    std::ifstream g(geometry);
+    for (std::string line; std::getline(g, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) window_w = std::atoi(line.c_str() + 6);
+      if (line.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(line.c_str() + 7);
+    }
+  }
   // The start-up screens of a first run: the notice (O, then K), then the
   // information (any key).
-  press(display, "o");
-  press(display, "k");
-  press(display, "space");
-  press(display, "Tab");
-  Screen s;
-  ASSERT_TRUE(grab_screen(display, dir.path(), &s));
-  press(display, "Escape");  // closes the menu
-  press(display, "Escape");  // ends the game
+  press_key(display, "o");
+  press_key(display, "k");
+  press_key(display, "space");
+  press_key(display, "Tab");
+  const std::string png = dir.path() + "/shot.png";
+  const std::string raw = dir.path() + "/shot.rgb";
+  ASSERT_TRUE(run_on_display(display, "import -window root " + png));
+  ASSERT_TRUE(run_on_display(display, "convert " + png + " -depth 8 rgb:" + raw));
+  press_key(display, "Escape");  // closes the menu
+  press_key(display, "Escape");  // ends the game
   EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
 
+  Screen s;
+  s.width = 640;
+  s.height = 480;
+  std::ifstream in(raw, std::ios::binary);
+  s.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  ASSERT_EQ(s.rgb.size(), 640u * 480 * 3);
+
   // The white frame's extent: the synthetic game draws no white.
-  int x0, y0, x1, y1;
-  s.white_extent(&x0, &y0, &x1, &y1);
+  int x0 = s.width, y0 = s.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++)
+      if (s.white(x, y)) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
   ASSERT_GE(x1, 0) << "nothing white on the screen";
   // Eight items, 20 characters ("Input (this game)" + 3) of 6 pixels: a box
   // of 120 x 100 game pixels at (100, 62) of the 320 x 224 screen.

@@ -6,11 +6,13 @@
 // missing or no X server starts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -26,19 +28,10 @@ constexpr int kScreenW = 320;
 constexpr int kScreenH = 224;
 
 pid_t start_program(const std::string& display, const std::string& dir) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("VORN_SYNTHETIC_REAL_HOST", "1", 1);
-    setenv("VORN_SYNTHETIC_SCREEN", "320x224", 1);
-    setenv("VORN_SYNTHETIC_DIP", "1", 1);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    freopen("/dev/null", "w", stdout);
-    execl(VORN_SYNTHETIC_BINARY, VORN_SYNTHETIC_BINARY, "synth", "-soundcard", "0", "-noscanlines",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+  return start_on_display(display, dir, VORN_SYNTHETIC_BINARY, {"synth", "-soundcard", "0", "-noscanlines"},
+                          {{"VORN_SYNTHETIC_REAL_HOST", "1"},
+                           {"VORN_SYNTHETIC_SCREEN", "320x224"},
+                           {"VORN_SYNTHETIC_DIP", "1"}});
 }
 
 // Lines of a pop-up text wrapped as the pop-up does at n characters: a line
@@ -91,8 +84,7 @@ int dip_value_in_cfg(const std::string& path) {
 class StartupWindow : public testing::Test {
  protected:
   void SetUp() override {
-    if (window_tools_missing())
-      GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
+    if (const std::string why = window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
     server_ = std::make_unique<Xvfb>();
     if (server_->display().empty()) GTEST_SKIP() << "no X server could be started";
   }
@@ -100,12 +92,12 @@ class StartupWindow : public testing::Test {
   bool open(pid_t* pid) {
     *pid = start_program(display(), dir_.path());
     if (*pid < 0) return false;
-    if (!run_on(display(), "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
+    if (!run_on_display(display(), "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
       wait_exit(*pid, 0);
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    window_size(display(), dir_.path(), &window_w_, &window_h_);
+    window_size(display(), dir_.path(), "vorn_synthetic", &window_w_, &window_h_);
     return true;
   }
   const std::string& display() const { return server_->display(); }
@@ -143,17 +135,17 @@ TEST_F(StartupWindow, NoticeOnTheFirstRunDipPageAndTheInformationOnTheNext) {
   EXPECT_EQ(x0 - screen_x, (kScreenW - box_w) / 2 * scale);
   EXPECT_EQ(y0 - screen_y, (kScreenH - box_h) / 2 * scale);
 
-  press(display(), "o");
-  press(display(), "k");
-  press(display(), "space");  // the information screen
-  press(display(), "Tab");
-  press(display(), "Down");
-  press(display(), "Down");
-  press(display(), "Return");  // "Dip Switches"
-  press(display(), "Right");   // "Off" to "On"
-  press(display(), "Escape");  // back to the menu
-  press(display(), "Escape");  // menu closed
-  press(display(), "Escape");  // the game ends
+  press_key(display(), "o");
+  press_key(display(), "k");
+  press_key(display(), "space");  // the information screen
+  press_key(display(), "Tab");
+  press_key(display(), "Down");
+  press_key(display(), "Down");
+  press_key(display(), "Return");  // "Dip Switches"
+  press_key(display(), "Right");   // "Off" to "On"
+  press_key(display(), "Escape");  // back to the menu
+  press_key(display(), "Escape");  // menu closed
+  press_key(display(), "Escape");  // the game ends
   ASSERT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
   EXPECT_EQ(dip_value_in_cfg(dir_.path() + "/CFG/synth.cfg"), 1) << "the new setting is kept";
 
@@ -164,8 +156,8 @@ TEST_F(StartupWindow, NoticeOnTheFirstRunDipPageAndTheInformationOnTheNext) {
   ASSERT_GE(x1, 0);
   EXPECT_EQ(x1 - x0 + 1, kScreenW * scale) << "the box over the UI area, not the notice";
   EXPECT_EQ(y1 - y0 + 1, kScreenH * scale);
-  press(display(), "space");
-  press(display(), "Escape");
+  press_key(display(), "space");
+  press_key(display(), "Escape");
   EXPECT_EQ(wait_exit(pid, 10), 0);
 }
 

@@ -7,8 +7,11 @@ set(VORN_SYNTHETIC_DIR ${CMAKE_BINARY_DIR}/synthetic)
 file(GLOB VORN_SYNTHSET_SOURCES CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/*.cpp)
 add_executable(synthset ${VORN_SYNTHSET_SOURCES}
   # Tile and sample encoders shared with the tests (no test framework in them).
-  ${CMAKE_SOURCE_DIR}/tests/support/cps_planar.cpp ${CMAKE_SOURCE_DIR}/tests/support/cps2_image.cpp)
-target_include_directories(synthset PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  ${CMAKE_SOURCE_DIR}/tests/support/cps_planar.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/cps2_image.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/neogeo_tiles.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/adpcm_encode.cpp)
+target_include_directories(synthset PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
 
 find_program(VORN_M68K_AS m68k-linux-gnu-as)
 find_program(VORN_M68K_LD m68k-linux-gnu-ld)

@@ -4,22 +4,28 @@
 // shows the scene's colours and its sprite.  Skipped when the tools are
 // missing or no X server starts.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/synthetic_sets.h"
 #include "support/temp_dir.h"
+#include "support/window_tools.h"
 #include "support/xvfb.h"
 #include "tools/synthset/cps1_scene.h"
-#include "support/window_tools.h"
 
 namespace {
 
 namespace scene = cps1scene;
 
-using namespace vorn_test;
+using vorn_test::run_on_display;
+using vorn_test::wait_exit;
 
 struct Rgb {
   int r, g, b;
@@ -32,8 +38,7 @@ Rgb cps1_colour(uint16_t w) {
 bool near(const uint8_t* p, Rgb c) { return std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8; }
 
 TEST(Cps1FirstRun, TheSyntheticSetShowsItsPictureInAWindow) {
-  if (window_tools_missing())
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
+  if (const std::string why = vorn_test::window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
   const std::string sets = vorn_test::synthetic_set_dir();
   if (access((sets + "/forgottn").c_str(), R_OK) != 0) GTEST_SKIP() << "no synthetic forgottn set in " << sets;
   vorn_test::Xvfb server;
@@ -41,33 +46,29 @@ TEST(Cps1FirstRun, TheSyntheticSetShowsItsPictureInAWindow) {
   const std::string& display = server.display();
   vorn_test::TempDir dir;
 
-  const pid_t pid = fork();
+  // Standard input is not a terminal: the ROM report's key wait goes on at once.
+  const pid_t pid = vorn_test::start_on_display(display, dir.path(), VORN_BINARY,
+                                                {"forgottn", "-rompath", sets, "-soundcard", "1", "-noscanlines"});
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    freopen("/dev/null", "r", stdin);  // the ROM report's key wait goes on at once
-    freopen("/dev/null", "w", stdout);
-    execl(VORN_BINARY, VORN_BINARY, "forgottn", "-rompath", sets.c_str(), "-soundcard", "1", "-noscanlines",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (!run_on(display, "xdotool search --sync --onlyvisible --name vorn windowfocus --sync")) {
+  if (!run_on_display(display, "xdotool search --sync --onlyvisible --name vorn windowfocus --sync")) {
     wait_exit(pid, 0);
     GTEST_SKIP() << "the program opened no window on " << display;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // A first run: the notice (O, then K), then the information (any key).
-  press(display, "o");
-  press(display, "k");
-  press(display, "space");
+  vorn_test::press_key(display, "o");
+  vorn_test::press_key(display, "k");
+  vorn_test::press_key(display, "space");
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the scene and its sprite are up after a few frames
-  Screen screen;
-  ASSERT_TRUE(grab_screen(display, dir.path(), &screen));
-  press(display, "Escape");
+  const std::string png = dir.path() + "/shot.png", raw = dir.path() + "/shot.rgb";
+  ASSERT_TRUE(run_on_display(display, "import -window root " + png));
+  ASSERT_TRUE(run_on_display(display, "convert " + png + " -depth 8 rgb:" + raw));
+  vorn_test::press_key(display, "Escape");
   EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
 
-  const std::vector<uint8_t>& rgb = screen.rgb;
+  std::ifstream in(raw, std::ios::binary);
+  const std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_EQ(rgb.size(), 640u * 480 * 3);
   std::vector<Rgb> scroll, sprite;
   for (int code = 0; code < 4; code++)
     for (int pen = 0; pen < 15; pen++) scroll.push_back(cps1_colour(scene::scroll2_colour(code, pen)));
