@@ -26,22 +26,9 @@ using namespace vorn_test;
 
 class FrameRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
-  void SetUp() override {
-    trace().clear();
-    run_options = RunOptions{};
-    directory_settings.nvram_dir = dir.path() + "/NVRAM";
-    directory_settings.cfg_dir = dir.path() + "/CFG";
-    game.with_nvram();
-  }
-  void TearDown() override {
-    run_options = RunOptions{};
-  }
-  int run() {
-    testing::internal::CaptureStdout();
-    const int result = game_session_run(0);
-    testing::internal::GetCapturedStdout();
-    return result;
-  }
+  void SetUp() override { fresh_run_with_files(); }
+  void TearDown() override { run_options = RunOptions{}; }
+  int run() { return run_quietly(); }
 
 };
 

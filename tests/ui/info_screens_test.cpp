@@ -229,13 +229,7 @@ TEST_F(StartupScreenTest, InformationScreenDrawsTheGameAndTheVersion) {
 
 class StartupRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
-  void SetUp() override {
-    trace().clear();
-    run_options = RunOptions{};
-    directory_settings.nvram_dir = dir.path() + "/NVRAM";
-    directory_settings.cfg_dir = dir.path() + "/CFG";
-    game.with_nvram();
-  }
+  void SetUp() override { fresh_run_with_files(); }
   void TearDown() override {
     run_options = RunOptions{};
     osd_quit_requested = 0;
@@ -243,9 +237,7 @@ class StartupRunTest : public testing::Test, protected vorn_test::GameRunGround 
   // Runs the game; true when it started (its NVRAM was loaded).
   bool run() {
     trace().clear();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(game_session_run(0), 0);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(run_quietly(), 0);
     const auto& t = trace();
     return std::any_of(t.begin(), t.end(), [](const std::string& e) { return e.rfind("game nvram load", 0) == 0; });
   }
