@@ -16,6 +16,7 @@
 #include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "state.h"
+#include "ui/ui_info.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
 #include "video/artwork.h"

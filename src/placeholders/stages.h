@@ -22,16 +22,3 @@ struct GfxSet;
 struct GfxSetLayout;
 struct FakeFileHandle;
 struct HostBitmap;
-
-// ---- user interface (placeholders/ui.cpp)
-int ui_disclaimer_screen(HostBitmap* bitmap);
-int ui_warnings_screen(HostBitmap* bitmap);
-// Pages behind the setup menu's items: each goes straight back to the menu.
-int ui_dip_switch_page(HostBitmap* bitmap, int state);
-int ui_general_input_page(HostBitmap* bitmap, int state);
-int ui_game_input_page(HostBitmap* bitmap, int state);
-int ui_analog_page(HostBitmap* bitmap, int state);
-int ui_calibration_page(HostBitmap* bitmap, int state);
-int ui_bookkeeping_page(HostBitmap* bitmap, int state);
-int ui_game_info_page(HostBitmap* bitmap, int state);
-int ui_history_page(HostBitmap* bitmap, int state);

@@ -11,6 +11,8 @@
 #include "ui/profiler.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_gfx_viewer.h"
+#include "ui/ui_info.h"
+#include "ui/ui_settings.h"
 #include "ui/ui_message.h"
 #include "ui/ui_setup_menu.h"
 #include "ui/ui_sliders.h"
@@ -149,6 +151,8 @@ int ui_sliders_state() { return slider_state; }
 void ui_state_init() {
   snapshot_number = 0;
   ui_setup_menu_build();
+  ui_history_reset();
+  ui_settings_reset();
   menu_state = 0;
   ui_sliders_build();
   slider_state = 0;

@@ -10,6 +10,8 @@
 #include "input.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_memcard_page.h"
+#include "ui/ui_info.h"
+#include "ui/ui_settings.h"
 #include "placeholders/stages.h"
 #include "ui/uitext.h"
 

@@ -41,6 +41,11 @@ FirstRunScreen first_run_screen(const std::string& game) {
     r.skip = "the program opened no window on " + display;
     return r;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A first run: the notice (O, then K), then the information (any key).
+  press_key(display, "o");
+  press_key(display, "k");
+  press_key(display, "space");
   std::this_thread::sleep_for(std::chrono::seconds(2));  // the scene is up after a few frames
   const std::string png = dir.path() + "/shot.png", raw = dir.path() + "/shot.rgb";
   const bool shot = run_on_display(display, "import -window root " + png) &&

@@ -3,9 +3,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -58,6 +61,41 @@ int wait_exit(pid_t pid, int seconds) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1;
+}
+
+void Screen::white_extent(int* x0, int* y0, int* x1, int* y1) const {
+  *x0 = width, *y0 = height, *x1 = -1, *y1 = -1;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      if (white(x, y)) {
+        *x0 = std::min(*x0, x);
+        *y0 = std::min(*y0, y);
+        *x1 = std::max(*x1, x);
+        *y1 = std::max(*y1, y);
+      }
+}
+
+bool grab_screen(const std::string& display, const std::string& dir, Screen* s) {
+  const std::string png = dir + "/shot.png";
+  const std::string raw = dir + "/shot.rgb";
+  if (!run_on_display(display, "import -window root " + png)) return false;
+  if (!run_on_display(display, "convert " + png + " -depth 8 rgb:" + raw)) return false;
+  s->width = 640;
+  s->height = 480;
+  std::ifstream in(raw, std::ios::binary);
+  s->rgb.assign(std::istreambuf_iterator<char>(in), {});
+  return s->rgb.size() == 640u * 480 * 3;
+}
+
+void window_size(const std::string& display, const std::string& dir, const std::string& name, int* w, int* h) {
+  const std::string geometry = dir + "/geometry";
+  run_on_display(display, "xdotool search --onlyvisible --name " + name + " getwindowgeometry --shell > " + geometry);
+  *w = *h = 0;
+  std::ifstream g(geometry);
+  for (std::string line; std::getline(g, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) *w = std::atoi(line.c_str() + 6);
+    if (line.rfind("HEIGHT=", 0) == 0) *h = std::atoi(line.c_str() + 7);
+  }
 }
 
 }  // namespace vorn_test

@@ -17,6 +17,7 @@
 #include "romload.h"
 #include "support/draw_recorder.h"
 #include "support/fake_cpu.h"
+#include "support/game_run_ground.h"
 #include "support/headless_host.h"
 #include "support/input_fake.h"
 #include "support/key_script.h"
@@ -43,12 +44,11 @@ void count_down() {
   cpunum_write_byte(0, kCounter, value & 0xff);
 }
 
-class CheatRunTest : public testing::Test {
+class CheatRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
   void SetUp() override {
     run_options = RunOptions{};
     run_options.cheat = 1;
-    saved_dirs_ = directory_settings;
     saved_settings_ = host_settings;
     directory_settings.cheat_dir = dir.path();
     directory_settings.cfg_dir = dir.path();
@@ -63,7 +63,6 @@ class CheatRunTest : public testing::Test {
     host.place_ui_area(true);
   }
   void TearDown() override {
-    directory_settings = saved_dirs_;
     host_settings = saved_settings_;
     run_options = RunOptions{};
     search_energy_mode = 0;
@@ -86,13 +85,6 @@ class CheatRunTest : public testing::Test {
     EXPECT_TRUE(script.done());
   }
 
-  TempDir dir;
-  FakeCpu fake{CPU_Z80};
-  HeadlessHost host;
-  FakeInputLibrary lib;  // after the host: its keys reach the input layer
-  SyntheticGame game{"synth", "Synthetic Game"};
-  GameListScope list{&game.game};
-  DirectorySettings saved_dirs_;
   HostSettings saved_settings_;
   std::vector<int> counter;               // the counter after each frame
   std::map<int, std::string> messages;    // the message shown, by frame

@@ -20,17 +20,9 @@
 namespace {
 
 using vorn_test::press_key;
+using vorn_test::Screen;
 using vorn_test::run_on_display;
 using vorn_test::wait_exit;
-
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  bool white(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-  }
-};
 
 TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
   if (const std::string why = vorn_test::window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
@@ -59,6 +51,11 @@ TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
       if (line.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(line.c_str() + 7);
     }
   }
+  // The start-up screens of a first run: the notice (O, then K), then the
+  // information (any key).
+  press_key(display, "o");
+  press_key(display, "k");
+  press_key(display, "space");
   press_key(display, "Tab");
   const std::string png = dir.path() + "/shot.png";
   const std::string raw = dir.path() + "/shot.rgb";
