@@ -20,7 +20,7 @@ constexpr GameRecord cps1_game(const GameRecord* parent, const char* name, const
                     inputs.data(),       cps1_driver_init, rom.data(), flags};
 }
 
-const GameRecord* const NO_PARENT = &empty_game_record;
+constexpr const GameRecord* NO_PARENT = &empty_game_record;
 
 }  // namespace
 
