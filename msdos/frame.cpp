@@ -12,13 +12,13 @@
 #include "input.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "platform/screen.h"
 #include "sound.h"
 #include "video/arcade.h"
 #include "video/display.h"
 #include "video/gfx.h"
 #include "video/tables.h"
+#include "ui/ui_draw.h"
 
 int throttle = 1;
 

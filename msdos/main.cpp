@@ -20,7 +20,6 @@
 #include "osdepend.h"
 #include "fronthlp.h"
 #include "romload.h"
-#include "placeholders/stages.h"
 
 // ---- diagnostic log
 

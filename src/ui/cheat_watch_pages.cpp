@@ -9,9 +9,9 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "ui/cheat.h"
 #include "ui/uitext.h"
+#include "ui/ui_draw.h"
 
 namespace {
 

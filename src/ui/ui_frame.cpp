@@ -7,7 +7,6 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "ui/profiler.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_gfx_viewer.h"
@@ -16,6 +15,7 @@
 #include "ui/ui_message.h"
 #include "ui/ui_setup_menu.h"
 #include "ui/ui_sliders.h"
+#include "ui/cheat.h"
 
 void (*ui_request_state)(int action, int slot) = machine_request_state;
 void (*ui_sound_enable)(int enable) = osd_sound_enable;

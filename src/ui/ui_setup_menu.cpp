@@ -12,8 +12,8 @@
 #include "ui/ui_memcard_page.h"
 #include "ui/ui_info.h"
 #include "ui/ui_settings.h"
-#include "placeholders/stages.h"
 #include "ui/uitext.h"
+#include "ui/cheat.h"
 
 int ui_setup_menu_remembered;
 int (*ui_setup_page_hook)(int action, HostBitmap* bitmap, int state);
