@@ -56,7 +56,49 @@ uint32_t ui_pen(int pen) {
   return font != nullptr && font->colortable != nullptr ? font->colortable[pen] : ui_colortable[pen];
 }
 
+// The font's pens for colour code 'color' when an opaque glyph on this
+// bitmap can be stored row by row here with the pixels drawgfx would give:
+// no drawing hook, an upright 15/16-bit screen without dirty marking, a
+// font of one byte a pixel along rows, pens outside the remapped colours.
+// NULL: draw through drawgfx.
+const uint32_t* direct_glyph_pens(const HostBitmap* bitmap, int color) {
+  const GfxSet* font = Machine->uifont;
+  const MachineDesc* drv = Machine->drv;
+  if (drawgfx_hook != nullptr || font == nullptr || drv == nullptr || font->colortable == nullptr) return nullptr;
+  if (bitmap->depth != 15 && bitmap->depth != 16) return nullptr;
+  if ((Machine->orientation & ORIENT_MASK) != 0 || (drv->video_attributes & VIDEO_SUPPORTS_DIRTY) != 0) return nullptr;
+  if ((font->flags & (GFXSET_PACKED | GFXSET_COLS)) != 0 || font->total_elements == 0 || font->total_color_codes == 0)
+    return nullptr;
+  const uint32_t* pens = font->colortable + static_cast<size_t>(static_cast<uint32_t>(color) % font->total_color_codes) *
+                                                font->color_granularity;
+  const uint32_t* remapped = Machine->remapped_colortable;
+  if (remapped != nullptr && pens >= remapped && pens < remapped + drv->total_colors) return nullptr;
+  return pens;
+}
+
+// One opaque glyph at physical (x, y) through direct_glyph_pens' pens,
+// clipped to the bitmap.
+void store_glyph(HostBitmap* bitmap, const uint32_t* pens, unsigned char c, int x, int y) {
+  const GfxSet* font = Machine->uifont;
+  const long long sx = std::max(x, 0), ex = std::min<long long>(static_cast<long long>(x) + font->width - 1,
+                                                                 bitmap->width - 1);
+  const long long sy = std::max(y, 0), ey = std::min<long long>(static_cast<long long>(y) + font->height - 1,
+                                                                 bitmap->height - 1);
+  if (sx > ex || sy > ey) return;
+  const int n = static_cast<int>(ex - sx + 1);
+  const uint8_t* src = font->pixels + static_cast<size_t>(c % font->total_elements) * font->element_modulo +
+                       static_cast<ptrdiff_t>(sy - y) * font->line_modulo + (sx - x);
+  for (long long py = sy; py <= ey; py++, src += font->line_modulo) {
+    uint16_t* d = static_cast<uint16_t*>(bitmap->line[py]) + sx;
+    for (int i = 0; i < n; i++) d[i] = static_cast<uint16_t>(pens[src[i]]);
+  }
+}
+
 void draw_char(HostBitmap* bitmap, unsigned char c, int color, int x, int y) {
+  if (const uint32_t* pens = direct_glyph_pens(bitmap, color)) {
+    store_glyph(bitmap, pens, c, x + Machine->uixmin, y + Machine->uiymin);
+    return;
+  }
   drawgfx(bitmap, Machine->uifont, c, static_cast<uint32_t>(color), 0, 0, x + Machine->uixmin, y + Machine->uiymin,
           nullptr, PENMODE_OPAQUE, 0);
 }
