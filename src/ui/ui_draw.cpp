@@ -69,11 +69,24 @@ const uint32_t* direct_glyph_pens(const HostBitmap* bitmap, int color) {
   if ((Machine->orientation & ORIENT_MASK) != 0 || (drv->video_attributes & VIDEO_SUPPORTS_DIRTY) != 0) return nullptr;
   if ((font->flags & (GFXSET_PACKED | GFXSET_COLS)) != 0 || font->total_elements == 0 || font->total_color_codes == 0)
     return nullptr;
-  const uint32_t* pens = font->colortable + static_cast<size_t>(static_cast<uint32_t>(color) % font->total_color_codes) *
-                                                font->color_granularity;
+  const uint32_t code = static_cast<uint32_t>(color);
+  const uint32_t* pens =
+      font->colortable +
+      static_cast<size_t>(code < font->total_color_codes ? code : code % font->total_color_codes) *
+          font->color_granularity;
   const uint32_t* remapped = Machine->remapped_colortable;
   if (remapped != nullptr && pens >= remapped && pens < remapped + drv->total_colors) return nullptr;
   return pens;
+}
+
+// Rows of n pixels; the font's own widths are unrolled.
+template <int N>
+void store_rows(void* const* rows, const uint8_t* src, int modulo, int count, int x, int n, const uint32_t* pens) {
+  if constexpr (N > 0) n = N;
+  for (int r = 0; r < count; r++, src += modulo) {
+    uint16_t* d = static_cast<uint16_t*>(rows[r]) + x;
+    for (int i = 0; i < n; i++) d[i] = static_cast<uint16_t>(pens[src[i]]);
+  }
 }
 
 // One opaque glyph at physical (x, y) through direct_glyph_pens' pens,
@@ -86,12 +99,15 @@ void store_glyph(HostBitmap* bitmap, const uint32_t* pens, unsigned char c, int 
                                                                  bitmap->height - 1);
   if (sx > ex || sy > ey) return;
   const int n = static_cast<int>(ex - sx + 1);
-  const uint8_t* src = font->pixels + static_cast<size_t>(c % font->total_elements) * font->element_modulo +
+  const uint32_t code = c < font->total_elements ? c : c % font->total_elements;
+  const uint8_t* src = font->pixels + static_cast<size_t>(code) * font->element_modulo +
                        static_cast<ptrdiff_t>(sy - y) * font->line_modulo + (sx - x);
-  for (long long py = sy; py <= ey; py++, src += font->line_modulo) {
-    uint16_t* d = static_cast<uint16_t*>(bitmap->line[py]) + sx;
-    for (int i = 0; i < n; i++) d[i] = static_cast<uint16_t>(pens[src[i]]);
-  }
+  void* const* rows = bitmap->line + sy;
+  const int count = static_cast<int>(ey - sy + 1);
+  const int px = static_cast<int>(sx);
+  if (n == 6) store_rows<6>(rows, src, font->line_modulo, count, px, n, pens);
+  else if (n == 12) store_rows<12>(rows, src, font->line_modulo, count, px, n, pens);
+  else store_rows<0>(rows, src, font->line_modulo, count, px, n, pens);
 }
 
 void draw_char(HostBitmap* bitmap, unsigned char c, int color, int x, int y) {
