@@ -290,6 +290,12 @@ TEST_F(UiDrawTest, GlyphsStoredDirectlyEqualTheDrawgfxOnes) {
     const std::vector<uint16_t> drawn = draw(true);
     EXPECT_EQ(direct, drawn);
     EXPECT_NE(std::count(direct.begin(), direct.end(), 0x1234), long(direct.size())) << "something was drawn";
+    // New pens for the lit pixels are seen at once.
+    ui_colortable[1] = 0x7c00;
+    const std::vector<uint16_t> recoloured = draw(false);
+    EXPECT_EQ(recoloured, draw(true));
+    if (!c.remapped) EXPECT_NE(recoloured, direct);  // indices stay as they are
+    ui_colortable[1] = WHITE;
     runtime_.remapped_colortable = nullptr;
     gfxset_free(font_);
     font_ = nullptr;
