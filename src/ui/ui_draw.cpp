@@ -81,7 +81,8 @@ const uint32_t* direct_glyph_pens(const HostBitmap* bitmap, int color) {
 
 // The font's glyphs already through one colour's pens, element after
 // element and row after row, made again when the font or its pens change.
-// Only a font that owns pixels of at most MAX_PEN + 1 values is copied.
+// Only a font that owns its pixels, each below its colour granularity and
+// MAX_PEN + 1, is copied.
 struct GlyphCopy {
   static constexpr int MAX_PEN = 15;
   const GfxSet* font = nullptr;
@@ -100,9 +101,13 @@ struct GlyphCopy {
       pixels = f->pixels;
       this->pens = nullptr;
       highest = (f->flags & GFXSET_IN_PLACE) != 0 || f->line_modulo != f->width ? MAX_PEN + 1 : highest_pixel(f);
+      // Pixels past a colour's own pens: left to drawgfx.
+      if (static_cast<uint32_t>(highest) >= f->color_granularity) highest = MAX_PEN + 1;
     }
     if (highest > MAX_PEN) return nullptr;
-    if (this->pens != p || !std::equal(pen_values, pen_values + highest + 1, p)) {
+    bool same = this->pens == p;
+    for (int v = 0; same && v <= highest; v++) same = pen_values[v] == p[v];
+    if (!same) {
       this->pens = p;
       std::copy(p, p + highest + 1, pen_values);
       const size_t cell = static_cast<size_t>(f->width) * f->height;
