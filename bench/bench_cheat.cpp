@@ -94,6 +94,8 @@ void BM_CheatEnableListFrame(benchmark::State& state) {
   osd_input_init();
   HostBitmap* screen = osd_alloc_bitmap(384, 224, 16);
   Machine->scrbitmap = screen;
+  const int saved_depth = Machine->color_depth;
+  Machine->color_depth = 16;  // boxes are filled at the screen's depth
   ui_set_display_area(0, 0, 383, 223);
   GfxSet* font = ui_font_create();
   if (!font) std::abort();
@@ -137,6 +139,7 @@ void BM_CheatEnableListFrame(benchmark::State& state) {
   osd_input_close();
   code_table_free();
   run_options.cheat = 0;
+  Machine->color_depth = saved_depth;
 }
 BENCHMARK(BM_CheatEnableListFrame);
 

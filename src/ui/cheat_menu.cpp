@@ -180,21 +180,25 @@ int cheat_enable_page(HostBitmap* bitmap, int state) {
     return selected + 1;
   }
 
-  cheat_page_items.clear();
-  cheat_page_values.clear();
+  // Rebuilt every frame into the strings of the last one, which keep their room.
+  cheat_page_items.resize(size_t(cheat_count) + 1);
+  cheat_page_values.resize(size_t(cheat_count) + 1);
   for (int i = 0; i < cheat_count; ++i) {
     const Cheat& c = cheat_table[i];
-    const std::string name = c.name ? c.name : "";
-    cheat_page_items.push_back(cut(c.comment && c.comment[0] ? "+" + name : name, kListTextMax));
+    std::string& item = cheat_page_items[size_t(i)];
+    item.clear();
+    if (c.comment && c.comment[0]) item += '+';
+    if (c.name) item += c.name;
+    if (item.size() > kListTextMax) item.resize(kListTextMax);
     if (c.flags & CHEAT_LABEL)
-      cheat_page_values.push_back("");
+      cheat_page_values[size_t(i)].clear();
     else if (c.flags & CHEAT_ONE_SHOT)
-      cheat_page_values.push_back(ui_string_lookup(99));
+      cheat_page_values[size_t(i)] = ui_string_lookup(99);
     else
-      cheat_page_values.push_back(ui_string_lookup(c.flags & CHEAT_ACTIVE ? 7 : 8));
+      cheat_page_values[size_t(i)] = ui_string_lookup(c.flags & CHEAT_ACTIVE ? 7 : 8);
   }
-  cheat_page_items.push_back(ui_string_lookup(5));
-  cheat_page_values.push_back("");
+  cheat_page_items.back() = ui_string_lookup(5);
+  cheat_page_values.back().clear();
   cheat_page_render(bitmap, selected, true);
 
   if (cheat_key_repeat(IPT_UI_DOWN, 8)) selected = forward_past_labels(selected == last ? 0 : selected + 1, last);

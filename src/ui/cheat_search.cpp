@@ -478,7 +478,9 @@ std::vector<std::string> cheat_page_items;
 std::vector<std::string> cheat_page_values;
 
 void cheat_page_render(HostBitmap* bitmap, int selected, bool with_values, const char* flags) {
-  std::vector<const char*> items, values;
+  static std::vector<const char*> items, values;  // reused from frame to frame
+  items.clear();
+  values.clear();
   for (size_t i = 0; i < cheat_page_items.size(); ++i) {
     items.push_back(cheat_page_items[i].c_str());
     values.push_back(i < cheat_page_values.size() && !cheat_page_values[i].empty() ? cheat_page_values[i].c_str()

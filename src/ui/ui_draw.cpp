@@ -56,7 +56,128 @@ uint32_t ui_pen(int pen) {
   return font != nullptr && font->colortable != nullptr ? font->colortable[pen] : ui_colortable[pen];
 }
 
+// The font's pens for colour code 'color' when an opaque glyph on this
+// bitmap can be stored row by row here with the pixels drawgfx would give:
+// no drawing hook, an upright 15/16-bit screen without dirty marking, a
+// font of one byte a pixel along rows, pens outside the remapped colours.
+// NULL: draw through drawgfx.
+const uint32_t* direct_glyph_pens(const HostBitmap* bitmap, int color) {
+  const GfxSet* font = Machine->uifont;
+  const MachineDesc* drv = Machine->drv;
+  if (drawgfx_hook != nullptr || font == nullptr || drv == nullptr || font->colortable == nullptr) return nullptr;
+  if (bitmap->depth != 15 && bitmap->depth != 16) return nullptr;
+  if ((Machine->orientation & ORIENT_MASK) != 0 || (drv->video_attributes & VIDEO_SUPPORTS_DIRTY) != 0) return nullptr;
+  if ((font->flags & (GFXSET_PACKED | GFXSET_COLS)) != 0 || font->total_elements == 0 || font->total_color_codes == 0)
+    return nullptr;
+  const uint32_t code = static_cast<uint32_t>(color);
+  const uint32_t* pens =
+      font->colortable +
+      static_cast<size_t>(code < font->total_color_codes ? code : code % font->total_color_codes) *
+          font->color_granularity;
+  const uint32_t* remapped = Machine->remapped_colortable;
+  if (remapped != nullptr && pens >= remapped && pens < remapped + drv->total_colors) return nullptr;
+  return pens;
+}
+
+// The font's glyphs already through one colour's pens, element after
+// element and row after row, made again when the font or its pens change.
+// Only a font that owns its pixels, each below its colour granularity and
+// MAX_PEN + 1, is copied.
+struct GlyphCopy {
+  static constexpr int MAX_PEN = 15;
+  const GfxSet* font = nullptr;
+  uint32_t font_changes = 0;
+  const uint8_t* pixels = nullptr;
+  const uint32_t* pens = nullptr;
+  int highest = -1;  // the font's highest pixel value
+  uint32_t pen_values[MAX_PEN + 1] = {};
+  std::vector<uint16_t> glyphs;
+
+  // The copy for pens, or NULL.
+  const uint16_t* for_pens(const GfxSet* f, const uint32_t* p) {
+    if (font != f || font_changes != gfxset_changes || pixels != f->pixels) {
+      font = f;
+      font_changes = gfxset_changes;
+      pixels = f->pixels;
+      this->pens = nullptr;
+      highest = (f->flags & GFXSET_IN_PLACE) != 0 || f->line_modulo != f->width ? MAX_PEN + 1 : highest_pixel(f);
+      // Pixels past a colour's own pens: left to drawgfx.
+      if (static_cast<uint32_t>(highest) >= f->color_granularity) highest = MAX_PEN + 1;
+    }
+    if (highest > MAX_PEN) return nullptr;
+    bool same = this->pens == p;
+    for (int v = 0; same && v <= highest; v++) same = pen_values[v] == p[v];
+    if (!same) {
+      this->pens = p;
+      std::copy(p, p + highest + 1, pen_values);
+      const size_t cell = static_cast<size_t>(f->width) * f->height;
+      glyphs.resize(cell * f->total_elements);
+      for (uint32_t e = 0; e < f->total_elements; e++) {
+        const uint8_t* src = f->pixels + static_cast<size_t>(e) * f->element_modulo;
+        for (size_t i = 0; i < cell; i++) glyphs[e * cell + i] = static_cast<uint16_t>(p[src[i]]);
+      }
+    }
+    return glyphs.data();
+  }
+  static int highest_pixel(const GfxSet* f) {
+    int h = 0;
+    const size_t cell = static_cast<size_t>(f->width) * f->height;
+    for (uint32_t e = 0; e < f->total_elements; e++) {
+      const uint8_t* src = f->pixels + static_cast<size_t>(e) * f->element_modulo;
+      h = std::max<int>(h, *std::max_element(src, src + cell));
+    }
+    return h;
+  }
+};
+GlyphCopy glyph_copies[2];  // the two colours of the menu
+
+// Rows of n pixels from a glyph copy; the font's own widths are unrolled.
+template <int N>
+void copy_rows(void* const* rows, const uint16_t* src, int modulo, int count, int x, int n) {
+  if constexpr (N > 0) n = N;
+  for (int r = 0; r < count; r++, src += modulo)
+    std::memcpy(static_cast<uint16_t*>(rows[r]) + x, src, static_cast<size_t>(n) * sizeof(uint16_t));
+}
+// Rows of n pixels through the pens.
+void store_rows(void* const* rows, const uint8_t* src, int modulo, int count, int x, int n, const uint32_t* pens) {
+  for (int r = 0; r < count; r++, src += modulo) {
+    uint16_t* d = static_cast<uint16_t*>(rows[r]) + x;
+    for (int i = 0; i < n; i++) d[i] = static_cast<uint16_t>(pens[src[i]]);
+  }
+}
+
+// One opaque glyph at physical (x, y) through direct_glyph_pens' pens,
+// clipped to the bitmap.
+void store_glyph(HostBitmap* bitmap, const uint32_t* pens, int color, unsigned char c, int x, int y) {
+  const GfxSet* font = Machine->uifont;
+  const long long sx = std::max(x, 0), ex = std::min<long long>(static_cast<long long>(x) + font->width - 1,
+                                                                 bitmap->width - 1);
+  const long long sy = std::max(y, 0), ey = std::min<long long>(static_cast<long long>(y) + font->height - 1,
+                                                                 bitmap->height - 1);
+  if (sx > ex || sy > ey) return;
+  const int n = static_cast<int>(ex - sx + 1);
+  const uint32_t code = c < font->total_elements ? c : c % font->total_elements;
+  void* const* rows = bitmap->line + sy;
+  const int count = static_cast<int>(ey - sy + 1);
+  const int px = static_cast<int>(sx);
+  const ptrdiff_t skip = static_cast<ptrdiff_t>(sy - y) * font->width + (sx - x);
+  if (const uint16_t* copy = glyph_copies[color & 1].for_pens(font, pens)) {
+    const uint16_t* src = copy + static_cast<size_t>(code) * font->width * font->height + skip;
+    if (n == 6) copy_rows<6>(rows, src, font->width, count, px, n);
+    else if (n == 12) copy_rows<12>(rows, src, font->width, count, px, n);
+    else copy_rows<0>(rows, src, font->width, count, px, n);
+    return;
+  }
+  const uint8_t* src = font->pixels + static_cast<size_t>(code) * font->element_modulo +
+                       static_cast<ptrdiff_t>(sy - y) * font->line_modulo + (sx - x);
+  store_rows(rows, src, font->line_modulo, count, px, n, pens);
+}
+
 void draw_char(HostBitmap* bitmap, unsigned char c, int color, int x, int y) {
+  if (const uint32_t* pens = direct_glyph_pens(bitmap, color)) {
+    store_glyph(bitmap, pens, color, c, x + Machine->uixmin, y + Machine->uiymin);
+    return;
+  }
   drawgfx(bitmap, Machine->uifont, c, static_cast<uint32_t>(color), 0, 0, x + Machine->uixmin, y + Machine->uiymin,
           nullptr, PENMODE_OPAQUE, 0);
 }

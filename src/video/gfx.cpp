@@ -37,7 +37,10 @@ bool gfx_layout_valid(const GfxSetLayout& layout) {
          layout.planes >= 1 && layout.planes <= MAX_GFX_PLANES;
 }
 
+uint32_t gfxset_changes;
+
 GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout, size_t source_size) {
+  gfxset_changes++;
   GfxSet* set = new (std::nothrow) GfxSet{};
   if (set == nullptr) return nullptr;
   const bool swap = swapped();
@@ -80,6 +83,7 @@ GfxSet* gfxset_decode(const uint8_t* source, const GfxSetLayout* layout, size_t 
 void gfxset_decode_element(GfxSet* set, uint32_t n, const uint8_t* source, const GfxSetLayout* layout,
                            size_t source_size) {
   if (set->flags & GFXSET_IN_PLACE || n >= set->total_elements) return;
+  gfxset_changes++;
   // Exchanging the offset tables with the sizes stores the element transposed.
   const uint32_t* xo = layout->x_offset;
   const uint32_t* yo = layout->y_offset;
@@ -125,6 +129,7 @@ void gfxset_count_pens(GfxSet* set, uint32_t n) {
 
 void gfxset_free(GfxSet* set) {
   if (set == nullptr) return;
+  gfxset_changes++;
   delete[] set->pen_usage;
   if (!(set->flags & GFXSET_IN_PLACE)) delete[] set->pixels;
   delete set;

@@ -69,3 +69,6 @@ void gfxset_decode_element(GfxSet* set, uint32_t n, const uint8_t* source, const
 void gfxset_count_pens(GfxSet* set, uint32_t n);
 // Frees a set and what it owns; NULL is ignored.
 void gfxset_free(GfxSet* set);
+// Counts the decodes, element re-decodes and frees of sets, so that copies
+// made from a set's pixels know when to be made again.
+extern uint32_t gfxset_changes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "machine.h"
@@ -52,10 +53,17 @@ void box(HostBitmap* bitmap, int x, int y, int width, int height, uint32_t pen) 
   if constexpr (Dirty) osd_dirty_rect(r.min_x, r.min_y, r.max_x, r.max_y);
   const int x1 = std::max(r.min_x, 0), x2 = std::min(r.max_x, bitmap->width - 1);
   const int y1 = std::max(r.min_y, 0), y2 = std::min(r.max_y, bitmap->height - 1);
-  for (int py = y1; x1 <= x2 && py <= y2; py++) {
-    P* d = row<P>(bitmap, py);
-    std::fill(d + x1, d + x2 + 1, static_cast<P>(pen));
+  if (x1 > x2 || y1 > y2) return;
+  // The first row pixel by pixel doubling through memcpy, the others copies of it.
+  const size_t n = static_cast<size_t>(x2 - x1 + 1);
+  P* first = row<P>(bitmap, y1) + x1;
+  first[0] = static_cast<P>(pen);
+  for (size_t done = 1; done < n;) {
+    const size_t part = std::min(done, n - done);
+    std::memcpy(first + done, first, part * sizeof(P));
+    done += part;
   }
+  for (int py = y1 + 1; py <= y2; py++) std::memmove(row<P>(bitmap, py) + x1, first, n * sizeof(P));
 }
 
 // Marks a game rectangle of the screen bitmap.  Only the mirrors need its size.

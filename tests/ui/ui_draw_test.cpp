@@ -242,6 +242,66 @@ TEST_F(UiDrawTest, GlyphsDrawnIntoABitmapShowTheirBits) {
   }
 }
 
+// Glyphs stored straight into an upright 15/16-bit screen are the pixels
+// drawgfx gives (here reached through a drawing-through recorder): across
+// the bitmap's edges, in both colours, at both font sizes, and with the
+// font's pens inside the remapped colours (drawgfx then stores indices).
+struct DirectGlyphCase {
+  const char* what;
+  int depth;
+  int scale;
+  bool remapped;
+};
+const DirectGlyphCase direct_glyph_cases[] = {
+    {"16-bit", 16, 1, false},
+    {"15-bit, large font", 15, 2, false},
+    {"16-bit, pens in the remapped colours", 16, 1, true},
+};
+
+TEST_F(UiDrawTest, GlyphsStoredDirectlyEqualTheDrawgfxOnes) {
+  vorn_test::HeadlessHost host;
+  for (const DirectGlyphCase& c : direct_glyph_cases) {
+    SCOPED_TRACE(c.what);
+    machine(c.scale == 1 ? 320 : 640, c.scale == 1 ? 224 : 480);
+    desc_.total_colors = 4;
+    runtime_.remapped_colortable = c.remapped ? ui_colortable : nullptr;
+    constexpr int BW = 61, BH = 45;
+    auto draw = [&](bool through_drawgfx) {
+      HostBitmap* b = osd_alloc_bitmap(BW, BH, c.depth);
+      for (int y = 0; y < BH; y++)
+        for (int x = 0; x < BW; x++) static_cast<uint16_t*>(b->line[y])[x] = 0x1234;
+      std::unique_ptr<DrawRecorder> rec;
+      if (through_drawgfx) rec = std::make_unique<DrawRecorder>(true);
+      // Cells cut by each edge and a corner, and whole ones, in both colours.
+      const UiTextLine lines[] = {{"AgZ", 0, -AREA_X - 3, -AREA_Y - 2},
+                                  {"q\x1a|", 1, BW - AREA_X - 10, BH - AREA_Y - 5},
+                                  {"Mw", 1, 4, 5},
+                                  {"#e", 0, -AREA_X + 1, 20},
+                                  {nullptr, 0, 0, 0}};
+      ui_draw_text_lines(b, lines);
+      ui_print_at(b, "Hi", BW - AREA_X - 4, -AREA_Y - 7);
+      std::vector<uint16_t> pixels;
+      for (int y = 0; y < BH; y++)
+        for (int x = 0; x < BW; x++) pixels.push_back(static_cast<uint16_t*>(b->line[y])[x]);
+      osd_release_bitmap(b);
+      return pixels;
+    };
+    const std::vector<uint16_t> direct = draw(false);
+    const std::vector<uint16_t> drawn = draw(true);
+    EXPECT_EQ(direct, drawn);
+    EXPECT_NE(std::count(direct.begin(), direct.end(), 0x1234), long(direct.size())) << "something was drawn";
+    // New pens for the lit pixels are seen at once.
+    ui_colortable[1] = 0x7c00;
+    const std::vector<uint16_t> recoloured = draw(false);
+    EXPECT_EQ(recoloured, draw(true));
+    if (!c.remapped) EXPECT_NE(recoloured, direct);  // indices stay as they are
+    ui_colortable[1] = WHITE;
+    runtime_.remapped_colortable = nullptr;
+    gfxset_free(font_);
+    font_ = nullptr;
+  }
+}
+
 // ---- orientation and display area
 
 TEST_F(UiDrawTest, NestedEnterAndLeaveTurnTheOrientationOnce) {

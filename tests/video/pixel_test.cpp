@@ -216,6 +216,26 @@ TEST(PixelAccessCases, PixelsOutsideTheBitmapAreDroppedAndReadAsZero) {
   }
 }
 
+// Wide boxes of every depth hold the pen in every pixel of their rows and
+// nothing beside them, whatever their width.
+TEST(PixelAccessCases, WideBoxesHoldThePenInEveryPixel) {
+  for (int depth : {8, 16, 32}) {
+    for (int width : {1, 2, 3, 7, 8, 9, 31, 64, 100}) {
+      SCOPED_TRACE(testing::Message() << "depth " << depth << ", width " << width);
+      PixelScope s(0, depth, false, 110, 6);
+      fill_margins(s.bitmap, 0x55);
+      const uint32_t pen = 0x89abcdefu & depth_mask(depth);
+      box_fill(s.bitmap, 3, 1, width, 4, pen);
+      EXPECT_TRUE(margins_hold(s.bitmap, 0x55));
+      for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 110; x++) {
+          const bool inside = y >= 1 && y < 5 && x >= 3 && x < 3 + width;
+          ASSERT_EQ(stored(s.bitmap, x, y), inside ? pen : 0u) << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST(PenModes, RawModesAreTheOnesWithoutAColourTable) {
   std::memset(pen_mode_is_raw, 0, sizeof pen_mode_is_raw);
   PixelScope s(0, 8, false, 8, 8);
