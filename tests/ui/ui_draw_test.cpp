@@ -294,7 +294,9 @@ TEST_F(UiDrawTest, GlyphsStoredDirectlyEqualTheDrawgfxOnes) {
     ui_colortable[1] = 0x7c00;
     const std::vector<uint16_t> recoloured = draw(false);
     EXPECT_EQ(recoloured, draw(true));
-    if (!c.remapped) EXPECT_NE(recoloured, direct);  // indices stay as they are
+    if (!c.remapped) {
+      EXPECT_NE(recoloured, direct);  // indices stay as they are
+    }
     ui_colortable[1] = WHITE;
     runtime_.remapped_colortable = nullptr;
     gfxset_free(font_);
