@@ -62,7 +62,8 @@ class HeadlessHost {
   void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
-  // Samples per channel the audio stream asks for each frame.
+  // Samples per channel the audio stream asks for each frame (also after
+  // use_machine_rate).
   void set_samples_per_frame(int samples);
   // The stream asks for the machine's sample rate / frames per second each
   // frame instead, the fraction carried as the real stream does.
