@@ -10,19 +10,11 @@
 #include "info.h"
 #include "placeholders/stages.h"
 #include "romload.h"
+#include "support/listing.h"
 
 namespace {
 
-std::string listing(const GameRecord* const* games) {
-  char* buf = nullptr;
-  size_t len = 0;
-  FILE* out = open_memstream(&buf, &len);
-  listinfo_write(out, games);
-  std::fclose(out);
-  std::string s(buf, len);
-  std::free(buf);
-  return s;
-}
+std::string listing(const GameRecord* const* games) { return vorn_test::listinfo_text(games); }
 
 // The text before and after the resource block.
 std::string games_part(const std::string& s) { return s.substr(0, s.rfind("resource (\n")); }

@@ -15,6 +15,7 @@
 #include "inptport.h"
 #include "region.h"
 #include "romload.h"
+#include "support/rom_regions.h"
 
 namespace {
 
@@ -30,44 +31,9 @@ const GameRecord* find_game(const std::string& name) {
   return nullptr;
 }
 
-uint32_t group_size(uint32_t word) { return ((word & ROM_GROUPMASK) >> 12) + 1; }
-uint32_t skip_bytes(uint32_t word) { return (word & ROM_SKIPMASK) >> 16; }
-
-// How often each byte of a region is written by its file entries, walking
-// every chunk with its group and skip; fails on a byte outside the region.
-std::vector<int> region_coverage(const RomModule* region, const char* game) {
-  std::vector<int> hits(rom_region_length(region), 0);
-  for (const RomModule* f = romlist_file_start(region); f != nullptr; f = romlist_file_advance(f)) {
-    uint32_t flags = f->length;
-    for (const RomModule* c = romlist_chunk_start(f); c != nullptr; c = romlist_chunk_advance(c)) {
-      if (!(c->length & ROM_INHERITFLAGS)) flags = c->length;
-      const uint32_t group = group_size(flags), step = group + skip_bytes(flags);
-      const uint64_t length = rom_entry_length(c);
-      for (uint64_t k = 0; k < length; k++) {
-        const uint64_t at = c->offset + (k / group) * step + k % group;
-        if (at >= hits.size()) {
-          ADD_FAILURE() << game << ": " << f->name << " writes past its region at 0x" << std::hex << at;
-          return hits;
-        }
-        hits[at]++;
-      }
-    }
-  }
-  return hits;
-}
-
-struct RegionView {
-  int number;
-  uint32_t length;
-  const RomModule* entry;
-};
-
-std::vector<RegionView> regions_of(const GameRecord* g) {
-  std::vector<RegionView> v;
-  for (const RomModule* r = romlist_region_start(g); r != nullptr; r = romlist_region_advance(r))
-    v.push_back({int(rom_region_number(r)), rom_region_length(r), r});
-  return v;
-}
+using vorn_test::region_coverage;
+using vorn_test::RegionView;
+using vorn_test::regions_of;
 
 bool is_qsound(const GameRecord* g) { return g->machine == &machine_driver_qsound; }
 
