@@ -342,6 +342,7 @@ void register_state(YM2610Chip& chip, int n) {
   state_save_add_int(name, n, "TIMER Acnt", &st.ta_count);
   state_save_add_u8(name, n, "TIMER B", &st.tb, 1);
   state_save_add_int(name, n, "TIMER Bcnt", &st.tb_count);
+  state_save_add_u32(name, n, "lfo_count", &chip.lfo_count, 1);
   constexpr int slot_number[4] = {1, 3, 2, 4};
   for (int c = 0; c < FM_CHANNELS; c++) {
     FmChannel& ch = chip.channel[c];
@@ -419,7 +420,6 @@ void postload() {
         s.tl_latch = latches[c][e];
         s.key = s.eg_state >= FM_EG_SUS ? 1 : 0;
       }
-    chip.lfo_count = 0;
     adpcma_postload(chip, &chip.regs[0x100]);
     const uint8_t flags = static_cast<uint8_t>(~chip.regs[0x1c]);
     for (int c = 0; c < ADPCMA_CHANNELS; c++) chip.adpcma[c].flag_mask = static_cast<uint8_t>(flags & (1 << c));
