@@ -52,11 +52,14 @@ inline double compute_now() {
   return global_time;
 }
 
-void list_insert(TimerRecord* t) {
+// Inserts t before the first timer due later (beyond the tolerance) or for
+// which before(timer) holds.
+template <typename Before>
+void list_insert_where(TimerRecord* t, Before before) {
   double key = sort_key(t);
   TimerRecord* prev = nullptr;
   TimerRecord* cur = active_head;
-  while (cur && !(sort_key(cur) - key > SAME_TIME)) {
+  while (cur && !(sort_key(cur) - key > SAME_TIME) && !before(cur)) {
     prev = cur;
     cur = cur->next;
   }
@@ -67,6 +70,10 @@ void list_insert(TimerRecord* t) {
     prev->next = t;
   else
     active_head = t;
+}
+
+void list_insert(TimerRecord* t) {
+  list_insert_where(t, [](const TimerRecord*) { return false; });
 }
 
 void list_remove(TimerRecord* t) {
@@ -329,22 +336,9 @@ void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]
   // After the earlier timers and, at the same moment, after the loaded ones
   // that stood before it; before the others.
   const double key = sort_key(timer);
-  TimerRecord* prev = nullptr;
-  TimerRecord* cur = active_head;
-  while (cur != nullptr) {
-    const double k = sort_key(cur);
-    if (k - key > SAME_TIME) break;
-    if (key - k <= SAME_TIME && (!ranked(cur) || cur->load_rank > timer->load_rank)) break;
-    prev = cur;
-    cur = cur->next;
-  }
-  timer->prev = prev;
-  timer->next = cur;
-  if (cur) cur->prev = timer;
-  if (prev)
-    prev->next = timer;
-  else
-    active_head = timer;
+  list_insert_where(timer, [&](const TimerRecord* cur) {
+    return key - sort_key(cur) <= SAME_TIME && (!ranked(cur) || cur->load_rank > timer->load_rank);
+  });
 }
 
 double timer_now() { return compute_now() + base_time; }
