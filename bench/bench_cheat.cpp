@@ -11,7 +11,17 @@
 #include "machine.h"
 #include "memory.h"
 #include "region.h"
+#include "msdos/bitmap.h"
+#include "osdepend.h"
+#include "input.h"
+#include "support/input_fake.h"
+#include "support/synthetic_games.h"
 #include "ui/cheat.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_frame.h"
+#include "ui/ui_setup_menu.h"
+#include "video/gfx.h"
+#include <allegro.h>
 
 namespace {
 
@@ -68,6 +78,67 @@ void BM_CheatFrame(benchmark::State& state) {
   cheat_engine_stop();
 }
 BENCHMARK(BM_CheatFrame);
+
+// One UI frame with the setup menu open on the cheat menu's enable list of
+// 100 cheats, drawn on a 384 x 224 16-bit screen.
+void BM_CheatEnableListFrame(benchmark::State& state) {
+  static vorn_test::FakeInputLibrary keys;
+  static vorn_test::SyntheticGame game("bench", "Bench Game");
+  game.machine.screen_width = 384;
+  game.machine.screen_height = 224;
+  game.machine.visible_area = ClipRect{0, 383, 0, 223};
+  Machine->gamedrv = &game.game;
+  Machine->drv = &game.machine;
+  run_options.cheat = 1;
+  if (code_init() != 0) std::abort();
+  osd_input_init();
+  HostBitmap* screen = osd_alloc_bitmap(384, 224, 16);
+  Machine->scrbitmap = screen;
+  ui_set_display_area(0, 0, 383, 223);
+  GfxSet* font = ui_font_create();
+  if (!font) std::abort();
+  Machine->uifont = font;
+  ui_colortable[1] = ui_colortable[2] = 0xffff;
+
+  cheat_engine_stop();
+  static constexpr int types[] = {0, 2, 20};
+  for (int i = 0; i < 100; ++i) {
+    cheat_insert_new(i);
+    char name[32];
+    snprintf(name, sizeof name, "Infinite Lives PL%d", i);
+    free(cheat_table[i].name);
+    cheat_table[i].name = strdup(name);
+    cheat_set_type(&cheat_table[i].subcheats[0], types[i % 3], i);
+  }
+  ui_state_init();
+  int cheat_item = -1;
+  for (int i = 0; i < ui_setup_menu_count(); ++i)
+    if (ui_setup_menu_actions()[i] == SETUP_CHEAT) cheat_item = i;
+  if (cheat_item < 0) std::abort();
+  ui_setup_menu_remembered = (1 << 12) | cheat_item;  // reopens on the cheat menu
+  for (int key : {KEY_TAB, KEY_ENTER}) {  // the menu, then the enable list
+    keys.key(key, true);
+    ui_frame_update(screen);
+    keys.key(key, false);
+    ui_frame_update(screen);
+  }
+  ui_frame_update(screen);
+  if (cheat_page_items.size() != 101) std::abort();
+  for (auto _ : state) ui_frame_update(screen);
+  state.SetItemsProcessed(int64_t(state.iterations()));
+
+  keys.key(KEY_TAB, true);  // closes the menus
+  ui_frame_update(screen);
+  keys.key(KEY_TAB, false);
+  cheat_engine_stop();
+  Machine->uifont = nullptr;
+  gfxset_free(font);
+  osd_release_bitmap(screen);
+  osd_input_close();
+  code_table_free();
+  run_options.cheat = 0;
+}
+BENCHMARK(BM_CheatEnableListFrame);
 
 }  // namespace
 

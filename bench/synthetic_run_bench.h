@@ -1,6 +1,6 @@
 // Whole-machine runs of the synthetic sets (tools/synthset) for the
 // benchmarks: the real loader, scheduler, CPUs, sound chips with the mixer,
-// the CPS screen update and the host's frame update with its blit into the
+// the machine's screen update and the host's frame update with its blit into the
 // memory screen at scale 1, unthrottled, no audio device.  Items are frames;
 // the counters give the time of a frame (us) and its share by component:
 // each CPU's execute calls, the screen update, the host frame update, and

@@ -19,8 +19,8 @@
 #include "config.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "unzip.h"
+#include "src/input.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "input.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "platform/screen.h"
 #include "sound.h"
 #include "video/arcade.h"
 #include "video/display.h"
 #include "video/gfx.h"
 #include "video/tables.h"
+#include "ui/ui_draw.h"
 
 int throttle = 1;
 
@@ -261,11 +261,14 @@ void serve_keys() {
     skipcolumns--;
     moved = true;
   }
-  if (ui_key_down_repeat(IPT_UI_PAN_DOWN, 1) && skiplines < skiplines_max) {
+  // The cheat pages read Pan Up and Pan Down in the same frame to page
+  // through their lists; the window moves on those presses too.
+  static UiKeyRepeat pan_down, pan_up;
+  if (ui_key_down_repeat_own(IPT_UI_PAN_DOWN, 1, &pan_down) && skiplines < skiplines_max) {
     skiplines++;
     moved = true;
   }
-  if (ui_key_down_repeat(IPT_UI_PAN_UP, 1) && skiplines > skiplines_min) {
+  if (ui_key_down_repeat_own(IPT_UI_PAN_UP, 1, &pan_up) && skiplines > skiplines_min) {
     skiplines--;
     moved = true;
   }

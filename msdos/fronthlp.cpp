@@ -23,7 +23,6 @@
 #include "fileio.h"
 #include "info.h"
 #include "romload.h"
-#include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "unzip.h"
 #include "version.h"

@@ -20,7 +20,6 @@
 #include "osdepend.h"
 #include "fronthlp.h"
 #include "romload.h"
-#include "placeholders/stages.h"
 
 // ---- diagnostic log
 
@@ -139,7 +138,12 @@ void install_fatal_signal_handlers() {
   for (int sig : kFatalSignals) std::signal(sig, fatal_signal_handler);
 }
 
-void osd_run_loop_enter() { run_loop_active = 1; }
+void (*osd_run_loop_enter_hook)();
+
+void osd_run_loop_enter() {
+  run_loop_active = 1;
+  if (osd_run_loop_enter_hook != nullptr) osd_run_loop_enter_hook();
+}
 
 void osd_run_loop_leave() {
   run_loop_active = 0;

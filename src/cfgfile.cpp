@@ -9,7 +9,6 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "sound/mixer.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "png.h"
 #include "romload.h"
 #include "video/tilelayer.h"

@@ -11,7 +11,6 @@
 #include "osdepend.h"
 #include "state.h"
 #include "inptport.h"
-#include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "ui/hiscore.h"
 

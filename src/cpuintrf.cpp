@@ -7,8 +7,7 @@
 //   extern const CpuInterface m68000_cpu_interface = { CPU_68000, ... }; // 68000 core
 //   extern const CpuInterface m68020_cpu_interface = { CPU_68020, ... }; // 68020 core
 //
-// and the table copies them at start-up.  Until a core lands, its row comes
-// from src/placeholders/<core>.cpp; the core's author deletes that file.
+// and the table copies them at start-up.
 #include "cpuintrf.h"
 
 #include <cstdio>

@@ -8,10 +8,10 @@
 
 #include "cpuintrf.h"
 #include "driver.h"
-#include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "romload.h"
 #include "ui/datafile.h"
+#include "inptport.h"
 
 namespace {
 

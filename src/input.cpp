@@ -409,3 +409,13 @@ int ui_key_down_repeat(int type, int speed) {
   const bool down = codeseq_down(input_type_default_seq(static_cast<uint32_t>(type))) != 0;
   return repeat_step(down, ui_memory[type], ui_repeat, speed);
 }
+
+int ui_key_down_repeat_own(int type, int speed, UiKeyRepeat* own) {
+  if (type < 0 || type >= kUiTypes || own == nullptr) return 0;
+  const bool down = codeseq_down(input_type_default_seq(static_cast<uint32_t>(type))) != 0;
+  Repeat r{own->counter, own->limit};
+  const int result = repeat_step(down, own->memory, r, speed);
+  own->counter = r.counter;
+  own->limit = r.limit;
+  return result;
+}

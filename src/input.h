@@ -111,6 +111,14 @@ int codeseq_record_poll(ControlSequence* seq, int first);
 // User-interface keys by input type (0-84).
 int ui_key_down_once(int type);
 int ui_key_down_repeat(int type, int speed);
+// The same auto-repeat on a memory of the caller's own, for a second reader
+// that must see the presses the UI pages take in the same frame.
+struct UiKeyRepeat {
+  uint8_t memory = 0;
+  int counter = 0;
+  int limit = 0;
+};
+int ui_key_down_repeat_own(int type, int speed, UiKeyRepeat* own);
 
 // The clock of the recording timeout, 91 units a second (null: the steady
 // clock).  Test hook.

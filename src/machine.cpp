@@ -13,9 +13,9 @@
 #include "inptport.h"
 #include "memory.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "sound/sndintrf.h"
 #include "state.h"
+#include "ui/ui_info.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
 #include "video/artwork.h"
@@ -24,6 +24,11 @@
 #include "video/palette.h"
 #include "video/pixel.h"
 #include "video/tilelayer.h"
+#include "ui/cheat.h"
+#include "ui/ui_draw.h"
+#include "ui/ui_frame.h"
+#include "common.h"
+#include "romload.h"
 
 namespace {
 MachineRuntime machine_record;

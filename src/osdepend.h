@@ -32,6 +32,8 @@ void osd_host_stop();
 // next frame instead of the process at once.
 void osd_run_loop_enter();
 void osd_run_loop_leave();
+// Test seam: called by osd_run_loop_enter (null: nothing).
+extern void (*osd_run_loop_enter_hook)();
 
 // Set by the interrupt and termination signals while the run loop may end the
 // game itself; the scheduler ORs it into its quit request after each frame.

@@ -19,7 +19,6 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "video/palette.h"
 
 namespace {

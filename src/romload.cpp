@@ -13,7 +13,7 @@
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "input.h"
 
 int (*rom_key_wait_ready)() = nullptr;
 int (*rom_terminal_key_wait)() = nullptr;

@@ -6,11 +6,11 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "platform/screen.h"
 #include "msdos/video/arcade.h"
 #include "msdos/video/blit.h"
 #include "msdos/video/tables.h"
+#include "ui/ui_draw.h"
 
 int gfx_width, gfx_height;
 int vesa = -1;

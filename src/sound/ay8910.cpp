@@ -126,7 +126,8 @@ void ay_after_state_load() {
     c.count_env = static_cast<int8_t>(std::clamp<int>(c.count_env, 0, 31));
     c.rng &= 0x1ffff;
     if (c.rng == 0) c.rng = 1;
-    for (uint8_t* f : {&c.output_a, &c.output_b, &c.output_c, &c.output_n, &c.hold, &c.holding}) *f = *f != 0 ? 1 : 0;
+    for (uint8_t* f : {&c.output_a, &c.output_b, &c.output_c, &c.hold, &c.holding}) *f = *f != 0 ? 1 : 0;
+    c.output_n = c.output_n != 0 ? 0xff : 0;  // a mask
     c.attack &= 0x1f;
     c.alternate &= 0x1f;
     c.vol_e = c.vol_table[c.count_env ^ c.attack];

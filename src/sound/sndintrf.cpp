@@ -7,7 +7,6 @@
 #include "common.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "sound/adpcm.h"
 #include "sound/ay8910.h"
 #include "sound/mixer.h"

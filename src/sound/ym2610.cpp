@@ -413,7 +413,10 @@ void postload() {
     for (int c = 0; c < FM_CHANNELS; c++)
       for (int e = 0; e < 4; e++) latches[c][e] = chip.channel[c].slot[e].tl_latch;
     write_mode_reg(chip, 0x22, chip.regs[0x22]);
+    const uint8_t fn_latch = st.fn_h, fn_latch3 = chip.ch3_freq.fn_h;
     replay_fm(chip);
+    st.fn_h = fn_latch;  // the replayed writes leave the latches as they were
+    chip.ch3_freq.fn_h = fn_latch3;
     for (int c = 0; c < FM_CHANNELS; c++)
       for (int e = 0; e < 4; e++) {
         FmSlot& s = chip.channel[c].slot[e];

@@ -63,10 +63,14 @@ bool direct_type(int type) { return in_range(type, 100, 103) || in_range(type, 1
 
 bool value_type(int type) { return in_range(type, 0, 11) || in_range(type, 60, 75) || direct_type(type); }
 
-bool known_type(int type) {
+}  // namespace
+
+bool cheat_type_listed(int type) {
   return in_range(type, 0, 11) || in_range(type, 15, 17) || bit_type(type) || in_range(type, 60, 65) ||
          in_range(type, 70, 75) || direct_type(type) || type == 998 || type == 999;
 }
+
+namespace {
 
 // Fields of a line: a run of ':' is one separator, so no field is empty.
 int split_fields(char* line, char** fields, int max) {
@@ -228,7 +232,7 @@ void cheatfile_read(int append, const char* filename) {
     }
     const bool continuation = in_range(type, 500, 699);
     if (continuation) type -= 500;
-    if (!known_type(type)) errorlog_printf("cheatfile_read: %s line %d: unknown type %d\n", filename, line_number, type);
+    if (!cheat_type_listed(type)) errorlog_printf("cheatfile_read: %s line %d: unknown type %d\n", filename, line_number, type);
 
     Subcheat s{};
     s.cpu = int(cpu);
@@ -414,6 +418,7 @@ void cheat_engine_start() {
   cheats_enabled = 1;
   cheat_table_clear();
   for (Cheat& c : cheat_table) c = Cheat{};
+  search_engine_start();
   watches_in_use = 0;
   watches_shown = 1;
   for (int i = 0; i < WATCH_MAX; ++i) {
@@ -422,6 +427,10 @@ void cheat_engine_start() {
     cheat_watches[i].y = uint16_t(i * Machine->uifontheight);
   }
   cheatfile_read_all();
+  search_areas_by_speed(0);
 }
 
-void cheat_engine_stop() { cheat_table_clear(); }
+void cheat_engine_stop() {
+  cheat_table_clear();
+  search_engine_stop();
+}

@@ -133,3 +133,75 @@ int watch_edit_page(HostBitmap* bitmap, int state, int watch);
 const std::vector<std::string>& watch_list_items();
 // Hex digits of an address on a CPU: its address bits / 4 rounded up, at least 1.
 int cheat_address_digits(int cpu);
+// True for the type codes the cheat editor offers (the others do nothing).
+bool cheat_type_listed(int type);
+
+// Shared by the cheat pages: a shift key held, the lines of one "Pan Up" or
+// "Pan Down" step, and a selection moved by those keys (clamped to 0..last).
+bool cheat_shift_held();
+int cheat_page_size();
+int cheat_pan(int selected, int last);
+// "UI Cancel" goes back (0), "Config Menu" closes everything (-1), both with
+// a full redraw; else 1.
+int cheat_page_leave_keys();
+
+// The cheat menu and its pages.
+int cheat_top_menu(HostBitmap* bitmap, int state);
+int cheat_enable_page(HostBitmap* bitmap, int state);
+int cheat_edit_list_page(HostBitmap* bitmap, int state);
+int cheat_help_page(HostBitmap* bitmap, int state);
+int cheat_options_page(HostBitmap* bitmap, int state);
+int cheat_comment_page(HostBitmap* bitmap, int state, int cheat);
+int cheat_value_page(HostBitmap* bitmap, int state, int cheat);
+int cheat_edit_page(HostBitmap* bitmap, int state, int cheat);
+// The name an activation key is shown with; "(none)" for -1 and unknown codes.
+const char* cheat_key_name(int code);
+constexpr int CHEAT_PRESET_COUNT = 34;
+extern const char* const cheat_preset_names[CHEAT_PRESET_COUNT + 1];
+// The texts of the cheat page drawn last: items and right column ("" for
+// none), and their drawing as a menu (flags as ui_menu_render's).
+extern std::vector<std::string> cheat_page_items;
+extern std::vector<std::string> cheat_page_values;
+void cheat_page_render(HostBitmap* bitmap, int selected, bool with_values, const char* flags = nullptr);
+
+// The memory search.
+struct SearchArea {
+  int start;
+  int end;  // inclusive
+  uint8_t* buffer;  // owned, end - start + 1 bytes; null ends a table
+};
+constexpr int SEARCH_AREA_MAX = 64;
+enum SearchTable { SEARCH_START, SEARCH_LAST, SEARCH_MATCH, SEARCH_SAVED_LAST, SEARCH_SAVED_MATCH, SEARCH_TABLES };
+extern SearchArea search_tables[SEARCH_TABLES][SEARCH_AREA_MAX];
+enum SearchKind { SEARCH_LIVES, SEARCH_TIMERS, SEARCH_ENERGY, SEARCH_STATUS, SEARCH_SLOW };
+constexpr int SEARCH_RESULTS_SHOWN = 500;
+
+extern int search_cpu;
+extern int search_speed;  // 0 Fast .. 4 All Memory
+// One flag per non-marker entry of the search CPU's write map.
+extern std::vector<uint8_t> search_area_flags;
+extern int search_value;
+extern int search_delta;
+extern int search_energy_mode;  // E, L, G, LE, GE, NE, FE
+extern int search_status_mode;  // E, NE
+extern int search_slow_mode;    // E, NE
+extern int search_restore_state;  // 0 not started, 1 started, 2 restored, 3 restorable
+extern int search_alloc_failed;
+
+// The new match of one byte: mode is the shift flag for Lives and the
+// chosen mode for Energy, Status and Slow But Sure; Lives and Timers compare
+// with search_value and search_delta.
+uint8_t search_compare(int kind, int mode, uint8_t last, uint8_t current, uint8_t start, uint8_t match);
+void search_areas_by_speed(int cpu);
+int search_tables_alloc(int cpu);
+void search_table_clear(int table);
+// The search's share of the engine start and stop.
+void search_engine_start();
+void search_engine_stop();
+int search_start_page(HostBitmap* bitmap, int state);
+int search_continue_page(HostBitmap* bitmap, int state);
+int search_results_page(HostBitmap* bitmap, int state);
+int search_area_page(HostBitmap* bitmap, int state);
+void search_restore();
+void search_result_to_cheat(int n);
+void cheat_add_from_value(unsigned address, int value, int cpu);

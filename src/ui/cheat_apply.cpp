@@ -195,8 +195,6 @@ void apply(Subcheat& s) {
   }
 }
 
-bool shift_held() { return code_down(KEYCODE_LSHIFT) || code_down(KEYCODE_RSHIFT); }
-
 }  // namespace
 
 void cheat_activate(int index, int on) {
@@ -280,7 +278,7 @@ void cheat_frame_update(HostBitmap* bitmap) {
     }
   }
   if (ui_key_down_once(IPT_UI_TOGGLE_CHEAT)) {
-    if (shift_held()) {
+    if (cheat_shift_held()) {
       watches_shown = !watches_shown;
       ui_post_message_timed(1, "%s %s", ui_string_lookup(91), ui_string_lookup(watches_shown ? 7 : 8));
     } else if (cheat_active_count > 0) {

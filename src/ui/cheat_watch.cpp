@@ -6,9 +6,9 @@
 #include "cpuintrf.h"
 #include "driver.h"
 #include "machine.h"
-#include "placeholders/stages.h"
 #include "ui/cheat.h"
 #include "ui/uitext.h"
+#include "ui/ui_draw.h"
 
 CheatWatch cheat_watches[WATCH_MAX];
 int watches_shown;

@@ -9,35 +9,15 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "ui/cheat.h"
 #include "ui/uitext.h"
+#include "ui/ui_draw.h"
 
 namespace {
 
 int repeat_type = -1;
 int repeat_speed;
 int repeat_countdown;
-
-bool shift_held() { return code_down(KEYCODE_LSHIFT) || code_down(KEYCODE_RSHIFT); }
-
-// Lines per "Pan Up"/"Pan Down" step.
-int page_size() {
-  const int line = Machine->uifontheight * 3 / 2;
-  return line > 0 ? Machine->uiheight / line : 1;
-}
-
-int pan(int selected, int last) {
-  if (cheat_key_repeat(IPT_UI_PAN_UP, 8)) {
-    selected = selected + 1 - page_size();
-    if (selected < 0) selected = 0;
-  }
-  if (cheat_key_repeat(IPT_UI_PAN_DOWN, 8)) {
-    selected = selected + page_size() - 1;
-    if (selected > last) selected = last;
-  }
-  return selected;
-}
 
 int wrap_step(int value, int step, int count) { return ((value + step) % count + count) % count; }
 
@@ -58,6 +38,37 @@ void update_in_use() {
 }
 
 }  // namespace
+
+bool cheat_shift_held() { return code_down(KEYCODE_LSHIFT) || code_down(KEYCODE_RSHIFT); }
+
+int cheat_page_size() {
+  const int line = Machine->uifontheight * 3 / 2;
+  return line > 0 ? Machine->uiheight / line : 1;
+}
+
+int cheat_pan(int selected, int last) {
+  if (cheat_key_repeat(IPT_UI_PAN_UP, 8)) {
+    selected = selected + 1 - cheat_page_size();
+    if (selected < 0) selected = 0;
+  }
+  if (cheat_key_repeat(IPT_UI_PAN_DOWN, 8)) {
+    selected = selected + cheat_page_size() - 1;
+    if (selected > last) selected = last;
+  }
+  return selected;
+}
+
+int cheat_page_leave_keys() {
+  if (ui_key_down_once(IPT_UI_CANCEL)) {
+    screen_mark_full_redraw();
+    return 0;
+  }
+  if (ui_key_down_once(IPT_UI_CONFIGURE)) {
+    screen_mark_full_redraw();
+    return -1;
+  }
+  return 1;
+}
 
 int cheat_key_repeat(int type, int base) {
   if (codeseq_down(input_type_default_seq(uint32_t(type)))) {
@@ -116,7 +127,7 @@ int watch_list_page(HostBitmap* bitmap, int state) {
   ui_menu_render(bitmap, items.data(), nullptr, nullptr, selected, 0);
 
   if (ui_key_down_once(IPT_UI_DELETE_CHEAT)) {
-    if (shift_held()) {
+    if (cheat_shift_held()) {
       for (CheatWatch& w : cheat_watches) w.bytes = 0;
     } else if (selected < WATCH_MAX) {
       cheat_watches[selected].bytes = 0;
@@ -128,7 +139,7 @@ int watch_list_page(HostBitmap* bitmap, int state) {
   if (ui_key_down_once(IPT_UI_SAVE_CHEAT) && selected < WATCH_MAX) watch_save(selected);
   if (cheat_key_repeat(IPT_UI_DOWN, 8)) selected = selected == last ? 0 : selected + 1;
   if (cheat_key_repeat(IPT_UI_UP, 8)) selected = selected == 0 ? last : selected - 1;
-  selected = pan(selected, last);
+  selected = cheat_pan(selected, last);
   if (ui_key_down_once(IPT_UI_SELECT)) {
     if (selected == last) {
       screen_mark_full_redraw();
@@ -138,15 +149,8 @@ int watch_list_page(HostBitmap* bitmap, int state) {
     typing = 0;
     screen_mark_full_redraw();
   }
-  if (ui_key_down_once(IPT_UI_CANCEL)) {
-    screen_mark_full_redraw();
-    return 0;
-  }
-  if (ui_key_down_once(IPT_UI_CONFIGURE)) {
-    screen_mark_full_redraw();
-    return -1;
-  }
-  return selected + 1;
+  const int left = cheat_page_leave_keys();
+  return left <= 0 ? left : selected + 1;
 }
 
 int watch_edit_page(HostBitmap* bitmap, int state, int watch) {

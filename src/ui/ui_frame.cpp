@@ -7,11 +7,15 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
+#include "ui/profiler.h"
 #include "ui/ui_draw.h"
+#include "ui/ui_gfx_viewer.h"
+#include "ui/ui_info.h"
+#include "ui/ui_settings.h"
 #include "ui/ui_message.h"
 #include "ui/ui_setup_menu.h"
 #include "ui/ui_sliders.h"
+#include "ui/cheat.h"
 
 void (*ui_request_state)(int action, int slot) = machine_request_state;
 void (*ui_sound_enable)(int enable) = osd_sound_enable;
@@ -147,6 +151,8 @@ int ui_sliders_state() { return slider_state; }
 void ui_state_init() {
   snapshot_number = 0;
   ui_setup_menu_build();
+  ui_history_reset();
+  ui_settings_reset();
   menu_state = 0;
   ui_sliders_build();
   slider_state = 0;

@@ -9,8 +9,11 @@
 #include "osdepend.h"
 #include "input.h"
 #include "ui/ui_draw.h"
-#include "placeholders/stages.h"
+#include "ui/ui_memcard_page.h"
+#include "ui/ui_info.h"
+#include "ui/ui_settings.h"
 #include "ui/uitext.h"
+#include "ui/cheat.h"
 
 int ui_setup_menu_remembered;
 int (*ui_setup_page_hook)(int action, HostBitmap* bitmap, int state);
@@ -33,13 +36,6 @@ bool has_analog_input() {
     if (run_options.cheat != 0 || (p->type & IPF_CHEAT) == 0) return true;
   }
   return false;
-}
-
-bool neogeo_game(const GameRecord* game) {
-  const GameRecord* parent = game != nullptr ? game->parent : nullptr;
-  if (parent == nullptr) return false;
-  if (parent == &neogeo_bios_record) return true;
-  return parent->parent == &neogeo_bios_record;
 }
 
 void add(UiStringId text, int action) {
@@ -69,6 +65,13 @@ int run_page(int action, HostBitmap* bitmap, int state) {
 
 }  // namespace
 
+bool ui_neogeo_game(const GameRecord* game) {
+  const GameRecord* parent = game != nullptr ? game->parent : nullptr;
+  if (parent == nullptr) return false;
+  if (parent == &neogeo_bios_record) return true;
+  return parent->parent == &neogeo_bios_record;
+}
+
 const char* const* ui_setup_menu_items() { return items; }
 const int* ui_setup_menu_actions() { return actions; }
 int ui_setup_menu_count() { return count; }
@@ -85,7 +88,7 @@ void ui_setup_menu_build() {
   add(55, SETUP_GAME_INFO);
   add(56, SETUP_HISTORY);
   if (run_options.cheat != 0) add(59, SETUP_CHEAT);
-  if (neogeo_game(Machine->gamedrv)) add(60, SETUP_MEMCARD);
+  if (ui_neogeo_game(Machine->gamedrv)) add(60, SETUP_MEMCARD);
   add(57, SETUP_RESET);
   add(58, SETUP_RETURN);
 }

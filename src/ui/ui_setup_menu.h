@@ -7,6 +7,7 @@
 // to the menu, -1 to close the menu, or its next page state to stay.
 #pragma once
 
+struct GameRecord;
 struct HostBitmap;
 
 using UiPageFn = int (*)(HostBitmap* bitmap, int state);
@@ -36,6 +37,9 @@ void ui_setup_menu_build();
 // One frame of the menu or of the page behind it; state is never 0.
 int ui_setup_menu_run(HostBitmap* bitmap, int state);
 
+// True for a Neo-Geo game: its parent, or its parent's parent, is the BIOS.
+bool ui_neogeo_game(const GameRecord* game);
+
 // The list as built: NULL-terminated texts and their actions.
 const char* const* ui_setup_menu_items();
 const int* ui_setup_menu_actions();
@@ -44,6 +48,7 @@ int ui_setup_menu_count();
 extern int ui_setup_menu_remembered;
 
 // Test seams: when set, called instead of the page of an action; what
-// "Reset Game" calls (machine_request_reset).
+// "Reset Game" and the memory card's manager item call
+// (machine_request_reset).
 extern int (*ui_setup_page_hook)(int action, HostBitmap* bitmap, int state);
 extern void (*ui_setup_reset)();

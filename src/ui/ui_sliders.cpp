@@ -9,7 +9,6 @@
 #include "input.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "sound/mixer.h"
 #include "timer.h"
 #include "ui/ui_draw.h"

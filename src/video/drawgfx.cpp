@@ -5,7 +5,6 @@
 #include "cpuexec.h"
 #include "machine.h"
 #include "msdos/bitmap.h"
-#include "placeholders/stages.h"
 #include "ui/ui_message.h"
 #include "video/copybitmap.h"
 #include "video/drawcore.h"

@@ -4,12 +4,15 @@
 // the audio library fail to start; VORN_SYNTHETIC_SHOW_RATE=1 prints the
 // sample rate the last game ran with; VORN_SYNTHETIC_REAL_HOST=1 runs the
 // games on the real display, sound and input host until the user ends them;
-// VORN_SYNTHETIC_SCREEN=WxH gives every game a screen of that size.
+// VORN_SYNTHETIC_SCREEN=WxH gives every game a screen of that size;
+// VORN_SYNTHETIC_DIP=1 gives every game one DIP switch, "Test Switch" (bit 0
+// of port 0: "Off" 0, "On" 1).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "driver.h"
+#include "inptport.h"
 #include "machine.h"
 #include "msdos/main.h"
 #include "support/fake_cpu.h"
@@ -38,6 +41,16 @@ int main(int argc, char** argv) {
         m->visible_area = ClipRect{0, w - 1, 0, h - 1};
       }
     }
+  }
+  if (std::getenv("VORN_SYNTHETIC_DIP") != nullptr) {
+    static const InputPortDef one_switch[] = {
+        {0, 0, PORT_START, nullptr},
+        {0x01, 0x00, IPT_DIPSWITCH_NAME, "Test Switch"},
+        {0, 0x00, IPT_DIPSWITCH_SETTING, "Off"},
+        {0, 0x01, IPT_DIPSWITCH_SETTING, "On"},
+        {0, 0, IPT_END, nullptr},
+    };
+    for (const GameRecord** g = list; *g != nullptr; g++) const_cast<GameRecord*>(*g)->input_ports = one_switch;
   }
   driver_set_game_list(list);
   const int result = vorn_main(argc, argv);

@@ -1,5 +1,7 @@
 #include "support/headless_host.h"
 
+#include <allegro.h>
+
 #include <functional>
 #include <string>
 
@@ -8,9 +10,11 @@
 #include "bitmap.h"
 #include "input.h"
 #include "osdepend.h"
+#include "support/input_fake.h"
 #include "support/trace.h"
 #include "video/display.h"
 #include "video/memory_fail.h"
+#include "ui/ui_draw.h"
 
 namespace vorn_test {
 
@@ -22,6 +26,7 @@ struct State {
   bool fail_display = false;
   bool fail_library = false;
   bool skip = false;
+  bool place_ui_area = false;
   int samples_per_frame = 0;
   int frames = 0;
   int frames_since_open = 0;
@@ -40,9 +45,34 @@ struct State {
   std::vector<int16_t> samples;
   std::vector<int> frame_samples;
   std::function<void()> frame_hook;
+  // Answering the start-up screens: on by default; between the display's
+  // opening and the run loop's start each frame types O or K in turn.
+  bool answer = true;
+  bool starting = false;
+  ControlCode answer_key = CODE_NONE;  // held by the host, CODE_NONE for none
   const HostDisplayOps* forward = nullptr;
 };
 State state;
+
+// The host's own keyboard: the two keys of the answer.
+constexpr int kHostKeyO = 1;
+constexpr int kHostKeyK = 2;
+
+void hold_answer(ControlCode key) {
+  state.answer_key = key;
+  // On the fake library too, when one is alive (it is in use when it was
+  // made after the host).
+  fake_input_set_key(KEY_O, key == KEYCODE_O);
+  fake_input_set_key(KEY_K, key == KEYCODE_K);
+}
+
+void end_answering() {
+  // The run starts as if the screens had not been there: their request for
+  // a full redraw goes too.
+  if (state.starting) full_refresh_pending = 0;
+  state.starting = false;
+  if (state.answer_key != CODE_NONE) hold_answer(CODE_NONE);
+}
 
 int display_open(int width, int height, int depth, int fps, uint32_t attributes, int orientation) {
   trace_add("host display_open");
@@ -54,6 +84,7 @@ int display_open(int width, int height, int depth, int fps, uint32_t attributes,
   display_depth = depth == 32 ? 32 : 16;
   state.frames_since_open = 0;
   osd_quit_requested = 0;  // the quit of an earlier run
+  state.starting = state.answer;
   return state.forward != nullptr ? state.forward->display_open(width, height, depth, fps, attributes, orientation)
                                : 0;
 }
@@ -61,6 +92,7 @@ int display_open(int width, int height, int depth, int fps, uint32_t attributes,
 void display_close() {
   trace_add("host display_close");
   state.display.open = false;
+  end_answering();
   if (state.forward != nullptr) state.forward->display_close();
 }
 
@@ -70,9 +102,15 @@ void set_display_area(int min_x, int max_x, int min_y, int max_y) {
   state.display.min_y = min_y;
   state.display.max_y = max_y;
   if (state.forward != nullptr) state.forward->set_display_area(min_x, max_x, min_y, max_y);
+  if (state.place_ui_area) ui_set_display_area(min_x, min_y, max_x, max_y);
 }
 
 void frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds) {
+  if (state.starting) {
+    // A frame of the start-up screens: not counted, traced or passed on.
+    hold_answer(state.answer_key == KEYCODE_O ? KEYCODE_K : KEYCODE_O);
+    return;
+  }
   state.frames++;
   state.frames_since_open++;
   state.leds = leds;
@@ -95,7 +133,9 @@ int frame_skipped() {
   if (state.forward != nullptr) return state.forward->frame_skipped();
   return state.skip ? 1 : 0;
 }
+// The start-up screens' drawing is left out too.
 void dirty_rect(int x1, int y1, int x2, int y2) {
+  if (state.starting) return;
   state.dirty_rects.push_back({x1, y1, x2, y2});
   if (state.forward != nullptr) state.forward->dirty_rect(x1, y1, x2, y2);
 }
@@ -139,10 +179,18 @@ int input_init() {
   return 0;
 }
 void input_close() { trace_add("host input_close"); }
-// No keyboard, joystick or mouse: empty lists, nothing is ever down.
+// No joystick or mouse, and of a keyboard only the keys that answer the
+// start-up screens, down only while the host answers them.
 const OsCodeInfo no_codes[1] = {{nullptr, 0, 0}};
+const OsCodeInfo answer_keys[3] = {{"O", kHostKeyO, KEYCODE_O}, {"K", kHostKeyK, KEYCODE_K}, {nullptr, 0, 0}};
 const OsCodeInfo* code_list() { return no_codes; }
+const OsCodeInfo* key_list() { return answer_keys; }
 int nothing_pressed(int) { return 0; }
+int answer_pressed(int code) {
+  return (code == kHostKeyO && state.answer_key == KEYCODE_O) || (code == kHostKeyK && state.answer_key == KEYCODE_K)
+             ? 1
+             : 0;
+}
 int no_char(int) { return 0; }
 void no_motion(int, int* x, int* y) { *x = *y = 0; }
 void no_poll() {}
@@ -154,8 +202,8 @@ void calib_nothing() {}
 const HostDisplayOps headless_display = {display_open, display_close, set_display_area,
                                          frame_update, frame_skipped, dirty_rect};
 const HostAudioOps headless_audio = {library_init, sound_init, sound_close, stream_start, stream_update, stream_stop};
-const HostInputOps headless_input = {input_init,   input_close,     code_list,         code_list,
-                                     nothing_pressed, nothing_pressed, no_char,         no_motion,
+const HostInputOps headless_input = {input_init,   input_close,     key_list,          code_list,
+                                     answer_pressed, nothing_pressed, no_char,         no_motion,
                                      no_motion,    no_poll,         no_hotrod,         calib_none,
                                      calib_none,   calib_no_joystick, calib_nothing,   calib_nothing};
 
@@ -167,9 +215,12 @@ HeadlessHost::HeadlessHost() {
   video_memory_fail_countdown = 0;
   osd_quit_requested = 0;
   host_ops_override(&headless_display, &headless_audio, &headless_input);
+  osd_run_loop_enter_hook = end_answering;
 }
 
 HeadlessHost::~HeadlessHost() {
+  osd_run_loop_enter_hook = nullptr;
+  end_answering();
   host_ops_override(nullptr, nullptr, nullptr);
   display_attributes = 0;
   display_depth = 16;
@@ -180,6 +231,7 @@ HeadlessHost::~HeadlessHost() {
 }
 
 void HeadlessHost::quit_after_frames(int frames) { state.quit_after = frames; }
+void HeadlessHost::answer_startup_screens(bool answer) { state.answer = answer; }
 void HeadlessHost::use_display(const HostDisplayOps* ops) { state.forward = ops; }
 void HeadlessHost::fail_sound_init(bool fail) { state.fail_sound = fail; }
 void HeadlessHost::fail_display_open(bool fail) { state.fail_display = fail; }
@@ -188,6 +240,7 @@ void HeadlessHost::on_frame(std::function<void()> hook) { state.frame_hook = std
 void HeadlessHost::fail_bitmap_alloc(int n) { osd_bitmap_fail_countdown = n; }
 void HeadlessHost::fail_video_memory_alloc(int n) { video_memory_fail_countdown = n; }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
+void HeadlessHost::place_ui_area(bool on) { state.place_ui_area = on; }
 void HeadlessHost::set_samples_per_frame(int samples) {
   state.samples_per_frame = samples;
   state.machine_rate = false;

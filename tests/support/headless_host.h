@@ -1,4 +1,5 @@
-// A host without screen, sound card or keyboard: the display keeps the frames
+// A host without screen, sound card or keyboard (but for the two keys that
+// answer the start-up screens): the display keeps the frames
 // in memory, the audio stream keeps every frame's samples.  While it lives it
 // replaces the machine's own devices.
 //
@@ -45,6 +46,13 @@ class HeadlessHost {
   // Ends each run (through the quit request) once this many frames were
   // shown since its display opened; 0 never.
   void quit_after_frames(int frames);
+  // Between a display's opening and the run loop's start (the notice, the
+  // warning and the information screen), each frame types O or K in turn on
+  // the host's own keyboard and on a live FakeInputLibrary, so the screens
+  // end within a few frames; those frames (and the screens' dirty marks and
+  // full-redraw request) are not counted, traced, passed on or handed to the
+  // frame hook.  On by default; a test of the screens turns it off.
+  void answer_startup_screens(bool answer);
   // Passes the display calls on to these operations as well (for example
   // the machine's own, whose frame update blits into the memory screen);
   // the frame's pixels are then not copied, and their frame skipping counts.
@@ -62,6 +70,9 @@ class HeadlessHost {
   void fail_video_memory_alloc(int n);
   // Every frame is reported as skipped.
   void skip_frames(bool skip);
+  // The display area also becomes the UI area, as the real display places
+  // it (off by default: the UI then has no area to draw in).
+  void place_ui_area(bool on);
   // Samples per channel the audio stream asks for each frame (also after
   // use_machine_rate).
   void set_samples_per_frame(int samples);

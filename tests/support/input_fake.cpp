@@ -7,6 +7,7 @@
 
 #include "msdos/host.h"
 #include "msdos/input.h"
+#include "osdepend.h"
 
 namespace vorn_test {
 
@@ -27,6 +28,10 @@ struct State {
   volatile int mouse_b = 0;
   int mickey_x = 0, mickey_y = 0;
   FakeInputCalls calls;
+  // Answering the start-up screens from the host's input poll (real host).
+  bool answer = false;
+  bool answering = false;
+  int answer_key = 0;
   InputLibrary library{};
   // What was in use before this fake (fakes nest).
   State* outer = nullptr;
@@ -37,10 +42,27 @@ State* state;
 
 int install_keyboard() {
   state->calls.keyboard_installs++;
+  state->answering = state->answer;  // each run's host start
   return 0;
 }
+
+void end_answer() {
+  if (state == nullptr || !state->answering) return;
+  state->answering = false;
+  if (state->answer_key != 0) state->keys[state->answer_key] = 0;
+  state->answer_key = 0;
+}
 void remove_keyboard() { state->calls.keyboard_removes++; }
-unsigned pause_presses() { return state->pause_presses; }
+// Read by the host's input poll once a frame: while answering, the next
+// frame types O or K in turn.
+unsigned pause_presses() {
+  if (state->answering) {
+    if (state->answer_key != 0) state->keys[state->answer_key] = 0;
+    state->answer_key = state->answer_key == KEY_O ? KEY_K : KEY_O;
+    state->keys[state->answer_key] = 1;
+  }
+  return state->pause_presses;
+}
 int keypressed() { return state->chars.empty() ? 0 : 1; }
 int ureadkey() {
   if (state->chars.empty()) return 0;
@@ -140,6 +162,7 @@ FakeInputLibrary::FakeInputLibrary() {
 }
 
 FakeInputLibrary::~FakeInputLibrary() {
+  if (state->answer) osd_run_loop_enter_hook = nullptr;
   host_input_override(state->previous_ops);
   input_library_override(state->previous_library);
   State* outer = state->outer;
@@ -149,6 +172,17 @@ FakeInputLibrary::~FakeInputLibrary() {
 
 void FakeInputLibrary::key(int library_key, bool down) {
   if (library_key >= 0 && library_key < KEY_MAX) state->keys[library_key] = down ? 1 : 0;
+}
+
+void FakeInputLibrary::answer_startup_screens(bool answer) {
+  state->answer = answer;
+  osd_run_loop_enter_hook = answer ? end_answer : nullptr;
+}
+
+bool fake_input_set_key(int library_key, bool down) {
+  if (state == nullptr) return false;
+  if (library_key >= 0 && library_key < KEY_MAX) state->keys[library_key] = down ? 1 : 0;
+  return true;
 }
 
 void FakeInputLibrary::release_all() {

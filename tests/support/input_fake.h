@@ -71,8 +71,18 @@ class FakeInputLibrary {
   void mouse_move(int dx, int dy);  // mickeys handed out at the next read
 
   const FakeInputCalls& calls() const;
+
+  // For runs on the real host: from each host start until the run loop
+  // begins, every input poll (one a host frame) types O or K in turn, so
+  // the start-up screens end.  Off by default (the headless host answers
+  // them itself).
+  void answer_startup_screens(bool answer);
 };
 // Fakes nest: the one made last is in use until it goes away; the calls
 // above always act on that one.
+
+// A key of the fake in use set by a helper that holds no reference to it
+// (the headless host's answer); false when no fake is alive.
+bool fake_input_set_key(int library_key, bool down);
 
 }  // namespace vorn_test

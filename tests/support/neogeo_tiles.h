@@ -76,4 +76,10 @@ class NeoPicture {
 // The 16 positions or lines of a full tile.
 std::vector<int> neo_all16();
 
+// The horizontal shrink table: row z (0-15) marks with '1' the positions, in
+// drawing order, that a tile of that shrink shows.
+extern const char* const neo_shrink_rows[16];
+// The positions a row of '0' and '1' marks.
+std::vector<int> neo_marked(const char* row);
+
 }  // namespace vorn_test

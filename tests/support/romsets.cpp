@@ -1,6 +1,7 @@
 #include "support/romsets.h"
 
 #include "osdepend.h"
+#include "region.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -232,6 +233,11 @@ std::string OutputCapture::stdout_text() {
   capturing_ = false;
   fflush(stdout);
   return testing::internal::GetCapturedStdout();
+}
+
+Bytes region_bytes(int region) {
+  const uint8_t* base = mem_region_base(region);
+  return base ? Bytes(base, base + mem_region_size(region)) : Bytes{};
 }
 
 }  // namespace romtest

@@ -60,6 +60,8 @@ void make_dirs(const std::string& path);
 // n bytes of a fixed pseudo-random pattern.
 Bytes pattern(size_t n, uint32_t seed);
 uint32_t crc_of(const Bytes& data);
+// The bytes of a loaded memory region (empty when it is not there).
+Bytes region_bytes(int region);
 // data with four bytes appended so that its CRC-32 becomes target.
 Bytes forge_crc(Bytes data, uint32_t target);
 

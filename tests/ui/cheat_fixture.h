@@ -21,7 +21,9 @@
 #include "support/synthetic_games.h"
 #include "support/temp_dir.h"
 #include "ui/cheat.h"
+#include "ui/ui_draw.h"
 #include "ui/ui_message.h"
+#include "video/gfx.h"
 
 namespace vorn_test {
 
@@ -72,6 +74,8 @@ class CheatTest : public testing::Test {
 
   void TearDown() override {
     cheat_engine_stop();
+    cheat_was_used = 0;  // else later runs of other tests keep no .hi files
+    cheat_keys_suppressed = 0;
     cpunum_shutdown(1);
     cpunum_shutdown(0);
     cpu_count = 0;
@@ -106,19 +110,26 @@ class CheatTest : public testing::Test {
   DirectorySettings saved_dirs_;
 };
 
-// Keys through the host input layer on a scripted keyboard.
+// Keys through the host input layer on a scripted keyboard; pages draw
+// with the real font.
 class CheatInputTest : public CheatTest {
  protected:
   void SetUp() override {
     CheatTest::SetUp();
     ASSERT_EQ(code_init(), 0);
     osd_input_init();
+    font_ = ui_font_create();
+    ASSERT_NE(font_, nullptr);
+    Machine->uifont = font_;
   }
   void TearDown() override {
+    Machine->uifont = nullptr;
+    gfxset_free(font_);
     osd_input_close();
     code_table_free();
     CheatTest::TearDown();
   }
+  GfxSet* font_ = nullptr;
   void frame_with(int key, bool down) {
     lib_.key(key, down);
     cheat_frame_update(nullptr);

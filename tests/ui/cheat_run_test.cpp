@@ -17,6 +17,7 @@
 #include "romload.h"
 #include "support/draw_recorder.h"
 #include "support/fake_cpu.h"
+#include "support/game_run_ground.h"
 #include "support/headless_host.h"
 #include "support/input_fake.h"
 #include "support/key_script.h"
@@ -43,12 +44,11 @@ void count_down() {
   cpunum_write_byte(0, kCounter, value & 0xff);
 }
 
-class CheatRunTest : public testing::Test {
+class CheatRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
   void SetUp() override {
     run_options = RunOptions{};
     run_options.cheat = 1;
-    saved_dirs_ = directory_settings;
     saved_settings_ = host_settings;
     directory_settings.cheat_dir = dir.path();
     directory_settings.cfg_dir = dir.path();
@@ -57,11 +57,15 @@ class CheatRunTest : public testing::Test {
     game.machine.cpus[0].memory_write = kWrite;
     game.machine.on_frame_end = count_down;
     game.game.rom = kRoms;
+    game.machine.screen_width = 384;  // room for the menus
+    game.machine.screen_height = 224;
+    game.machine.visible_area = ClipRect{0, 383, 0, 223};
+    host.place_ui_area(true);
   }
   void TearDown() override {
-    directory_settings = saved_dirs_;
     host_settings = saved_settings_;
     run_options = RunOptions{};
+    search_energy_mode = 0;
   }
 
   // Runs the game on a key script; each frame shown, after the UI update,
@@ -81,13 +85,6 @@ class CheatRunTest : public testing::Test {
     EXPECT_TRUE(script.done());
   }
 
-  TempDir dir;
-  FakeCpu fake{CPU_Z80};
-  HeadlessHost host;
-  FakeInputLibrary lib;  // after the host: its keys reach the input layer
-  SyntheticGame game{"synth", "Synthetic Game"};
-  GameListScope list{&game.game};
-  DirectorySettings saved_dirs_;
   HostSettings saved_settings_;
   std::vector<int> counter;               // the counter after each frame
   std::map<int, std::string> messages;    // the message shown, by frame
@@ -101,6 +98,72 @@ TEST_F(CheatRunTest, AnActiveCheatHoldsTheGamesByte) {
   ASSERT_EQ(counter.size(), 8u);
   EXPECT_EQ(counter[3], counter[2] - 1) << "the game counts down while the cheat is off";
   for (size_t f = 4; f < counter.size(); ++f) EXPECT_EQ(counter[f], 0x42) << "frame " << f;
+}
+
+// Each entry: a key pressed for one frame, then a frame with nothing held;
+// 0 is a frame with nothing held.
+std::vector<std::vector<int>> taps(std::initializer_list<int> keys) {
+  std::vector<std::vector<int>> frames;
+  for (int k : keys) {
+    if (k == 0) {
+      frames.push_back({});
+      continue;
+    }
+    frames.push_back({k});
+    frames.push_back({});
+  }
+  return frames;
+}
+
+TEST_F(CheatRunTest, ASearchFindsTheCounterAndItsCheatHoldsIt) {
+  search_energy_mode = 0;
+  search_speed = 1;
+  const std::vector<std::vector<int>> keys = taps({
+      0, 0, 0,
+      KEY_TAB, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER,       // the setup menu's "Cheat"
+      KEY_DOWN, KEY_DOWN, KEY_ENTER,                    // "Start a New Cheat Search"
+      KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER,          // Energy
+      0, 0, 0, 0, 0,
+      KEY_ESC, KEY_DOWN, KEY_ENTER,                     // "Continue Search"
+      KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_ENTER,  // Energy "L"
+      0, 0,
+      KEY_ESC, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER,       // "Enable/Disable a Cheat"
+      KEY_RIGHT,                                        // on
+      0, 0, 0, 0, 0, 0,
+  });
+  const int frames = int(keys.size());
+  int search_started = -1, list_shown = -1, switched_on = -1;
+  int start_value = -1;
+  std::vector<std::string> drawn(size_t(frames) + 1);
+  DrawRecorder rec(true);
+  run(keys, [&](int frame) {
+    for (auto& [y, text] : rec.text_rows(Machine->uifontwidth)) drawn[size_t(frame)] += text + "\n";
+    rec.clear();
+    if (search_started < 0 && search_restore_state == 1) {
+      search_started = frame;
+      start_value = search_tables[SEARCH_START][0].buffer[kCounter - 0x8000];
+    }
+    if (list_shown < 0 && cheat_count == 1 && drawn[size_t(frame)].find("Return to Prior Menu") != std::string::npos &&
+        drawn[size_t(frame)].find("8100 (0)") != std::string::npos)
+      list_shown = frame;
+    if (switched_on < 0 && cheat_count == 1 && (cheat_table[0].flags & CHEAT_ACTIVE)) switched_on = frame;
+  });
+  ASSERT_GE(search_started, 0);
+  EXPECT_EQ(messages[search_started], "All values saved");
+  bool found = false;
+  for (auto& [frame, text] : messages) found = found || text == "One match found - added to list";
+  EXPECT_TRUE(found);
+
+  ASSERT_GE(list_shown, 0) << "the enable list never showed the cheat";
+  char name[32];
+  snprintf(name, sizeof name, "8100 (0) = %.2X", start_value);
+  EXPECT_NE(drawn[size_t(list_shown)].find(std::string(name) + "|"), std::string::npos) << drawn[size_t(list_shown)];
+  EXPECT_NE(drawn[size_t(list_shown)].find("Off"), std::string::npos);
+  ASSERT_GT(switched_on, list_shown);
+  EXPECT_NE(drawn[size_t(switched_on) + 1].find("On"), std::string::npos) << drawn[size_t(switched_on) + 1];
+  EXPECT_LT(counter[size_t(search_started) + 3], start_value) << "the game counts down before";
+  // Switched on by the menu after this frame's cheat update: held from the next.
+  for (size_t f = size_t(switched_on) + 1; f < counter.size(); ++f) EXPECT_EQ(counter[f], start_value) << "frame " << f;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "support/fake_cpu.h"
+#include "support/game_run_ground.h"
 #include "support/headless_host.h"
 #include "support/input_fake.h"
 #include "support/key_script.h"
@@ -23,34 +24,12 @@ namespace {
 
 using namespace vorn_test;
 
-class FrameRunTest : public testing::Test {
+class FrameRunTest : public testing::Test, protected vorn_test::GameRunGround {
  protected:
-  void SetUp() override {
-    trace().clear();
-    run_options = RunOptions{};
-    saved_dirs_ = directory_settings;
-    directory_settings.nvram_dir = dir.path() + "/NVRAM";
-    directory_settings.cfg_dir = dir.path() + "/CFG";
-    game.with_nvram();
-  }
-  void TearDown() override {
-    directory_settings = saved_dirs_;
-    run_options = RunOptions{};
-  }
-  int run() {
-    testing::internal::CaptureStdout();
-    const int result = game_session_run(0);
-    testing::internal::GetCapturedStdout();
-    return result;
-  }
+  void SetUp() override { fresh_run_with_files(); }
+  void TearDown() override { run_options = RunOptions{}; }
+  int run() { return run_quietly(); }
 
-  TempDir dir;
-  FakeCpu fake{CPU_Z80};
-  HeadlessHost host;
-  FakeInputLibrary lib;  // after the host: its keys reach the input layer
-  SyntheticGame game{"synth", "Synthetic Game"};
-  GameListScope list{&game.game};
-  DirectorySettings saved_dirs_;
 };
 
 TEST_F(FrameRunTest, QuitDuringThePauseOrThePromptEndsTheRunNormally) {

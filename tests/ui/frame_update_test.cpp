@@ -7,15 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/input/input_fixture.h"
-#include "msdos/host.h"
 #include "cpuexec.h"
 #include "osdepend.h"
-#include "support/draw_recorder.h"
-#include "support/headless_host.h"
-#include "support/key_script.h"
+#include "support/fake_clock.h"
+#include "ui/profiler.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_frame.h"
+#include "ui/ui_key_fixture.h"
 #include "ui/ui_message.h"
 #include "ui/ui_setup_menu.h"
 #include "ui/ui_sliders.h"
@@ -39,18 +37,10 @@ void record_dim(int paused) { dimmed = paused; }
 using vorn_test::DrawRecorder;
 using vorn_test::KeyScript;
 
-class FrameUpdateTest : public vorn_test::InputTest {
+class FrameUpdateTest : public vorn_test::UiKeyTest {
  protected:
   void SetUp() override {
-    host_ = std::make_unique<vorn_test::HeadlessHost>();
-    host_input_override(nullptr);  // keys from the scripted library
-    InputTest::SetUp();
-    game_.machine.fps = 60;
-    Machine->uiwidth = 320;
-    Machine->uiheight = 224;
-    font_ = ui_font_create();
-    ASSERT_NE(font_, nullptr);
-    Machine->uifont = font_;
+    UiKeyTest::SetUp();
     ui_message_text[0] = 0;
     ui_message_countdown = 0;
     state_request_action = 0;
@@ -61,27 +51,14 @@ class FrameUpdateTest : public vorn_test::InputTest {
     sound_on = 1;
     dimmed = 0;
     ui_state_init();
-    ui_orientation_enter();  // keeps the recorder's box_fill in place
-    rec_ = std::make_unique<DrawRecorder>();
+    record();
   }
   void TearDown() override {
-    script_.reset();
-    rec_.reset();
-    ui_orientation_leave();
-    Machine->uifont = nullptr;
-    gfxset_free(font_);
     ui_message_countdown = 0;
     ui_request_state = machine_request_state;
     ui_sound_enable = osd_sound_enable;
     ui_pause_dim = osd_pause_dim;
-    osd_quit_requested = 0;
-    InputTest::TearDown();
-    host_.reset();
-  }
-  // Keys per host frame; frame 0 is held for the first ui_frame_update.
-  void keys(std::vector<std::vector<int>> frames) {
-    script_.reset();
-    script_ = std::make_unique<KeyScript>(lib_, *host_, std::move(frames));
+    UiKeyTest::TearDown();
   }
   // One emulated frame: the UI, then the host frame that ends it.
   int frame() {
@@ -89,11 +66,6 @@ class FrameUpdateTest : public vorn_test::InputTest {
     host_frame_present();
     return r;
   }
-
-  std::unique_ptr<vorn_test::HeadlessHost> host_;
-  std::unique_ptr<KeyScript> script_;
-  std::unique_ptr<DrawRecorder> rec_;
-  GfxSet* font_ = nullptr;
 };
 
 TEST_F(FrameUpdateTest, CancelWithTheMenuClosedEndsTheGame) {
@@ -251,6 +223,37 @@ TEST_F(FrameUpdateTest, MessagePostedWhilePausedStaysThenCountsDown) {
   ui_frame_update(nullptr);
   EXPECT_EQ(ui_message_countdown, 0);
   EXPECT_EQ(full_refresh_pending, 1) << "the box is wiped";
+}
+
+TEST_F(FrameUpdateTest, ShowProfilerTogglesTheReportOffWithAFullRedraw) {
+  vorn_test::FakeClock clock(1000000, 0);
+  profiler_reset();
+  auto report_lines = [this] {
+    int n = 0;
+    for (const auto& [y, text] : rec_->text_rows(Machine->uifontwidth)) n += text.rfind("User1", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  keys({{KEY_F11, KEY_LSHIFT}, {}, {}, {KEY_F11, KEY_LSHIFT}, {}});
+  frame();
+  profiler_section(PROFILER_USER1);
+  EXPECT_EQ(profiler_depth(), 1) << "on: sections open";
+  clock.advance(10);
+  profiler_section(PROFILER_END);
+  rec_->clear();
+  frame();
+  EXPECT_EQ(report_lines(), 1) << "drawn in every frame while shown";
+  rec_->clear();
+  frame();
+  EXPECT_EQ(report_lines(), 1);
+
+  full_refresh_pending = 0;
+  rec_->clear();
+  frame();
+  EXPECT_EQ(full_refresh_pending, 1) << "switched off";
+  EXPECT_EQ(report_lines(), 0);
+  profiler_section(PROFILER_USER1);
+  EXPECT_EQ(profiler_depth(), 0) << "off: nothing opens";
+  profiler_reset();
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // the focused window, the screen read back with ImageMagick.  Skipped when
 // the tools are missing or no X server starts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,78 +14,34 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/window_tools.h"
 #include "support/xvfb.h"
 
 namespace {
 
-bool executable(const char* path) { return access(path, X_OK) == 0; }
-
-// Runs a command on the display; its output goes to a redirection the
-// command names, else nowhere.
-bool run(const std::string& display, const std::string& command) {
-  const bool redirected = command.find('>') != std::string::npos;
-  const std::string quiet = redirected ? " 2>/dev/null" : " >/dev/null 2>&1";
-  return std::system(("DISPLAY=" + display + " " + command + quiet).c_str()) == 0;
-}
-
-// A key pressed long enough for a frame-polled game to see it.
-void press(const std::string& display, const char* key) {
-  run(display, std::string("xdotool keydown ") + key);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run(display, std::string("xdotool keyup ") + key);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-// Waits for the child; -1 when it is still running after the timeout.
-int wait_exit(pid_t pid, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-  bool white(int x, int y) const {
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-  }
-};
+using vorn_test::press_key;
+using vorn_test::Screen;
+using vorn_test::run_on_display;
+using vorn_test::wait_exit;
 
 TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
-  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool") || !executable("/usr/bin/import") ||
-      !executable("/usr/bin/convert"))
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
+  if (const std::string why = vorn_test::window_tools_missing(); !why.empty()) GTEST_SKIP() << why;
   vorn_test::Xvfb server;
   if (server.display().empty()) GTEST_SKIP() << "no X server could be started";
   const std::string& display = server.display();
   vorn_test::TempDir dir;
 
-  const pid_t pid = fork();
+  const pid_t pid = vorn_test::start_on_display(
+      display, dir.path(), VORN_SYNTHETIC_BINARY, {"synth", "-soundcard", "0", "-noscanlines"},
+      {{"VORN_SYNTHETIC_REAL_HOST", "1"}, {"VORN_SYNTHETIC_SCREEN", "320x224"}});
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("VORN_SYNTHETIC_REAL_HOST", "1", 1);
-    setenv("VORN_SYNTHETIC_SCREEN", "320x224", 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    freopen("/dev/null", "w", stdout);
-    execl(VORN_SYNTHETIC_BINARY, VORN_SYNTHETIC_BINARY, "synth", "-soundcard", "0", "-noscanlines",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (!run(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
+  if (!run_on_display(display, "xdotool search --sync --onlyvisible --name vorn_synthetic windowfocus --sync")) {
     wait_exit(pid, 0);
     GTEST_SKIP() << "the program opened no window on " << display;
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string geometry = dir.path() + "/geometry";
-  run(display, "xdotool search --onlyvisible --name vorn_synthetic getwindowgeometry --shell > " + geometry);
+  run_on_display(display, "xdotool search --onlyvisible --name vorn_synthetic getwindowgeometry --shell > " + geometry);
   int window_w = 0;
   int window_h = 0;
   {
@@ -97,13 +51,18 @@ TEST(MenuWindow, TabOpensTheMenuWhereTheLayoutPutsIt) {
       if (line.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(line.c_str() + 7);
     }
   }
-  press(display, "Tab");
+  // The start-up screens of a first run: the notice (O, then K), then the
+  // information (any key).
+  press_key(display, "o");
+  press_key(display, "k");
+  press_key(display, "space");
+  press_key(display, "Tab");
   const std::string png = dir.path() + "/shot.png";
   const std::string raw = dir.path() + "/shot.rgb";
-  ASSERT_TRUE(run(display, "import -window root " + png));
-  ASSERT_TRUE(run(display, "convert " + png + " -depth 8 rgb:" + raw));
-  press(display, "Escape");  // closes the menu
-  press(display, "Escape");  // ends the game
+  ASSERT_TRUE(run_on_display(display, "import -window root " + png));
+  ASSERT_TRUE(run_on_display(display, "convert " + png + " -depth 8 rgb:" + raw));
+  press_key(display, "Escape");  // closes the menu
+  press_key(display, "Escape");  // ends the game
   EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
 
   Screen s;

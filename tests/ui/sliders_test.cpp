@@ -14,7 +14,6 @@
 #include "support/draw_recorder.h"
 #include "support/headless_host.h"
 #include "timer.h"
-#include "placeholders/stages.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_sliders.h"
 #include "video/gfx.h"

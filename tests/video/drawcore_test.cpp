@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "msdos/bitmap.h"
-#include "placeholders/stages.h"
 #include "support/headless_host.h"
 #include "support/log_capture.h"
 #include "ui/ui_message.h"

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/synthset/scene_write.h"
+
 namespace cps1scene {
 
 // 68000 side.
@@ -132,11 +134,7 @@ inline uint16_t scroll2_colour(int code, int pen) {
 inline uint16_t sprite_colour(int pen) { return uint16_t(0xf000 | ((15 - pen) << 8) | (pen << 4) | 8); }
 constexpr uint16_t kBackgroundColour = 0xf5a3;
 
-struct SceneWrite {
-  uint16_t frame;
-  uint32_t address;
-  uint16_t value;
-};
+using SceneWrite = synthset::SceneWrite;
 
 // From frame kMotionFrame on, for kMotionFrames frames, scroll 2 moves one
 // pixel right a frame and the sprite one pixel down (wrapping every 64), so

@@ -15,14 +15,7 @@ constexpr size_t kGfxBank = 0x200000;
 Bytes main_program(const synthset::Context& ctx, const char* name, bool with_eeprom) {
   Bytes image = synthset::read_program(ctx, name);
   if (image.empty()) return image;
-  size_t at = cps1scene::kCps1SceneTable;
-  for (const cps1scene::SceneWrite& w : cps1scene::scene_writes(with_eeprom)) {
-    synthset::put_be16(image, at, w.frame);
-    synthset::put_be32(image, at + 2, w.address);
-    synthset::put_be16(image, at + 6, w.value);
-    at += 8;
-  }
-  synthset::put_be16(image, at, 0xffff);
+  synthset::put_write_table(image, cps1scene::kCps1SceneTable, cps1scene::scene_writes(with_eeprom));
   return image;
 }
 

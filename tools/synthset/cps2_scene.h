@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/synthset/scene_write.h"
+
 namespace cps2scene {
 
 // 68000 side.
@@ -137,11 +139,7 @@ inline uint16_t sprite_colour(int colour, int pen) {
 }
 constexpr uint16_t kBackgroundColour = 0xf5a3;
 
-struct SceneWrite {
-  uint16_t frame;
-  uint32_t address;
-  uint16_t value;
-};
+using SceneWrite = synthset::SceneWrite;
 
 // From frame kMotionFrame on, for kMotionFrames frames, scroll 2 moves one
 // pixel right a frame, so that long runs have a picture in motion; the runs

@@ -19,15 +19,7 @@ constexpr size_t kGfxBytes = 0xc00000;
 Bytes main_image(const synthset::Context& ctx, size_t& table_end) {
   Bytes image = synthset::read_program(ctx, "cps2_ssf2_main");
   if (image.empty()) return image;
-  size_t at = cps2scene::kCps2SceneTable;
-  for (const cps2scene::SceneWrite& w : cps2scene::scene_writes()) {
-    synthset::put_be16(image, at, w.frame);
-    synthset::put_be32(image, at + 2, w.address);
-    synthset::put_be16(image, at + 6, w.value);
-    at += 8;
-  }
-  synthset::put_be16(image, at, 0xffff);
-  table_end = at + 2;
+  table_end = synthset::put_write_table(image, cps2scene::kCps2SceneTable, cps2scene::scene_writes());
   image.resize(kProgramBytes, 0);
   return image;
 }

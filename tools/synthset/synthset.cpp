@@ -92,4 +92,15 @@ void put_be32(Bytes& image, size_t at, uint32_t value) {
   put(image, at, {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
 }
 
+size_t put_write_table(Bytes& image, size_t at, const std::vector<SceneWrite>& writes) {
+  for (const SceneWrite& w : writes) {
+    put_be16(image, at, w.frame);
+    put_be32(image, at + 2, w.address);
+    put_be16(image, at + 6, w.value);
+    at += 8;
+  }
+  put_be16(image, at, 0xffff);
+  return at + 2;
+}
+
 }  // namespace synthset

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/synthset/scene_write.h"
+
 namespace synthset {
 
 using Bytes = std::vector<uint8_t>;
@@ -48,6 +50,9 @@ void put_be16(Bytes& image, size_t at, uint16_t value);
 void put_be32(Bytes& image, size_t at, uint32_t value);
 // Copies data into image at `at`, growing it when needed.
 void put(Bytes& image, size_t at, const Bytes& data);
+// A write table (scene_write.h) into image from `at`, with its end mark;
+// the offset after it.
+size_t put_write_table(Bytes& image, size_t at, const std::vector<SceneWrite>& writes);
 
 // A family of sets: writes its sets, false when one failed.
 using FamilyFn = bool (*)(const Context& ctx);

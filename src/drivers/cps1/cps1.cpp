@@ -9,7 +9,6 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "region.h"
 #include "sound/sndintrf.h"
 #include "sound/soundlatch.h"

@@ -1,7 +1,7 @@
 // Builders for the CPS1 game tables: ROM tables and input-port lists are put
 // together at compile time from short row groups (a region with its files, a
 // gfx bank of four interleaved files, a DIP switch with its settings) joined
-// with +.  Only the game-list sources include this.
+// with +.  Included by the game-list sources and their tests.
 #pragma once
 
 #include <array>
@@ -42,12 +42,24 @@ constexpr RomRows<1> cpu1() { return {ROM_REGION(CPS1_CPU1_BYTES, REGION_CPU1)};
 constexpr RomRows<2> byte_pair(uint32_t offset, uint32_t length, RomFile even, RomFile odd) {
   return {ROM_LOAD16_BYTE(even.name, offset, length, even.crc), ROM_LOAD16_BYTE(odd.name, offset + 1, length, odd.crc)};
 }
+// Four pairs of 128 KB byte-wide files filling the first 1 MB.
+constexpr RomRows<8> byte_pairs4(RomFile e0, RomFile o0, RomFile e1, RomFile o1, RomFile e2, RomFile o2, RomFile e3,
+                                 RomFile o3) {
+  return byte_pair(0x00000, 0x20000, e0, o0) + byte_pair(0x40000, 0x20000, e1, o1) +
+         byte_pair(0x80000, 0x20000, e2, o2) + byte_pair(0xc0000, 0x20000, e3, o3);
+}
 // A 16-bit program file whose words hold their bytes in the other order.
 constexpr RomRows<1> words(uint32_t offset, uint32_t length, RomFile f) {
   return {ROM_LOAD16_WORD_SWAP(f.name, offset, length, f.crc)};
 }
 
 constexpr RomRows<1> gfx1(uint32_t length) { return {ROM_REGION(length, REGION_GFX1)}; }
+// Byte-wide gfx files, one byte of each in every 8.
+constexpr RomRows<8> gfx_bytes(uint32_t offset, uint32_t length, const RomFile (&f)[8]) {
+  RomRows<8> r{};
+  for (uint32_t i = 0; i < 8; i++) r[i] = ROMX_LOAD(f[i].name, offset + i, length, f[i].crc, ROM_SKIP(7));
+  return r;
+}
 // Four files of one gfx bank, 2 bytes of each in every 8.
 constexpr RomRows<4> gfx_bank(uint32_t offset, uint32_t length, RomFile a, RomFile b, RomFile c, RomFile d) {
   return {ROM_LOAD64_WORD(a.name, offset + 0, length, a.crc), ROM_LOAD64_WORD(b.name, offset + 2, length, b.crc),
@@ -71,6 +83,7 @@ constexpr RomRows<3> qsound_z80(RomFile f) {
 constexpr RomRows<1> user1() { return {ROM_REGION(0x8000, REGION_USER1)}; }
 
 // Samples: the OKIM6295's two 128 KB files, or the QSound's 512 KB files.
+constexpr RomRows<1> no_samples() { return {ROM_REGION(0x40000, REGION_SOUND1)}; }
 constexpr RomRows<3> oki_samples(RomFile a, RomFile b) {
   return {ROM_REGION(0x40000, REGION_SOUND1), ROM_LOAD(a.name, 0, 0x20000, a.crc),
           ROM_LOAD(b.name, 0x20000, 0x20000, b.crc)};
@@ -126,6 +139,18 @@ constexpr Ports<1> dip(uint16_t mask, uint16_t def, const char* name) {
 constexpr Ports<1> set(uint16_t value, const char* text) {
   return {InputPortDef{0, value, IPT_DIPSWITCH_SETTING, text}};
 }
+struct Choice {
+  uint16_t value;
+  const char* text;
+};
+// A switch with its choices in display order.
+template <size_t N>
+constexpr Ports<N + 1> sw(uint16_t mask, uint16_t def, const char* name, const Choice (&choices)[N]) {
+  Ports<N + 1> r{};
+  r[0] = InputPortDef{mask, def, IPT_DIPSWITCH_NAME, name};
+  for (size_t i = 0; i < N; i++) r[i + 1] = InputPortDef{0, choices[i].value, IPT_DIPSWITCH_SETTING, choices[i].text};
+  return r;
+}
 // Two-way switches; each names the value of its first choice.
 constexpr Ports<3> off_on(uint16_t mask, uint16_t def, const char* name, uint16_t off) {
   return dip(mask, def, name) + set(off, "Off") + set(uint16_t(mask & ~off), "On");
@@ -149,6 +174,12 @@ constexpr Ports<3> demo_sounds(uint16_t mask, uint16_t def) { return off_on(mask
 constexpr Ports<3> cabinet(uint16_t mask) {
   return dip(mask, mask, "Cabinet") + set(mask, "Upright") + set(0, "Cocktail");
 }
+constexpr Ports<4> cabinet3(uint16_t mask) {
+  return sw(mask, mask, "Cabinet", {{mask, "Upright 1 Player"}, {uint16_t(mask & (mask << 1)), "Upright 2 Players"},
+                                     {0, "Cocktail"}});
+}
+constexpr Ports<3> free_play(uint16_t mask) { return off_on(mask, mask, "Free Play", mask); }
+constexpr Ports<3> two_coins_start(uint16_t mask) { return off_on(mask, mask, "2 Coins to Start, 1 to Continue", mask); }
 // The service switch as a toggle on F2.
 constexpr Ports<4> service_dip(uint16_t mask) {
   return Ports<1>{InputPortDef{mask, mask, IPT_DIPSWITCH_NAME | IPF_TOGGLE, "Service Mode"}} + keys(KEYCODE_F2, CODE_NONE) +
@@ -171,6 +202,12 @@ constexpr Ports<9> difficulty8(uint16_t shift = 0, const char* name = "Difficult
   return dip(v(7), v(7), name) + set(v(4), "Easier") + set(v(5), "Very Easy") + set(v(6), "Easy") +
          set(v(7), "Normal") + set(v(3), "Difficult") + set(v(2), "Hard") + set(v(1), "Very Hard") +
          set(v(0), "Hardest");
+}
+
+// Bank C's top half on most boards.
+constexpr auto bank_c_tail() {
+  return flip_screen(0x10) + demo_sounds(0x20, 0x00) + no_yes(0x40, 0x40, "Allow Continue", 0x00) +
+         service_mode_dip(0x80);
 }
 
 // Port 0: coins, service, starts; bit 6 as the set has it.

@@ -8,10 +8,10 @@
 #include "drivers/cps1/cps_config.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "region.h"
 #include "state.h"
 #include "video/palette.h"
+#include "ui/ui_message.h"
 
 uint16_t* cps_regs = nullptr;
 uint32_t cps_regs_size = 0;

@@ -47,14 +47,14 @@ bool image_word(uint32_t address, uint32_t n, uint16_t& word) {
 }  // namespace
 
 uint16_t cps2_eeprom_port_r(uint32_t, uint16_t) {
-  return uint16_t((inport_read(2) & ~1u) | (eeprom_data_out_r() & 1));
+  return uint16_t((inport_read(2) & ~1u) | (cps_eeprom_lines.data_out() & 1));
 }
 
 void cps2_eeprom_port_w(uint32_t, uint16_t data, uint16_t mem_mask) {
   if (high_byte_written(mem_mask)) {
-    eeprom_data_in_w(data & 0x1000);
-    eeprom_clock_w((data >> 13) & 1);
-    eeprom_reset_w((data & 0x4000) ? 0 : 1);
+    cps_eeprom_lines.data_in(data & 0x1000);
+    cps_eeprom_lines.clock((data >> 13) & 1);
+    cps_eeprom_lines.reset((data & 0x4000) ? 0 : 1);
     return;
   }
   coin_meter_write(0, data & 1);

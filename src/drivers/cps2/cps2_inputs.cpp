@@ -4,81 +4,63 @@
 // whose bit 0 the EEPROM port handler replaces with the EEPROM's data bit.
 #include "drivers/cps2/cps2_games.h"
 
-#include "inptport_defs.h"
+#include "drivers/cps1/cps1_build.h"
 
 namespace {
 
-using Half = std::array<uint32_t, 8>;  // type words of bits 0-7 (or 8-15); 0 = no input
+using namespace cps1_build;
 
-constexpr Half none{};
+constexpr auto no_inputs() { return port() + unknown_bits<0xffff>(); }
 
-// Right, left, down, up, then the buttons.
-constexpr Half stick(uint32_t player, int buttons) {
-  Half h{IPT_JOYSTICK_RIGHT | player, IPT_JOYSTICK_LEFT | player, IPT_JOYSTICK_DOWN | player,
-         IPT_JOYSTICK_UP | player};
-  for (int b = 0; b < buttons; b++) h[4 + b] = (IPT_BUTTON1 + b) | player;
-  return h;
+// Players 1 and 2 with buttons 4-6 (player 2's sixth is on the system port).
+constexpr auto six_button_extras() {
+  return port() + bit(0x0001, IPT_BUTTON4) + bit(0x0002, IPT_BUTTON5) + bit(0x0004, IPT_BUTTON6) +
+         unknown_bits<0x0008>() + bit(0x0010, IPT_BUTTON4 | IPF_PLAYER2) + bit(0x0020, IPT_BUTTON5 | IPF_PLAYER2) +
+         unknown_bits<0xffc0>();
 }
-
-// Bits first_bit to 15 of a port from its two halves.
-constexpr void put_bits(Cps2InputSet& set, int& n, const Half& low, const Half& high, int first_bit) {
-  for (int bit = first_bit; bit < 16; bit++) {
-    const uint32_t type = bit < 8 ? low[bit] : high[bit - 8];
-    set[n++] = ipd_bit_low(static_cast<uint16_t>(1u << bit), type != 0 ? type : IPT_UNKNOWN);
+// Four buttons and no joystick, last button in the lowest bit.
+constexpr Ports<8> quiz_byte(uint32_t player, int shift) {
+  Ports<8> r{};
+  for (int b = 0; b < 8; b++) {
+    const uint16_t m = static_cast<uint16_t>(1u << (b + shift));
+    r[b] = InputPortDef{m, m, b < 4 ? (IPT_BUTTON4 - uint32_t(b)) | player : uint32_t(IPT_UNKNOWN), IP_NAME_DEFAULT};
   }
+  return r;
 }
 
-// players: the number of start buttons and coin slots; six_buttons: player
-// 2's sixth button sits in bit 14 of the system port.
-constexpr Cps2InputSet input_set(const Half& p0_low, const Half& p0_high, const Half& p1_low, const Half& p1_high,
-                                 int players, bool six_buttons) {
-  Cps2InputSet set{};
-  int n = 0;
-  set[n++] = ipd_port_start();
-  put_bits(set, n, p0_low, p0_high, 0);
-  set[n++] = ipd_port_start();
-  put_bits(set, n, p1_low, p1_high, 0);
-
-  set[n++] = ipd_port_start();
-  set[n++] = ipd_bit_low(0x0001, IPF_UNUSED);  // replaced by the EEPROM's data bit
-  set[n++] = ipd_bit_low(0x0002, IPT_SERVICE, "Service Mode");
-  set[n++] = ipd_codes(KEYCODE_F2, CODE_NONE);
-  set[n++] = ipd_bit_low(0x0004, IPT_SERVICE1);
-  Half high{};
-  for (int p = 0; p < players; p++) {
-    high[p] = IPT_START1 + p;
-    high[4 + p] = IPT_COIN1 + p;
+// The system port: the EEPROM bit's placeholder, the service switch and coin,
+// then the starts and coins of the players; on six-button boards player 2's
+// sixth button in bit 14.
+template <int Players, bool SixButtons>
+constexpr auto system_port() {
+  Ports<8> high{};
+  for (int b = 0; b < 8; b++) {
+    const uint16_t m = static_cast<uint16_t>(0x100u << b);
+    uint32_t type = IPT_UNKNOWN;
+    if (b < Players) type = IPT_START1 + uint32_t(b);
+    if (b >= 4 && b - 4 < Players) type = IPT_COIN1 + uint32_t(b - 4);
+    if (SixButtons && b == 6) type = IPT_BUTTON6 | IPF_PLAYER2;
+    high[b] = InputPortDef{m, m, type, IP_NAME_DEFAULT};
   }
-  if (six_buttons) high[6] = IPT_BUTTON6 | IPF_PLAYER2;
-  put_bits(set, n, none, high, 3);
-  set[n++] = ipd_end();
-  return set;
+  return port() + bit(0x0001, IPF_UNUSED) + bit(0x0002, IPT_SERVICE, "Service Mode") +
+         keys(KEYCODE_F2, CODE_NONE) + bit(0x0004, IPT_SERVICE1) + unknown_bits<0x00f8>() + high + ports_end();
 }
 
-constexpr Half six_button_extras{IPT_BUTTON4, IPT_BUTTON5, IPT_BUTTON6, 0, IPT_BUTTON4 | IPF_PLAYER2,
-                                 IPT_BUTTON5 | IPF_PLAYER2};
-constexpr Half quiz_buttons(uint32_t player) {
-  return {IPT_BUTTON4 | player, IPT_BUTTON3 | player, IPT_BUTTON2 | player, IPT_BUTTON1 | player};
-}
-
-constexpr Cps2InputSet set_ssf2 =
-    input_set(stick(IPF_PLAYER1, 3), stick(IPF_PLAYER2, 3), six_button_extras, none, 2, true);
+constexpr Cps2InputSet set_ssf2 = players12<3>() + six_button_extras() + system_port<2, true>();
 constexpr Cps2InputSet set_gwingj = set_ssf2;
-constexpr Cps2InputSet set_19xx =
-    input_set(stick(IPF_PLAYER1, 2), stick(IPF_PLAYER2, 2), none, none, 2, false);
+constexpr Cps2InputSet set_19xx = players12<2>() + no_inputs() + system_port<2, false>();
 constexpr Cps2InputSet set_cybotsj =
-    input_set(stick(IPF_PLAYER1, 3), stick(IPF_PLAYER2, 3), Half{IPT_BUTTON4, 0, 0, 0, IPT_BUTTON4 | IPF_PLAYER2},
-              none, 2, false);
-constexpr Cps2InputSet set_ddtod =
-    input_set(stick(IPF_PLAYER1, 4), stick(IPF_PLAYER2, 4), stick(IPF_PLAYER3, 4), stick(IPF_PLAYER4, 4), 4, false);
+    players12<3>() + port() + bit(0x0001, IPT_BUTTON4) + unknown_bits<0x000e>() +
+    bit(0x0010, IPT_BUTTON4 | IPF_PLAYER2) + unknown_bits<0xffe0>() + system_port<2, false>();
+constexpr Cps2InputSet set_ddtod = players12<4>() + port() + player_byte<4>(IPF_PLAYER3, 0) +
+                                   player_byte<4>(IPF_PLAYER4, 8) + system_port<4, false>();
 constexpr Cps2InputSet set_avsp =
-    input_set(stick(IPF_PLAYER1, 3), stick(IPF_PLAYER2, 3), stick(IPF_PLAYER3, 3), none, 3, false);
+    players12<3>() + port() + player_byte<3>(IPF_PLAYER3, 0) + unknown_bits<0xff00>() + system_port<3, false>();
 constexpr Cps2InputSet set_qndream =
-    input_set(quiz_buttons(IPF_PLAYER1), quiz_buttons(IPF_PLAYER2), none, none, 2, false);
-constexpr Cps2InputSet set_batcirj =
-    input_set(stick(IPF_PLAYER1, 2), stick(IPF_PLAYER2, 2), stick(IPF_PLAYER3, 2), stick(IPF_PLAYER4, 2), 4, false);
-constexpr Cps2InputSet set_ecofghtr =
-    input_set(stick(IPF_PLAYER1, 3), stick(IPF_PLAYER2, 3), none, none, 2, false);
+    port() + quiz_byte(IPF_PLAYER1, 0) + quiz_byte(IPF_PLAYER2, 8) + no_inputs() + system_port<2, false>();
+constexpr Cps2InputSet set_batcirj = players12<2>() + port() + player_byte<2>(IPF_PLAYER3, 0) +
+                                     player_byte<2>(IPF_PLAYER4, 8) + system_port<4, false>();
+constexpr Cps2InputSet set_ecofghtr = players12<3>() + no_inputs() + system_port<2, false>();
 
 }  // namespace
 

@@ -46,14 +46,14 @@ namespace {
 
 using namespace neo_roms;
 
-const GameRecord* const bios = &neogeo_bios_record;
-const MachineDesc& standard = neo_machine_standard;
-const MachineDesc& raster = neo_machine_raster;
-const MachineDesc& raster_polled = neo_machine_raster_polled;
-const auto& neogeo = input_ports_neogeo;
-const auto& irrmaze = input_ports_irrmaze;
-void (*const cart)() = neo_driver_init;
-void (*const he)() = neo_driver_init_he;
+constexpr const GameRecord* bios = &neogeo_bios_record;
+constexpr const MachineDesc& standard = neo_machine_standard;
+constexpr const MachineDesc& raster = neo_machine_raster;
+constexpr const MachineDesc& raster_polled = neo_machine_raster_polled;
+constexpr const auto& neogeo = input_ports_neogeo;
+constexpr const auto& irrmaze = input_ports_irrmaze;
+constexpr void (*cart)() = neo_driver_init;
+constexpr void (*he)() = neo_driver_init_he;
 
 }  // namespace
 

@@ -17,7 +17,6 @@
 #include "input.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "support/headless_host.h"
 #include "support/log_capture.h"
 #include "support/synthetic_games.h"

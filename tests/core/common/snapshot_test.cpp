@@ -11,7 +11,6 @@
 #include "common.h"
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "png.h"
 #include "support/palette_host.h"
 #include "support/png_tools.h"

@@ -8,9 +8,9 @@
 
 #include "driver.h"
 #include "info.h"
-#include "placeholders/stages.h"
 #include "romload.h"
-#include "support/listing.h"
+#include "support/listinfo_text.h"
+#include "inptport.h"
 
 namespace {
 

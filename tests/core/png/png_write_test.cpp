@@ -8,7 +8,6 @@
 
 #include "machine.h"
 #include "osdepend.h"
-#include "placeholders/stages.h"
 #include "png.h"
 #include "support/log_capture.h"
 #include "support/palette_host.h"

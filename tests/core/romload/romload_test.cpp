@@ -45,11 +45,6 @@ std::string without_progress(const std::string& text) {
   return out + line;
 }
 
-Bytes region_bytes(int n) {
-  const uint8_t* base = mem_region_base(n);
-  return base ? Bytes(base, base + mem_region_size(n)) : Bytes{};
-}
-
 class RomLoadTest : public testing::Test {
  protected:
   void SetUp() override {

@@ -4,46 +4,16 @@
 // shows the scene's colours and its sprite.  Skipped when the tools are
 // missing or no X server starts.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "support/synthetic_sets.h"
-#include "support/temp_dir.h"
-#include "support/xvfb.h"
+#include "support/first_run.h"
 #include "tools/synthset/cps1_scene.h"
 
 namespace {
 
 namespace scene = cps1scene;
-
-bool executable(const char* path) { return access(path, X_OK) == 0; }
-
-bool run(const std::string& display, const std::string& command) {
-  const bool redirected = command.find('>') != std::string::npos;
-  const std::string quiet = redirected ? " 2>/dev/null" : " >/dev/null 2>&1";
-  return std::system(("DISPLAY=" + display + " " + command + quiet).c_str()) == 0;
-}
-
-int wait_exit(pid_t pid, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
 
 struct Rgb {
   int r, g, b;
@@ -56,43 +26,11 @@ Rgb cps1_colour(uint16_t w) {
 bool near(const uint8_t* p, Rgb c) { return std::abs(p[0] - c.r) <= 8 && std::abs(p[1] - c.g) <= 8 && std::abs(p[2] - c.b) <= 8; }
 
 TEST(Cps1FirstRun, TheSyntheticSetShowsItsPictureInAWindow) {
-  if (!executable("/usr/bin/Xvfb") || !executable("/usr/bin/xdotool") || !executable("/usr/bin/import") ||
-      !executable("/usr/bin/convert"))
-    GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed (scripts/deps.sh installs them)";
-  const std::string sets = vorn_test::synthetic_set_dir();
-  if (access((sets + "/forgottn").c_str(), R_OK) != 0) GTEST_SKIP() << "no synthetic forgottn set in " << sets;
-  vorn_test::Xvfb server;
-  if (server.display().empty()) GTEST_SKIP() << "no X server could be started";
-  const std::string& display = server.display();
-  vorn_test::TempDir dir;
-
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    if (chdir(dir.path().c_str()) != 0) _exit(126);
-    freopen("/dev/null", "r", stdin);  // the ROM report's key wait goes on at once
-    freopen("/dev/null", "w", stdout);
-    execl(VORN_BINARY, VORN_BINARY, "forgottn", "-rompath", sets.c_str(), "-soundcard", "1", "-noscanlines",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (!run(display, "xdotool search --sync --onlyvisible --name vorn windowfocus --sync")) {
-    wait_exit(pid, 0);
-    GTEST_SKIP() << "the program opened no window on " << display;
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(2));  // the scene and its sprite are up after a few frames
-  const std::string png = dir.path() + "/shot.png", raw = dir.path() + "/shot.rgb";
-  ASSERT_TRUE(run(display, "import -window root " + png));
-  ASSERT_TRUE(run(display, "convert " + png + " -depth 8 rgb:" + raw));
-  // A key held long enough for the frame-polled input to see it.
-  run(display, "xdotool keydown Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run(display, "xdotool keyup Escape");
-  EXPECT_EQ(wait_exit(pid, 10), 0) << "the run ends normally";
-
-  std::ifstream in(raw, std::ios::binary);
-  const std::vector<uint8_t> rgb((std::istreambuf_iterator<char>(in)), {});
+  const vorn_test::FirstRunScreen screen = vorn_test::first_run_screen("forgottn");
+  if (!screen.skip.empty()) GTEST_SKIP() << screen.skip;
+  ASSERT_EQ(screen.error, "");
+  EXPECT_EQ(screen.exit_code, 0) << "the run ends normally";
+  const std::vector<uint8_t>& rgb = screen.rgb;
   ASSERT_EQ(rgb.size(), 640u * 480 * 3);
   std::vector<Rgb> scroll, sprite;
   for (int code = 0; code < 4; code++)

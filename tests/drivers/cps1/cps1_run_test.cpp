@@ -17,6 +17,7 @@
 #include "cpuintrf.h"
 #include "romload.h"
 #include "sound/ym2151.h"
+#include "state.h"
 #include "support/libpng_read.h"
 #include "support/synthetic_checks.h"
 #include "support/synthetic_sets.h"
@@ -181,6 +182,7 @@ TEST_F(Cps1ForgottnRun, SoundIsSilentUntilTheCommandThenTheYm2151Tone) {
   const vorn_test::TonePeak got = vorn_test::tone_peak(sound.after, 44100);
 
   // The YM2151 core alone, given the same writes.
+  state_save_registry_clear();
   ASSERT_EQ(ym2151_core_init(1, 3579580, 44100), 0);
   ym2151_core_reset(0);
   for (const auto& [reg, value] : scene::tone_writes()) ym2151_core_write(0, reg, value);

@@ -119,16 +119,26 @@ TEST_F(Cps2Map, EepromWritesDriveOnlyTheLinesAndLowByteOnlyTheCoins) {
       {"high byte", true, 0x804040, 0x70, false},
       {"low byte", true, 0x804041, 0x01, true},
   };
+  // The three EEPROM lines, recorded in call order.
+  static std::vector<std::string> lines;
+  const CpsEepromLines saved = cps_eeprom_lines;
+  cps_eeprom_lines.data_in = [](int s) { lines.push_back("data_in " + std::to_string(s != 0)); };
+  cps_eeprom_lines.clock = [](int s) { lines.push_back("clock " + std::to_string(s)); };
+  cps_eeprom_lines.reset = [](int s) { lines.push_back("reset " + std::to_string(s)); };
+  const std::vector<std::string> driven = {"data_in 1", "clock 1", "reset 0"};
   for (const Case& c : cases) {
     std::memset(coin_count, 0, sizeof coin_count);
     std::memset(coin_lockout, 0, sizeof coin_lockout);
+    lines.clear();
     if (c.byte)
       write8(c.address, c.data);
     else
       write16(c.address, c.data);
     EXPECT_EQ(coin_count[0], c.coins_change ? 1u : 0u) << c.what;
     for (int i = 0; i < 4; i++) EXPECT_EQ(coin_lockout[i] != 0, c.coins_change) << c.what << " lock " << i;
+    EXPECT_EQ(lines, c.coins_change ? std::vector<std::string>{} : driven) << c.what;
   }
+  cps_eeprom_lines = saved;
 }
 
 // A read command clocked in through 0x804040 brings a stored word out at 0x804020.

@@ -23,7 +23,7 @@
 #include "msdos/main.h"
 #include "region.h"
 #include "romload.h"
-#include "support/listing.h"
+#include "support/listinfo_text.h"
 #include "support/rom_regions.h"
 #include "support/romsets.h"
 

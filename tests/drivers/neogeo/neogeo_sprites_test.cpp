@@ -64,14 +64,6 @@ NeoPicture expected_picture(const std::vector<NeoSpriteTile>& tiles, const std::
   return picture;
 }
 
-// Positions marked in a row of the horizontal shrink table.
-std::vector<int> marked(const char* row) {
-  std::vector<int> v;
-  for (int j = 0; row[j] != 0; j++)
-    if (row[j] == '1') v.push_back(j);
-  return v;
-}
-
 // Source lines of a tile of vertical shrink 127: the first tile of a sprite,
 // from a fresh accumulator, and every later one.
 const std::vector<int> kZy127First = {0, 1, 3, 5, 7, 9, 11, 13, 15};
@@ -143,9 +135,9 @@ std::vector<SpriteCase> sprite_cases() {
                    {{1, shrink(7, 255), yword(50, 1), xword(40), {{1, attr(3)}}},
                     {2, shrink(15, 0x10), yword(120, 5, true), xword(200), {{3, attr(4)}}},
                     {3, shrink(3, 0), yword(0, 0, true), 0, {{4, attr(5, FLIPX)}}}},
-                   {{.tile = 1, .colour = 3, .x = 40, .y = 50, .columns = marked("1010101010101010")},
+                   {{.tile = 1, .colour = 3, .x = 40, .y = 50, .columns = neo_marked("1010101010101010")},
                     {.tile = 3, .colour = 4, .x = 48, .y = 50},
-                    {.tile = 4, .colour = 5, .x = 64, .y = 50, .flipx = true, .columns = marked("0010100010001000")}}});
+                    {.tile = 4, .colour = 5, .x = 64, .y = 50, .flipx = true, .columns = neo_marked("0010100010001000")}}});
   cases.push_back({"chain_takes_the_vertical_shrink_of_its_head",
                    {{1, shrink(15, 127), yword(50, 1), xword(40), {{1, attr(3)}}},
                     {2, shrink(15, 255), yword(120, 1, true), 0, {{3, attr(4)}}}},
@@ -258,14 +250,6 @@ TEST_P(NeoSpriteWalkTable, DrawsThePicture) {
 INSTANTIATE_TEST_SUITE_P(Table, NeoSpriteWalkTable, ::testing::ValuesIn(sprite_cases()),
                          [](const auto& info) { return info.param.name; });
 
-// The horizontal shrink table: row z, pixels in drawing order.
-const char* const kShrinkRows[16] = {
-    "0000000010000000", "0000100010000000", "0000100010001000", "0010100010001000",
-    "0010100010001010", "0010101010001010", "0010101010101010", "1010101010101010",
-    "1010101011101010", "1011101011101010", "1011101011101011", "1011101111101011",
-    "1011101111101111", "1111101111101111", "1111101111111111", "1111111111111111",
-};
-
 class NeoShrinkRow : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 // Each row draws the pixels it marks, and the next chained sprite starts
@@ -279,7 +263,7 @@ TEST_P(NeoShrinkRow, DrawsExactlyTheMarkedPixels) {
   write_sprite(rig, {1, shrink(z, 255), yword(50, 1), xword(100), {{1, attr(3, flip ? FLIPX : 0)}}});
   write_sprite(rig, {2, shrink(15, 0), yword(0, 0, true), 0, {{3, attr(4)}}});
   neo_draw_sprites(rig.bitmap(), kVisible);
-  const std::vector<int> columns = marked(kShrinkRows[z]);
+  const std::vector<int> columns = neo_marked(neo_shrink_rows[z]);
   ASSERT_EQ(columns.size(), size_t(z + 1));
   EXPECT_EQ(picture_mismatch(rig.bitmap(),
                              expected_picture(tiles,
@@ -429,7 +413,7 @@ TEST_P(NeoSpriteDepth, StoresPensAtTheBitmapDepth) {
                              expected_picture(tiles,
                                               {{.tile = 1, .colour = 3, .x = 100, .y = 50},
                                                {.tile = 2, .colour = 3, .x = 319, .y = 80, .flipx = true,
-                                                .columns = marked(kShrinkRows[7])}},
+                                                .columns = neo_marked(neo_shrink_rows[7])}},
                                               kVisible, background)),
             "");
 }
@@ -493,7 +477,7 @@ TEST(NeoSpriteBounds, NarrowBitmapCutsTheTile) {
   picture.place_sprite(tiles[1], pens_of(3), 30, 30, false, false);
   std::vector<int> lines = neo_all16();
   lines.pop_back();
-  picture.place_sprite(tiles[1], pens_of(4), 36, -30, true, false, marked(kShrinkRows[7]), lines);
+  picture.place_sprite(tiles[1], pens_of(4), 36, -30, true, false, neo_marked(neo_shrink_rows[7]), lines);
   EXPECT_EQ(picture_mismatch(narrow, picture), "");
   osd_release_bitmap(narrow);
 }
@@ -543,12 +527,12 @@ TEST(NeoSpritePicture, MatchesTheComposer) {
   picture.set_clip(kVisible.min_y, kVisible.max_y);
   picture.place_sprite(tiles[1], colours[1], 24, 40, false, false);
   picture.place_sprite(tiles[3], colours[2], 24, 56, true, false);
-  picture.place_sprite(tiles[4], colours[3], 80, 60, false, false, marked(kShrinkRows[9]), kZy127First);
+  picture.place_sprite(tiles[4], colours[3], 80, 60, false, false, neo_marked(neo_shrink_rows[9]), kZy127First);
   picture.place_sprite(tiles[5], colours[4], 150, 100, true, false);
-  picture.place_sprite(tiles[6], colours[5], 166, 100, false, true, marked(kShrinkRows[11]), neo_all16());
+  picture.place_sprite(tiles[6], colours[5], 166, 100, false, true, neo_marked(neo_shrink_rows[11]), neo_all16());
   picture.place_sprite(tiles[2], colours[6], 30, 50, true, true);
-  picture.place_sprite(tiles[7], colours[7], 300, 220, false, false, marked(kShrinkRows[3]), neo_all16());
-  picture.place_sprite(tiles[1], colours[1], 300, 236, false, true, marked(kShrinkRows[3]), neo_all16());
+  picture.place_sprite(tiles[7], colours[7], 300, 220, false, false, neo_marked(neo_shrink_rows[3]), neo_all16());
+  picture.place_sprite(tiles[1], colours[1], 300, 236, false, true, neo_marked(neo_shrink_rows[3]), neo_all16());
   EXPECT_EQ(picture_mismatch(rig.bitmap(), picture,
                              [](uint32_t pen) {
                                uint8_t r, g, b;

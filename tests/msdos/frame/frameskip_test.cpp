@@ -213,6 +213,21 @@ TEST_F(FrameTest, PanKeysMoveTheWindowWithinItsLimits) {
   EXPECT_EQ(skiplines, 0);
 }
 
+TEST_F(FrameTest, PanUpAndDownMoveTheWindowOnPressesAPageTookFirst) {
+  skiplines_max = 3;
+  keys.key(KEY_PGDN, true);
+  EXPECT_EQ(ui_key_down_repeat(IPT_UI_PAN_DOWN, 8), 1);  // a cheat page pages down
+  display_frame_update(bitmap, nullptr, 0);
+  EXPECT_EQ(skiplines, 1);
+  keys.key(KEY_PGDN, false);
+  display_frame_update(bitmap, nullptr, 0);
+  keys.key(KEY_PGUP, true);
+  EXPECT_EQ(ui_key_down_repeat(IPT_UI_PAN_UP, 8), 1);
+  display_frame_update(bitmap, nullptr, 0);
+  EXPECT_EQ(skiplines, 0);
+  keys.key(KEY_PGUP, false);
+}
+
 TEST_F(FrameTest, LedsAreWrittenAfterAnOpenAndWhenTheyChange) {
   frame(1000, 0);
   frame(1000, 0);

@@ -62,6 +62,7 @@ class GameRunPacing : public testing::Test {
     game_.machine.on_frame_end = frame_end;
     game_.machine.on_video_start = video_start;
     screen_use_memory();
+    keys.answer_startup_screens(true);
   }
   void TearDown() override {
     screen_set_retrace_hook(nullptr);

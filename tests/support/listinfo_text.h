@@ -1,9 +1,9 @@
-// The -listinfo text of a list of games, as a string.
+// The -listinfo text of a game list, as a string.
 #pragma once
 
 #include <string>
 
-#include "driver.h"
+struct GameRecord;
 
 namespace vorn_test {
 

@@ -1,4 +1,4 @@
-#include "support/listing.h"
+#include "support/listinfo_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@ std::string listinfo_text(const GameRecord* const* games) {
   char* buf = nullptr;
   size_t len = 0;
   FILE* out = open_memstream(&buf, &len);
+  if (out == nullptr) return "";
   listinfo_write(out, games);
   std::fclose(out);
   std::string s(buf, len);

@@ -1,0 +1,193 @@
+// What the programs of the synthetic nam1975 set do, shared by the set
+// writer (which puts the tables into the ROMs) and by the tests (which work
+// out the expected picture, tone and backup RAM from the same values).
+//
+// The 68000 program (neogeo_nam1975_main.s) starts through the system ROM's
+// reset path, counts and acknowledges the vblank interrupt at kFrames, and
+// plays the write table at kNeoSceneTable: entries of (frame, address,
+// value) words; an address with bit 31 set takes a byte write of the
+// value's low byte.  Before the table it copies the backup RAM word at
+// kSramWord to kSramSeen; while it waits it reads the calendar into
+// kCalendarSeen through the system ROM's routine.  The Z80 program
+// (neogeo_nam1975_sound.asm) answers every command with 0x80 | command and
+// plays the YM2610 register list of a command: kToneCommand the FM tone,
+// kSampleCommand the ADPCM-A sample.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "tools/synthset/scene_write.h"
+
+namespace neoscene {
+
+// 68000 side.
+constexpr uint32_t kNeoSceneTable = 0x10000;
+constexpr uint32_t kFrames = 0x10fd00;         // word: vblank interrupts taken
+constexpr uint32_t kMarker = 0x10fd02;         // word: the table's marker writes land here
+constexpr uint32_t kSramSeen = 0x10fd04;       // word: the backup RAM word at the start
+constexpr uint32_t kCalendarSeen = 0x10fd10;   // 6 bytes: the latest calendar reading
+constexpr uint32_t kByteWrite = 0x80000000;
+
+constexpr uint16_t kSceneWrittenMarker = 0x6e01;
+constexpr uint16_t kBoardFixMarker = 0x6e02;
+constexpr uint16_t kToneSentMarker = 0x6e03;
+constexpr uint16_t kSampleSentMarker = 0x6e04;
+constexpr uint16_t kSramWrittenMarker = 0x6e05;
+
+constexpr uint32_t kVramAddress = 0x3c0000, kVramData = 0x3c0002, kVramModulo = 0x3c0004;
+constexpr uint32_t kControl = 0x3c0006;
+constexpr uint32_t kPalette = 0x400000;
+constexpr uint32_t kBoardFix = 0x3a000a, kGameFix = 0x3a001a;
+constexpr uint32_t kSramLock = 0x3a000c, kSramUnlock = 0x3a001c;
+constexpr uint32_t kSoundCommand = 0x320000;
+constexpr uint32_t kSram = 0xd00000;
+
+// Backup RAM: the words the program writes once unlocked.
+constexpr uint32_t kSramWord = kSram + 0x100;
+constexpr std::array<std::pair<uint32_t, uint16_t>, 3> kSramWrites = {
+    {{kSramWord, 0x4e41}, {kSram + 0x102, 0x4d31}, {kSram + 0x1ffe, 0xa55a}}};
+
+// Frames of the table.
+constexpr int kBoardFixFrame = 12;
+constexpr int kSramFrame = 6;
+constexpr int kToneFrame = 20;
+constexpr int kSampleFrame = 70;
+
+// Palette: fix colour code 1, sprite colour codes 2 to 5, the backdrop.
+constexpr int kFixColour = 1;
+constexpr uint16_t kBackdrop = 0x4a63;
+inline uint16_t colour_word(int code, int pen) {
+  return uint16_t(((pen * 5 + code * 3) & 15) << 8 | ((pen * 7 + code) & 15) << 4 | ((15 - pen + code) & 15) |
+                  ((pen & 1) << 14));
+}
+
+// Fix layer: a block of cells; tile (c + 2r) % 31 + 1 of the selected fix set.
+constexpr int kFixCol0 = 3, kFixCols = 20, kFixRow0 = 4, kFixRows = 5;
+constexpr uint16_t fix_tile(int c, int r) { return uint16_t((c + 2 * r) % 31 + 1); }
+
+// Sprite tiles (C ROMs): tile 0 blank, tile n a pattern of its own with
+// pen-0 holes.
+constexpr int kSpriteTiles = 16;
+inline uint8_t sprite_pen(int n, int x, int y) {
+  if (n == 0) return 0;
+  if ((x + y * 3 + n) % 7 == 0) return 0;
+  return uint8_t((x / 2 + y + n * 3) % 15 + 1);
+}
+// Game fix tiles (S ROM): tile 0 blank, tile n > 0 stripes of its own.
+inline uint8_t game_fix_pen(int n, int x, int y) {
+  if (n == 0 || (x ^ y) == 3) return 0;
+  return uint8_t((x * 2 + y + n) % 15 + 1);
+}
+
+// Sprites: a chain of three (the head's position, two tiles high), a shrunk
+// one (horizontal shrink 7: every second column) and an animated one
+// (auto-animation over 4 tiles, a step every kAnimSpeed + 1 frames).
+struct SceneSprite {
+  int n;
+  int zx;      // horizontal shrink, 15 = full width
+  int sx, sy;  // head position; a chained sprite follows the one before
+  bool chained;
+  int height;
+  std::vector<std::pair<uint16_t, uint16_t>> tiles;  // tile word, attribute word
+};
+constexpr int kAnimSpeed = 4;
+constexpr uint16_t kAnim4 = 4, kFlipX = 1, kFlipY = 2;
+inline std::vector<SceneSprite> scene_sprites() {
+  return {
+      {1, 15, 40, 100, false, 2, {{1, 0x0200}, {2, 0x0300}}},
+      {2, 15, 0, 0, true, 2, {{3, 0x0200 | kFlipX}, {4, 0x0300}}},
+      {3, 15, 0, 0, true, 2, {{5, 0x0400 | kFlipY}, {6, 0x0200}}},
+      {10, 7, 200, 60, false, 1, {{7, 0x0500}}},
+      {20, 15, 250, 150, false, 1, {{8, 0x0300 | kAnim4}}},
+  };
+}
+
+// Sprite words as the 68000 writes them.
+constexpr uint16_t yword(int sy, int height, bool chained) {
+  return uint16_t((((0x200 - sy) & 0x1ff) << 7) | (chained ? 0x40 : 0) | height);
+}
+constexpr uint16_t xword(int sx) { return uint16_t((sx & 0x1ff) << 7); }
+
+// Sound: the Z80 writes (register, value) pairs; registers from 0x100 on
+// are bank B.
+struct Ym2610Write {
+  uint16_t reg;
+  uint8_t value;
+};
+constexpr uint8_t kToneCommand = 1, kSampleCommand = 2;
+// FM channel 2, operator 4 alone, algorithm 7, both sides, block 5 F-number
+// 1038 (about 880 Hz), keyed on.
+inline std::vector<Ym2610Write> tone_writes() {
+  return {{0x31, 0x01}, {0x35, 0x01}, {0x39, 0x01}, {0x3d, 0x01}, {0x41, 0x7f}, {0x45, 0x7f},
+          {0x49, 0x7f}, {0x4d, 0x00}, {0x51, 0x1f}, {0x55, 0x1f}, {0x59, 0x1f}, {0x5d, 0x1f},
+          {0x81, 0x0f}, {0x85, 0x0f}, {0x89, 0x0f}, {0x8d, 0x0f}, {0xb1, 0x07}, {0xb5, 0xc0},
+          {0xa5, 0x2c}, {0xa1, 0x0e}, {0x28, 0x81}};
+}
+// ADPCM-A channel 0 over the sample's pages, both sides, keyed on; the FM
+// tone keyed off first.
+constexpr int kSamplePages = 0x40;  // 256-byte pages
+constexpr double kAdpcmRate = 8000000 / 432.0;
+constexpr double kSampleFreq = 1500;
+inline std::vector<Ym2610Write> sample_writes() {
+  return {{0x28, 0x01},  {0x110, 0x00}, {0x118, 0x00}, {0x120, kSamplePages - 1},
+          {0x128, 0x00}, {0x101, 0x3f}, {0x108, 0xdf},  {0x100, 0x01}};
+}
+inline std::vector<int16_t> sample_sine() {
+  std::vector<int16_t> s(kSamplePages * 512);
+  for (size_t i = 0; i < s.size(); i++)
+    s[i] = int16_t(std::lround(1500 * std::sin(2 * M_PI * kSampleFreq * double(i) / kAdpcmRate)));
+  return s;
+}
+// Where the Z80 program finds its lists in the M ROM: a count byte, then
+// (bank, register, value) triples.
+constexpr uint16_t kToneList = 0x1000, kSampleList = 0x1200;
+
+using SceneWrite = synthset::SceneWrite;
+
+inline std::vector<SceneWrite> scene_writes() {
+  std::vector<SceneWrite> w;
+  auto vram = [&](int frame, uint16_t address, uint16_t value) {
+    w.push_back({uint16_t(frame), kVramAddress, address});
+    w.push_back({uint16_t(frame), kVramData, value});
+  };
+  w.push_back({0, kVramModulo, 1});
+  for (int pen = 1; pen < 16; pen++) w.push_back({0, kPalette + uint32_t(kFixColour * 16 + pen) * 2, colour_word(kFixColour, pen)});
+  for (int code = 2; code <= 5; code++)
+    for (int pen = 1; pen < 16; pen++) w.push_back({0, kPalette + uint32_t(code * 16 + pen) * 2, colour_word(code, pen)});
+  w.push_back({0, kPalette + 4095 * 2, kBackdrop});
+  // Clear the fix map and the sprite list.
+  for (uint16_t a = 0; a < 0x500; a++) vram(0, uint16_t(0x7000 + a), 0x0000);
+  for (uint16_t n = 0; n < 32; n++) vram(0, uint16_t(0x8200 + n), 0x0000);
+  w.push_back({0, kGameFix, 0});
+  for (int c = 0; c < kFixCols; c++)
+    for (int r = 0; r < kFixRows; r++)
+      vram(0, uint16_t(0x7000 + 32 * (kFixCol0 + c) + kFixRow0 + r), uint16_t(kFixColour << 12 | fix_tile(c, r)));
+  w.push_back({0, kControl, uint16_t(kAnimSpeed << 8)});
+  for (const SceneSprite& s : scene_sprites()) {
+    for (size_t t = 0; t < s.tiles.size(); t++) {
+      vram(0, uint16_t(64 * s.n + 2 * t), s.tiles[t].first);
+      vram(0, uint16_t(64 * s.n + 2 * t + 1), s.tiles[t].second);
+    }
+    vram(0, uint16_t(0x8000 + s.n), uint16_t(s.zx << 8 | 0xff));
+    vram(0, uint16_t(0x8200 + s.n), yword(s.sy, s.height, s.chained));
+    vram(0, uint16_t(0x8400 + s.n), xword(s.sx));
+  }
+  w.push_back({0, kMarker, kSceneWrittenMarker});
+  w.push_back({kSramFrame, kSramUnlock, 0});
+  for (const auto& [address, value] : kSramWrites) w.push_back({kSramFrame, address, value});
+  w.push_back({kSramFrame, kSramLock, 0});
+  w.push_back({kSramFrame, kMarker, kSramWrittenMarker});
+  w.push_back({kBoardFixFrame, kBoardFix, 0});
+  w.push_back({kBoardFixFrame, kMarker, kBoardFixMarker});
+  w.push_back({kToneFrame, kSoundCommand | kByteWrite, kToneCommand});
+  w.push_back({kToneFrame, kMarker, kToneSentMarker});
+  w.push_back({kSampleFrame, kSoundCommand | kByteWrite, kSampleCommand});
+  w.push_back({kSampleFrame, kMarker, kSampleSentMarker});
+  return w;
+}
+
+}  // namespace neoscene

@@ -1,0 +1,66 @@
+| 68000 program of the synthetic nam1975 set (see
+| tools/synthset/neogeo_scene.h).  The reset vector enters the system ROM,
+| which comes back at 0x400.  Entries of frame (word), address (long),
+| value (word) from 0x10000; frame 0xffff ends the table; an address with
+| bit 31 set takes a byte write of the value's low byte.  The vblank
+| interrupt counts frames and is acknowledged.
+        .equ    TABLE, 0x10000
+        .equ    FRAMES, 0x10fd00
+        .equ    SRAM_SEEN, 0x10fd04
+        .equ    CALENDAR, 0x10fd10
+        .equ    SRAM_WORD, 0xd00100
+        .equ    IRQ_ACK, 0x3c000c
+        .equ    READ_CALENDAR, 0xc00420
+
+        .text
+        .org 0
+        .long   0x10f000                | stack
+        .long   0xc00402                | the system ROM's reset path
+        .org 0x64
+        .long   vblank
+        .long   irq2
+        .long   other_irq
+        .long   other_irq
+        .long   other_irq
+        .long   other_irq
+        .long   other_irq
+
+        .org 0x400
+start:
+        move.w  #0x2700,%sr
+        move.w  SRAM_WORD,SRAM_SEEN
+        lea     TABLE,%a0
+next:   move.w  (%a0)+,%d1              | frame of the entry
+        cmpi.w  #0xffff,%d1
+        beq.s   done
+1:      cmp.w   FRAMES,%d1
+        bls.s   play
+        move.w  #0x2000,%sr             | interrupts on once the entries due ran
+        bsr.s   idle
+        bra.s   1b
+play:   movea.l (%a0)+,%a1
+        move.w  (%a0)+,%d0
+        move.l  %a1,%d2
+        bmi.s   byte
+        move.w  %d0,(%a1)
+        bra.s   next
+byte:   andi.l  #0xffffff,%d2
+        movea.l %d2,%a1
+        move.b  %d0,(%a1)
+        bra.s   next
+done:   move.w  #0x2000,%sr
+        bsr.s   idle
+        bra.s   done
+
+idle:   move.l  %a0,-(%sp)
+        lea     CALENDAR,%a0
+        jsr     READ_CALENDAR
+        movea.l (%sp)+,%a0
+        rts
+
+vblank: addq.w  #1,FRAMES
+        move.w  #4,IRQ_ACK
+        rte
+irq2:   move.w  #2,IRQ_ACK
+other_irq:
+        rte
