@@ -1,6 +1,7 @@
 // The scheduler and frame timing, interrupt lines and triggers.
 #include "cpuexec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,11 @@ int32_t irq_vector[MAX_CPU];
 uint8_t irqline_state[MAX_CPU][IRQ_LINES_KEPT];
 int32_t irqline_vector[MAX_CPU][IRQ_LINES_KEPT];
 int (*irq_ack_hook[MAX_CPU])(int line);
+
+// The scheduler's timers and per-CPU counters as a save state keeps them.
+constexpr int SCHEDULER_TIMERS = 3 + 2 * MAX_CPU;
+double scheduler_times[SCHEDULER_TIMERS][TIMER_SAVED_VALUES];
+int32_t saved_iloops[MAX_CPU], saved_total_cycles[MAX_CPU], saved_vblank_countdown[MAX_CPU];
 
 int spin_time_counter = 0;
 int yield_time_counter = 0;
@@ -445,6 +451,53 @@ void machine_serve_state_request() {
   machine_clear_state_request();
 }
 
+TimerRecord* scheduler_timer(int i) {
+  switch (i) {
+    case 0: return slice_timer;
+    case 1: return frame_clock_timer;
+    case 2: return vblank_timer;
+    default: return (i - 3) % 2 == 0 ? exec_cpu[(i - 3) / 2].vblank_clock_timer : exec_cpu[(i - 3) / 2].timed_timer;
+  }
+}
+
+void scheduler_presave() {
+  for (int i = 0; i < 3 + 2 * cpu_count; ++i) timer_save_times(scheduler_timer(i), scheduler_times[i]);
+  for (int cpu = 0; cpu < cpu_count; ++cpu) {
+    saved_iloops[cpu] = exec_cpu[cpu].iloops;
+    saved_total_cycles[cpu] = exec_cpu[cpu].total_cycles;
+    saved_vblank_countdown[cpu] = exec_cpu[cpu].vblank_countdown;
+  }
+}
+
+// The frame, vertical blank and timed interrupts go on at their saved times.
+void scheduler_postload() {
+  for (int i = 0; i < 3 + 2 * cpu_count; ++i) timer_load_times(scheduler_timer(i), scheduler_times[i]);
+  for (int cpu = 0; cpu < cpu_count; ++cpu) {
+    CpuExecRecord& rec = exec_cpu[cpu];
+    const int per_frame = std::max(cpu_config(cpu).vblank_interrupts_per_frame, 1);
+    rec.iloops = std::clamp(saved_iloops[cpu], -1, per_frame);
+    rec.total_cycles = saved_total_cycles[cpu];
+    if (rec.vblank_reload != -1) rec.vblank_countdown = std::clamp(saved_vblank_countdown[cpu], 0, rec.vblank_reload);
+  }
+  frame_vblank_countdown = std::clamp(frame_vblank_countdown, 0, std::max(vblank_multiplier, 1));
+}
+
+void register_scheduler_state() {
+  state_save_add_double("scheduler", 0, "timers", &scheduler_times[0][0], (3 + 2 * cpu_count) * TIMER_SAVED_VALUES);
+  state_save_add_s32("scheduler", 0, "iloops", saved_iloops, cpu_count);
+  state_save_add_s32("scheduler", 0, "total cycles", saved_total_cycles, cpu_count);
+  state_save_add_s32("scheduler", 0, "vblank countdown", saved_vblank_countdown, cpu_count);
+  state_save_add_s32("scheduler", 0, "frame vblank countdown", &frame_vblank_countdown, 1);
+  state_save_add_int("scheduler", 0, "in vblank", &exec_state.in_vblank);
+  state_save_add_s32("scheduler", 0, "frame count", &exec_state.frame_count, 1);
+  state_save_presave_add(scheduler_presave);
+  state_save_postload_add(scheduler_postload);
+}
+
+void serve_state_request_if_any() {
+  if (state_request_action) machine_serve_state_request();
+}
+
 void watchdog_kick() {
   if (exec_state.watchdog_counter == -1) errorlog_printf("watchdog armed\n");
   exec_state.watchdog_counter = trunc_int(drv()->fps * 3.0);
@@ -485,6 +538,10 @@ int cpu_system_init() {
   state_save_add_s32("cpu", 0, "watchdog count", &exec_state.watchdog_counter, 1);
 
   timer_system_init();
+  // A save or load asked for by a timer's callback (the frame update: the
+  // user interface, a hook) is served right after the timers of that moment
+  // fired, with every CPU standing at that time.
+  timer_set_due_hook(serve_state_request_if_any);
   slice_timer = frame_clock_timer = vblank_timer = nullptr;
   for (CpuExecRecord& rec : exec_cpu) rec = CpuExecRecord{};
   exec_state = CpuExecState{};
@@ -493,13 +550,19 @@ int cpu_system_init() {
   return 0;
 }
 
+void cpu_register_time_state() {
+  if (!state_save_postload_registered(scheduler_postload)) register_scheduler_state();
+  timer_register_state();
+}
+
 void cpu_run_machine() {
   exec_state.quit_requested = 0;
   do {
     cpu_machine_reset();
     exec_state.reset_requested = 0;
     while (!exec_state.quit_requested && !exec_state.reset_requested) {
-      if (state_request_action) machine_serve_state_request();
+      // A timer due now fires first; the request then comes through the due hook.
+      if (state_request_action && !timer_due_now()) machine_serve_state_request();
       int cpu;
       if (timer_pick_next(&cpu, &exec_state.cycles_granted)) {
         int ran = cpunum_execute(cpu, exec_state.cycles_granted);

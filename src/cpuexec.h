@@ -30,6 +30,11 @@ int cpu_system_init();
 void cpu_run_machine();
 void cpu_exit_all();
 
+// Registers the scheduler's timers and counters and the time state for save
+// states; called once the machine, its video and its sound have started, so
+// that these pre-save functions run first and the time is put back before
+// the post-loads of the timers' owners.
+void cpu_register_time_state();
 void machine_request_reset();
 void machine_request_state(int action, int slot);
 void machine_clear_state_request();

@@ -487,6 +487,7 @@ int machine_emulation_run() {
     return 1;
   }
 
+  cpu_register_time_state();
   frame_bitmap = (backdrop_art != nullptr || overlay_art != nullptr) ? art_screen : m->scrbitmap;
 
   std::minstd_rand random(12345);

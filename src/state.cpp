@@ -108,6 +108,12 @@ void state_save_add_resolved(const char* module, int instance, const char* name,
 void state_save_presave_add(StateSaveFunction func) { register_func(registry.presave, func); }
 void state_save_postload_add(StateSaveFunction func) { register_func(registry.postload, func); }
 
+bool state_save_postload_registered(StateSaveFunction func) {
+  for (const StateSaveFunc& f : registry.postload)
+    if (f.func == func && f.tag == registry.tag) return true;
+  return false;
+}
+
 void state_save_tag_set(int tag) { registry.tag = tag; }
 int state_save_tag_get() { return registry.tag; }
 

@@ -88,6 +88,9 @@ void state_save_add_resolved(const char* module, int instance, const char* name,
 
 void state_save_presave_add(StateSaveFunction func);
 void state_save_postload_add(StateSaveFunction func);
+// True when func is on the post-load list with the current tag: a part that
+// starts again before the registry is cleared registers nothing twice.
+bool state_save_postload_registered(StateSaveFunction func);
 
 void state_save_tag_set(int tag);
 int state_save_tag_get();

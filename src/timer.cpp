@@ -4,11 +4,14 @@
 // to keep the doubles exact.
 #include "timer.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
+#include "state.h"
 
 double cpu_cycles_per_sec[MAX_CPU];
 
@@ -34,6 +37,8 @@ bool firing_freed = false;
 
 double global_time = 0.0;
 double base_time = 0.0;
+void (*due_hook)() = nullptr;
+uint32_t load_generation = 1;  // of the state load being scattered
 
 inline double sort_key(const TimerRecord* t) { return t->enabled ? t->expire : TIME_NEVER; }
 
@@ -47,11 +52,14 @@ inline double compute_now() {
   return global_time;
 }
 
-void list_insert(TimerRecord* t) {
+// Inserts t before the first timer due later (beyond the tolerance) or for
+// which before(timer) holds.
+template <typename Before>
+void list_insert_where(TimerRecord* t, Before before) {
   double key = sort_key(t);
   TimerRecord* prev = nullptr;
   TimerRecord* cur = active_head;
-  while (cur && !(sort_key(cur) - key > SAME_TIME)) {
+  while (cur && !(sort_key(cur) - key > SAME_TIME) && !before(cur)) {
     prev = cur;
     cur = cur->next;
   }
@@ -62,6 +70,10 @@ void list_insert(TimerRecord* t) {
     prev->next = t;
   else
     active_head = t;
+}
+
+void list_insert(TimerRecord* t) {
+  list_insert_where(t, [](const TimerRecord*) { return false; });
 }
 
 void list_remove(TimerRecord* t) {
@@ -177,6 +189,7 @@ void timer_system_init() {
   }
   free_head = &pool[0];
   active_head = nullptr;
+  due_hook = nullptr;
   exhausted_logged = false;
   firing = nullptr;
   firing_restarted = firing_freed = false;
@@ -203,6 +216,64 @@ void timer_system_init() {
   }
   last_picked = timing_count > 0 ? timing_count - 1 : 0;
 }
+
+namespace {
+
+double saved_times[2];  // the present and the whole seconds taken off it
+double cpu_local_time[MAX_CPU];
+int32_t cpu_suspend[MAX_CPU], cpu_held[MAX_CPU], cpu_trigger[MAX_CPU];
+
+void timer_state_presave() {
+  saved_times[0] = global_time;
+  saved_times[1] = base_time;
+  for (int i = 0; i < timing_count; ++i) {
+    cpu_local_time[i] = cpus[i].local_time;
+    cpu_suspend[i] = cpus[i].suspend;
+    cpu_held[i] = cpus[i].held;
+    cpu_trigger[i] = cpus[i].trigger;
+  }
+}
+
+bool ranked(const TimerRecord* t) { return t->load_generation == load_generation; }
+
+void timer_state_postload() {
+  if (std::isfinite(saved_times[0]) && std::isfinite(saved_times[1]) && std::fabs(saved_times[0]) <= 2.0) {
+    global_time = saved_times[0];
+    base_time = saved_times[1];
+  }
+  for (int i = 0; i < timing_count; ++i) {
+    CpuTiming& c = cpus[i];
+    // A CPU stays within a second of the present.
+    if (std::isfinite(cpu_local_time[i]) && std::fabs(cpu_local_time[i] - global_time) <= 1.0)
+      c.local_time = cpu_local_time[i];
+    else
+      c.local_time = global_time;
+    c.lost_cycles = 0;
+    c.suspend = cpu_suspend[i] & SUSPEND_ANY;
+    c.held = cpu_held[i] != 0 ? 1 : 0;
+    c.trigger = cpu_trigger[i];
+  }
+  if (last_picked < 0 || last_picked >= timing_count) last_picked = timing_count > 0 ? timing_count - 1 : 0;
+  load_generation++;  // the timers that their owners load next rank by their saved places
+}
+
+}  // namespace
+
+void timer_register_state() {
+  if (state_save_postload_registered(timer_state_postload)) return;
+  state_save_add_double("timer", 0, "time", saved_times, 2);
+  state_save_add_double("timer", 0, "cpu_local_time", cpu_local_time, timing_count);
+  state_save_add_s32("timer", 0, "cpu_suspend", cpu_suspend, timing_count);
+  state_save_add_s32("timer", 0, "cpu_held", cpu_held, timing_count);
+  state_save_add_s32("timer", 0, "cpu_trigger", cpu_trigger, timing_count);
+  state_save_add_int("timer", 0, "last_picked", &last_picked);
+  state_save_presave_add(timer_state_presave);
+  state_save_postload_add(timer_state_postload);
+}
+
+void timer_set_due_hook(void (*hook)()) { due_hook = hook; }
+
+int timer_due_now() { return active_head && sort_key(active_head) - global_time <= SAME_TIME ? 1 : 0; }
 
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback) {
   return timer_add(period, period, param, callback);
@@ -242,6 +313,34 @@ void timer_free(TimerRecord* timer) {
 
 double timer_elapsed(TimerRecord* timer) { return timer ? compute_now() - timer->start : 0.0; }
 double timer_remaining(TimerRecord* timer) { return timer ? timer->expire - compute_now() : 0.0; }
+void timer_save_times(TimerRecord* timer, double saved[TIMER_SAVED_VALUES]) {
+  saved[0] = saved[1] = 0.0;
+  saved[2] = -1.0;
+  if (timer == nullptr || !timer->in_use) return;
+  int rank = 0;
+  for (const TimerRecord* t = active_head; t != nullptr && t != timer; t = t->next) rank++;
+  saved[0] = timer->start;
+  saved[1] = timer->expire;
+  saved[2] = rank;
+}
+
+void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]) {
+  if (timer == nullptr || !timer->in_use || !(saved[2] >= 0.0 && saved[2] < TIMER_POOL_SIZE)) return;
+  // Times from a file: finite, and an expiry not before its start.
+  if (!std::isfinite(saved[0]) || !std::isfinite(saved[1]) || saved[1] < saved[0]) return;
+  timer->start = saved[0];
+  timer->expire = saved[1];
+  timer->load_rank = static_cast<int32_t>(saved[2]);
+  timer->load_generation = load_generation;
+  list_remove(timer);
+  // After the earlier timers and, at the same moment, after the loaded ones
+  // that stood before it; before the others.
+  const double key = sort_key(timer);
+  list_insert_where(timer, [&](const TimerRecord* cur) {
+    return key - sort_key(cur) <= SAME_TIME && (!ranked(cur) || cur->load_rank > timer->load_rank);
+  });
+}
+
 double timer_now() { return compute_now() + base_time; }
 double timer_start_time(TimerRecord* timer) { return timer ? base_time + timer->start : 0.0; }
 double timer_expire_time(TimerRecord* timer) { return timer ? base_time + timer->expire : 0.0; }
@@ -269,6 +368,8 @@ int timer_pick_next(int* cpu, int* cycles) {
         pool_release(t);
       }
     }
+    // Not while another timer is due within the same moment: it fires first.
+    if (due_hook != nullptr && !(active_head && sort_key(active_head) - due <= SAME_TIME)) due_hook();
   }
 
   last_picked = timing_count > 0 ? timing_count - 1 : 0;

@@ -19,6 +19,8 @@ struct TimerRecord {
   double start;
   double expire;
   bool in_use;             // on the active list (false: in the pool)
+  int32_t load_rank;       // place in the saved active list, valid for load_generation
+  uint32_t load_generation;
 };
 
 constexpr int TIMER_POOL_SIZE = 256;
@@ -52,6 +54,12 @@ extern double cpu_cycles_per_sec[MAX_CPU];
 // machine (all suspended by reset).
 void timer_system_init();
 
+// Registers the time state: the present and the whole seconds taken off it,
+// each CPU's own time, suspension, hold and trigger, and the round-robin
+// position.  Its post-load runs after those of the timers' owners (register
+// it first) and puts the timers of one moment back in their saved order.
+void timer_register_state();
+
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback);
 TimerRecord* timer_add_oneshot(double duration, int param, TimerCallback callback);
 void timer_restart(TimerRecord* timer, double duration);
@@ -60,8 +68,21 @@ void timer_free(TimerRecord* timer);
 double timer_elapsed(TimerRecord* timer);
 double timer_remaining(TimerRecord* timer);
 double timer_now();
+// A timer as a save state keeps it: start, expiry (on the saved time base,
+// which loading restores) and its place in the active list (-1: no timer).
+// Loading puts a timer back at those times; timers of one moment keep their
+// saved order.
+constexpr int TIMER_SAVED_VALUES = 3;
+void timer_save_times(TimerRecord* timer, double saved[TIMER_SAVED_VALUES]);
+void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]);
 double timer_start_time(TimerRecord* timer);
 double timer_expire_time(TimerRecord* timer);
+
+// Runs after the due timers of a pick fired, before a CPU is named: every
+// running CPU stands at the timers' time then (null: nothing).
+void timer_set_due_hook(void (*hook)());
+// 1 when a timer is due at the present moment (it fires at the next pick).
+int timer_due_now();
 
 // Fires every due timer, then names the CPU to run and its cycles.
 // Returns 0 when no CPU can run yet.

@@ -150,6 +150,15 @@ bool eeprom_pattern_match(const char* buf, const char* pattern, int n) {
   return *pattern == 0;
 }
 
+// The buffer is empty again; it stays terminated at its count, as a state
+// loaded into it is.
+namespace {
+void restart_serial() {
+  eeprom.serial_count = 0;
+  eeprom.serial_buffer[0] = 0;
+}
+}  // namespace
+
 void eeprom_write_bit(int bit) {
   if (eeprom.config == nullptr) return;
   if (eeprom.serial_count >= EEPROM_SERIAL_LENGTH - 1) {
@@ -167,7 +176,7 @@ void eeprom_write_bit(int bit) {
     load_word_for_read();
     eeprom.clock_count = 0;
     eeprom.reading = 1;
-    eeprom.serial_count = 0;
+    restart_serial();
   } else if (eeprom.serial_count > a && eeprom_pattern_match(buffer(), c->cmd_erase, len - a)) {
     const int address = static_cast<int>(bits_at(len - a, a));
     errorlog_printf("EEPROM erase address %02x\n", address);
@@ -175,7 +184,7 @@ void eeprom_write_bit(int bit) {
       errorlog_printf("Error: EEPROM is locked\n");
     else
       write_word(address, 0);
-    eeprom.serial_count = 0;
+    restart_serial();
   } else if (eeprom.serial_count > a + d && eeprom_pattern_match(buffer(), c->cmd_write, len - a - d)) {
     const int address = static_cast<int>(bits_at(len - a - d, a));
     const uint32_t value = bits_at(len - d, d);
@@ -184,15 +193,15 @@ void eeprom_write_bit(int bit) {
       errorlog_printf("Error: EEPROM is locked\n");
     else
       write_word(address, value);
-    eeprom.serial_count = 0;
+    restart_serial();
   } else if (eeprom_pattern_match(buffer(), c->cmd_lock, len)) {
     errorlog_printf("EEPROM lock\n");
     eeprom.locked = 1;
-    eeprom.serial_count = 0;
+    restart_serial();
   } else if (eeprom_pattern_match(buffer(), c->cmd_unlock, len)) {
     errorlog_printf("EEPROM unlock\n");
     eeprom.locked = 0;
-    eeprom.serial_count = 0;
+    restart_serial();
   }
 }
 
@@ -225,7 +234,7 @@ void eeprom_reset_w(int state) {
   eeprom.reset_line = state;
   if (state == 0) return;
   if (eeprom.serial_count != 0) errorlog_printf("EEPROM reset, buffer = %s\n", buffer());
-  eeprom.serial_count = 0;
+  restart_serial();
   eeprom.reading = 0;
   eeprom.reset_delay = 5;
 }

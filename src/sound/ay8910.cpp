@@ -9,6 +9,7 @@
 #include "sound/mixer.h"
 #include "sound/sndintrf.h"
 #include "sound/streams.h"
+#include "state.h"
 
 AY8910Chip ay8910_chips[MAX_AY8910];
 int ay8910_slots_in_use = 0;
@@ -96,6 +97,66 @@ void skip_idle(int64_t& count, int64_t span) {
   if (count <= span) count += span;
 }
 
+// The tone, noise and envelope counters and outputs: a load brings them back
+// after the registers were written again (which restarts the envelope).
+uint32_t saved_counts[MAX_AY8910][10];  // count_a .. count_e, low and high halves
+
+int64_t* counts_of(AY8910Chip& c, int i) {
+  int64_t* const counts[5] = {&c.count_a, &c.count_b, &c.count_c, &c.count_n, &c.count_e};
+  return counts[i];
+}
+
+void ay_before_state_save() {
+  for (int slot = 0; slot < MAX_AY8910; slot++)
+    for (int i = 0; i < 5; i++) {
+      const auto v = static_cast<uint64_t>(*counts_of(ay8910_chips[slot], i));
+      saved_counts[slot][2 * i] = static_cast<uint32_t>(v);
+      saved_counts[slot][2 * i + 1] = static_cast<uint32_t>(v >> 32);
+    }
+}
+
+void ay_after_state_load() {
+  for (int slot = 0; slot < MAX_AY8910; slot++) {
+    AY8910Chip& c = ay8910_chips[slot];
+    if (slot_owner[slot] == SLOT_FREE) continue;
+    for (int i = 0; i < 5; i++) {
+      const int64_t v = static_cast<int64_t>(uint64_t{saved_counts[slot][2 * i + 1]} << 32 | saved_counts[slot][2 * i]);
+      *counts_of(c, i) = std::clamp<int64_t>(v, 1, int64_t{1} << 40);
+    }
+    c.count_env = static_cast<int8_t>(std::clamp<int>(c.count_env, 0, 31));
+    c.rng &= 0x1ffff;
+    if (c.rng == 0) c.rng = 1;
+    for (uint8_t* f : {&c.output_a, &c.output_b, &c.output_c, &c.hold, &c.holding}) *f = *f != 0 ? 1 : 0;
+    c.output_n = c.output_n != 0 ? 0xff : 0;  // a mask
+    c.attack &= 0x1f;
+    c.alternate &= 0x1f;
+    c.vol_e = c.vol_table[c.count_env ^ c.attack];
+    give_envelope(c);
+  }
+}
+
+void ay_register_state(int slot) {
+  const auto& module = state_save_registry().modules;
+  const auto m = module.find("AY8910");
+  if (m != module.end() && m->second.instances[slot].count("counts") != 0) return;
+  AY8910Chip& c = ay8910_chips[slot];
+  state_save_add_u32("AY8910", slot, "counts", saved_counts[slot], 10);
+  state_save_add_u8("AY8910", slot, "output_a", &c.output_a, 1);
+  state_save_add_u8("AY8910", slot, "output_b", &c.output_b, 1);
+  state_save_add_u8("AY8910", slot, "output_c", &c.output_c, 1);
+  state_save_add_u8("AY8910", slot, "output_n", &c.output_n, 1);
+  state_save_add_s8("AY8910", slot, "count_env", &c.count_env, 1);
+  state_save_add_u8("AY8910", slot, "hold", &c.hold, 1);
+  state_save_add_u8("AY8910", slot, "alternate", &c.alternate, 1);
+  state_save_add_u8("AY8910", slot, "attack", &c.attack, 1);
+  state_save_add_u8("AY8910", slot, "holding", &c.holding, 1);
+  state_save_add_int("AY8910", slot, "rng", &c.rng);
+  if (!state_save_postload_registered(ay_after_state_load)) {
+    state_save_presave_add(ay_before_state_save);
+    state_save_postload_add(ay_after_state_load);
+  }
+}
+
 int take_slots(const SoundEntry* entry, SlotOwner owner) {
   const auto* cfg = static_cast<const AY8910Config*>(entry->config);
   const char* type_name = sndintrf_type_name(entry);
@@ -138,6 +199,7 @@ int take_slots(const SoundEntry* entry, SlotOwner owner) {
       x /= 1.188502227;  // 1.5 dB
     }
     c.vol_table[0] = 0;
+    ay_register_state(slot);
   }
   ay8910_slots_in_use = base + cfg->num;
   return 0;

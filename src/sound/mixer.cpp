@@ -9,6 +9,7 @@
 #include "osdepend.h"
 #include "sound/filter.h"
 #include "sound/sndintrf.h"
+#include "state.h"
 
 namespace {
 
@@ -247,6 +248,41 @@ void play(int ch, const void* data, int length, int frequency, int loop, int is_
 
 }  // namespace
 
+namespace {
+
+// What a frame leaves for the next: the accumulated samples past the frame's
+// end, each channel's position in its source and its filter history.
+void mixer_after_state_load() {
+  mix.accumulator_base &= ACCUMULATOR_MASK;
+  for (MixerChannel& c : mix.channel) {
+    c.samples_this_frame = std::clamp(c.samples_this_frame, 0, ACCUMULATOR_SIZE);
+    for (FirHistory* h : {c.left_state, c.right_state})
+      if (h != nullptr) h->newest = std::clamp(h->newest, 0, 2 * FIR_MAX_TAPS);
+  }
+}
+
+void mixer_register_state() {
+  if (state_save_postload_registered(mixer_after_state_load)) return;
+  state_save_add_int("mixer", 0, "accumulator_base", &mix.accumulator_base);
+  state_save_add_s32("mixer", 0, "left_accum", mix.left_accum, ACCUMULATOR_SIZE);
+  state_save_add_s32("mixer", 0, "right_accum", mix.right_accum, ACCUMULATOR_SIZE);
+  for (int i = 0; i < MIXER_MAX_CHANNELS; i++) {
+    MixerChannel& c = mix.channel[i];
+    state_save_add_s32("mixer", i, "samples_this_frame", &c.samples_this_frame, 1);
+    state_save_add_s32("mixer", i, "frac", &c.frac, 1);
+    state_save_add_s32("mixer", i, "pivot", &c.pivot, 1);
+    state_save_add_s32("mixer", i, "filter_flush", &c.filter_flush, 1);
+    if (c.left_state == nullptr || c.right_state == nullptr) continue;
+    state_save_add_s32("mixer", i, "left_newest", &c.left_state->newest, 1);
+    state_save_add_s32("mixer", i, "right_newest", &c.right_state->newest, 1);
+    state_save_add_double("mixer", i, "left_history", c.left_state->ring, 2 * FIR_MAX_TAPS + 1);
+    state_save_add_double("mixer", i, "right_history", c.right_state->ring, 2 * FIR_MAX_TAPS + 1);
+  }
+  state_save_postload_add(mixer_after_state_load);
+}
+
+}  // namespace
+
 int sndmix_start() {
   for (int i = 0; i < MIXER_MAX_CHANNELS; i++) {
     MixerChannel& c = mix.channel[i];
@@ -264,6 +300,7 @@ int sndmix_start() {
   std::memset(mix.right_accum, 0, sizeof mix.right_accum);
   mix.samples_this_frame = frame_count(osd_stream_start(mix.stereo));
   mix.enabled = 1;
+  mixer_register_state();
   return 0;
 }
 

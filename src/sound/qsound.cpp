@@ -7,6 +7,7 @@
 
 #include "machine.h"
 #include "region.h"
+#include "state.h"
 #include "sound/sndintrf.h"
 #include "sound/streams.h"
 
@@ -32,6 +33,42 @@ int8_t fetch(int32_t bank, int32_t address) {
   return static_cast<int8_t>(chip.rom[at]);
 }
 
+// Every voice field is a state item, one instance per voice.
+struct VoiceField {
+  const char* name;
+  int32_t QSoundVoice::*field;
+};
+constexpr VoiceField kVoiceFields[] = {
+    {"bank", &QSoundVoice::bank},         {"address", &QSoundVoice::address},
+    {"step", &QSoundVoice::step},         {"extra3", &QSoundVoice::extra3},
+    {"loop_length", &QSoundVoice::loop_length}, {"end_address", &QSoundVoice::end_address},
+    {"volume", &QSoundVoice::volume},     {"pan_value", &QSoundVoice::pan_value},
+    {"extra9", &QSoundVoice::extra9},     {"playing", &QSoundVoice::playing},
+    {"left_factor", &QSoundVoice::left_factor}, {"right_factor", &QSoundVoice::right_factor},
+    {"sample", &QSoundVoice::sample},     {"fraction", &QSoundVoice::fraction},
+};
+static_assert(sizeof(kVoiceFields) / sizeof(kVoiceFields[0]) * sizeof(int32_t) == sizeof(QSoundVoice));
+
+// A loaded voice keeps to the ranges the registers can give it.
+void after_state_load() {
+  for (QSoundVoice& v : qsound_voices) {
+    v.bank &= 0x7f << 16;
+    for (int32_t* f : {&v.address, &v.loop_length, &v.end_address, &v.volume, &v.pan_value})
+      *f &= 0xffff;
+    v.left_factor = std::clamp(v.left_factor, 0, 256);
+    v.right_factor = std::clamp(v.right_factor, 0, 256);
+    v.sample = static_cast<int8_t>(v.sample);
+  }
+}
+
+void register_state() {
+  if (state_save_postload_registered(after_state_load)) return;
+  for (int n = 0; n < QSOUND_VOICES; n++)
+    for (const VoiceField& f : kVoiceFields) state_save_add_s32("qsound", n, f.name, &(qsound_voices[n].*f.field), 1);
+  state_save_add_s32("qsound", 0, "data", &qsound_data_word, 1);
+  state_save_postload_add(after_state_load);
+}
+
 }  // namespace
 
 int qsound_start(const SoundEntry* entry) {
@@ -51,6 +88,7 @@ int qsound_start(const SoundEntry* entry) {
   const MixingLevel levels[2] = {mixer_level(cfg->level[0] & 0xff, MIXER_PAN_LEFT),
                                  mixer_level(cfg->level[1] & 0xff, MIXER_PAN_RIGHT)};
   chip.stream = sndstream_create_multi(2, names, levels, Machine->sample_rate, 0, qsound_update);
+  register_state();
   return 0;
 }
 

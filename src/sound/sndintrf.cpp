@@ -14,6 +14,7 @@
 #include "sound/streams.h"
 #include "sound/ym2151intf.h"
 #include "sound/ym2610intf.h"
+#include "state.h"
 #include "timer.h"
 
 namespace {
@@ -36,6 +37,11 @@ struct SoundState {
   bool started = false;
 };
 SoundState sound;
+
+// The sound frame's clock, by which the streams catch up within a frame.
+double frame_timer_saved[TIMER_SAVED_VALUES];
+void save_frame_timer() { timer_save_times(sound.frame_timer, frame_timer_saved); }
+void load_frame_timer() { timer_load_times(sound.frame_timer, frame_timer_saved); }
 
 const SoundInterface* row_of(const SoundEntry* entry) {
   if (entry == nullptr || entry->type < 0 || entry->type >= SOUND_TYPE_COUNT) return nullptr;
@@ -105,6 +111,11 @@ int sndintrf_start() {
   sound.fps = static_cast<double>(Machine->drv->fps);
   sound.frame_period = 1.0 / sound.fps;
   sound.frame_timer = timer_add_oneshot(TIME_NEVER, 0, nullptr);
+  if (!state_save_postload_registered(load_frame_timer)) {
+    state_save_add_double("sound", 0, "frame_timer", frame_timer_saved, TIMER_SAVED_VALUES);
+    state_save_presave_add(save_frame_timer);
+    state_save_postload_add(load_frame_timer);
+  }
 
   if (sndmix_start() != 0) {
     if (sound.frame_timer != nullptr) timer_free(sound.frame_timer);

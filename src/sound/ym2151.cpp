@@ -394,7 +394,21 @@ void register_state(int chip) {
   state_save_add_u32(reg, chip, "TimAold", &c.TimAold, 1);
   state_save_add_u32(reg, chip, "TimBold", &c.TimBold, 1);
   state_save_add_u32(reg, chip, "connect", c.connect, 8);
+  state_save_add_u32(reg, chip, "lfo_random", c.lfo_random.r, 31);
+  state_save_add_s32(reg, chip, "lfo_random_front", &c.lfo_random.front, 1);
+  state_save_add_s32(reg, chip, "lfo_random_rear", &c.lfo_random.rear, 1);
+  state_save_add_double(reg, chip, "tim_a", c.tim_a_saved, TIMER_SAVED_VALUES);
+  state_save_add_double(reg, chip, "tim_b", c.tim_b_saved, TIMER_SAVED_VALUES);
 }
+
+void before_state_save() {
+  for (int n = 0; n < chip_count; n++) {
+    YmChip& c = chips[n];
+    timer_save_times(c.tim_a, c.tim_a_saved);
+    timer_save_times(c.tim_b, c.tim_b_saved);
+  }
+}
+
 
 // Loaded values that index tables are brought into range; connections are
 // rebuilt and the timers follow irq_ena.
@@ -423,6 +437,10 @@ void after_state_load() {
       set_connection(c, ch, static_cast<int>(c.connect[ch]));
     }
     timers_follow_control(c, n);
+    timer_load_times(c.tim_a, c.tim_a_saved);
+    timer_load_times(c.tim_b, c.tim_b_saved);
+    c.lfo_random.front = std::clamp(c.lfo_random.front, 0, 30);
+    c.lfo_random.rear = (c.lfo_random.front + 28) % 31;
   }
 }
 
@@ -549,7 +567,7 @@ void lfo_step(YmChip& c) {
       q = p < 64 ? 2 * p : p < 128 ? 255 - 2 * p : p < 192 ? 256 - 2 * p : 2 * p - 511;
       break;
     default:
-      a = std::rand() & 0xff;
+      a = static_cast<int>(ym_random_next(c.lfo_random) & 0xff);
       q = a - 128;
       break;
   }
@@ -601,6 +619,27 @@ void phase_step(YmChip& c) {
 
 }  // namespace
 
+void ym_random_seed(YmRandom& g, uint32_t seed) {
+  int32_t word = static_cast<int32_t>(seed == 0 ? 1 : seed);
+  g.r[0] = static_cast<uint32_t>(word);
+  for (int i = 1; i < 31; i++) {
+    const int32_t hi = word / 127773, lo = word % 127773;
+    word = 16807 * lo - 2836 * hi;
+    if (word < 0) word += 2147483647;
+    g.r[i] = static_cast<uint32_t>(word);
+  }
+  g.front = 3;
+  g.rear = 0;
+  for (int i = 0; i < 310; i++) ym_random_next(g);
+}
+
+uint32_t ym_random_next(YmRandom& g) {
+  const uint32_t v = g.r[g.front] += g.r[g.rear];
+  g.front = g.front == 30 ? 0 : g.front + 1;
+  g.rear = g.rear == 30 ? 0 : g.rear + 1;
+  return v >> 1;
+}
+
 int ym2151_core_init(int num, int clock, int rate) {
   if (chips != nullptr) return -1;
   if (num < 1 || num > YM2151_MAX_CHIPS) return 1;
@@ -617,8 +656,10 @@ int ym2151_core_init(int num, int clock, int rate) {
     c.port_write = nullptr;
     build_chip_tables(c);
     c.lfo_ctr = 0;
+    ym_random_seed(c.lfo_random, 1);
     ym2151_core_reset(n);
   }
+  state_save_presave_add(before_state_save);
   state_save_postload_add(after_state_load);
   return 0;
 }

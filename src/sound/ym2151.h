@@ -16,6 +16,17 @@ enum YmEnvelopeState : uint32_t { EG_OFF = 0, EG_REL = 1, EG_SUS = 2, EG_DEC = 3
 // Where an operator's output goes while rendering.
 enum YmTarget : uint32_t { TO_C1 = 0, TO_M2 = 1, TO_C2 = 2, TO_OUT = 3, TO_C1_M2_C2 = 4 };
 
+// The LFO's noise wave draws from this additive generator (x[n] = x[n-3] +
+// x[n-31], 31 words, output bits 1-31), seeded through 16807 multiplication
+// and 310 discarded draws: seed 1 gives the sequence of the C library's
+// rand() on this platform.  Each chip has its own, kept in its state.
+struct YmRandom {
+  uint32_t r[31];
+  int32_t front, rear;  // front = rear + 3, both mod 31
+};
+void ym_random_seed(YmRandom& g, uint32_t seed);
+uint32_t ym_random_next(YmRandom& g);  // 0 .. 2^31 - 1
+
 // One operator (slot s: channel s % 8, operator s / 8: M1, M2, C1, C2).
 struct YmOperator {
   uint32_t phase;  // bits 16-25 index the sine
@@ -55,6 +66,8 @@ struct YmChip {
   uint32_t connect[8];
   TimerRecord* tim_a;
   TimerRecord* tim_b;
+  double tim_a_saved[3], tim_b_saved[3];  // the timers as a state keeps them (timer_save_times)
+  YmRandom lfo_random;
   double tim_a_tab[1024];
   double tim_b_tab[256];
   uint32_t TimAind, TimBind, TimAold, TimBold;

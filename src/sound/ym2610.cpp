@@ -342,6 +342,7 @@ void register_state(YM2610Chip& chip, int n) {
   state_save_add_int(name, n, "TIMER Acnt", &st.ta_count);
   state_save_add_u8(name, n, "TIMER B", &st.tb, 1);
   state_save_add_int(name, n, "TIMER Bcnt", &st.tb_count);
+  state_save_add_u32(name, n, "lfo_count", &chip.lfo_count, 1);
   constexpr int slot_number[4] = {1, 3, 2, 4};
   for (int c = 0; c < FM_CHANNELS; c++) {
     FmChannel& ch = chip.channel[c];
@@ -412,14 +413,16 @@ void postload() {
     for (int c = 0; c < FM_CHANNELS; c++)
       for (int e = 0; e < 4; e++) latches[c][e] = chip.channel[c].slot[e].tl_latch;
     write_mode_reg(chip, 0x22, chip.regs[0x22]);
+    const uint8_t fn_latch = st.fn_h, fn_latch3 = chip.ch3_freq.fn_h;
     replay_fm(chip);
+    st.fn_h = fn_latch;  // the replayed writes leave the latches as they were
+    chip.ch3_freq.fn_h = fn_latch3;
     for (int c = 0; c < FM_CHANNELS; c++)
       for (int e = 0; e < 4; e++) {
         FmSlot& s = chip.channel[c].slot[e];
         s.tl_latch = latches[c][e];
         s.key = s.eg_state >= FM_EG_SUS ? 1 : 0;
       }
-    chip.lfo_count = 0;
     adpcma_postload(chip, &chip.regs[0x100]);
     const uint8_t flags = static_cast<uint8_t>(~chip.regs[0x1c]);
     for (int c = 0; c < ADPCMA_CHANNELS; c++) chip.adpcma[c].flag_mask = static_cast<uint8_t>(flags & (1 << c));

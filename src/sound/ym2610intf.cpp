@@ -7,6 +7,7 @@
 #include "region.h"
 #include "sound/sndintrf.h"
 #include "sound/streams.h"
+#include "state.h"
 #include "timer.h"
 
 YM2610Config ym2610_config{};
@@ -14,6 +15,24 @@ int ym2610_stream[YM2610_MAX_CHIPS] = {-1, -1};
 TimerRecord* ym2610_timer[YM2610_MAX_CHIPS][2] = {};
 
 namespace {
+
+// The chips' timers at their saved times; runs after the chip's own
+// post-load, which starts a timer that should run.
+double timer_saved[YM2610_MAX_CHIPS][2][TIMER_SAVED_VALUES];
+void save_timers() {
+  for (int n = 0; n < YM2610_MAX_CHIPS; n++)
+    for (int c = 0; c < 2; c++) timer_save_times(ym2610_timer[n][c], timer_saved[n][c]);
+}
+void load_timers() {
+  for (int n = 0; n < YM2610_MAX_CHIPS; n++)
+    for (int c = 0; c < 2; c++) timer_load_times(ym2610_timer[n][c], timer_saved[n][c]);
+}
+void register_timers(int num) {
+  if (state_save_postload_registered(load_timers)) return;
+  for (int n = 0; n < num; n++) state_save_add_double("YM2610", n, "timers", &timer_saved[n][0][0], 2 * TIMER_SAVED_VALUES);
+  state_save_presave_add(save_timers);
+  state_save_postload_add(load_timers);
+}
 
 int start(const SoundEntry* entry, bool b_type) {
   const auto* cfg = static_cast<const YM2610Config*>(entry->config);
@@ -53,6 +72,7 @@ int start(const SoundEntry* entry, bool b_type) {
     deltat_base[n] = mem_region_base(cfg->deltat_region[n]);
     deltat_size[n] = deltat_base[n] != nullptr ? mem_region_size(cfg->deltat_region[n]) : 0;
   }
+  register_timers(num);
   if (ym2610_init(num, cfg->ssg.clock, rate, adpcma_base, adpcma_size, deltat_base, deltat_size, ym2610_timer_set,
                   ym2610_irq_callback) != 0) {
     ay8910_stop_ym();

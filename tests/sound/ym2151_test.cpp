@@ -360,16 +360,31 @@ TEST_F(YmCore, KeyOnOfAKeyedOperatorKeepsItsPhase) {
   EXPECT_NE(phase, 0u);
 }
 
-// The noise waveform draws one number per sample, also with no depth set.
+// The noise waveform draws one number per sample from the chip's own
+// generator, also with no depth set, and leaves the C library's alone.
 TEST_F(YmCore, NoiseWaveformDrawsOneRandomNumberPerSample) {
   init();
   w(0x1b, 3);
+  YmRandom expected = ym2151_core_chip(0)->lfo_random;
   std::srand(77);
   render(100);
+  for (int i = 0; i < 100; i++) ym_random_next(expected);
+  const YmRandom& got = ym2151_core_chip(0)->lfo_random;
+  EXPECT_EQ(got.front, expected.front);
+  EXPECT_EQ(got.rear, expected.rear);
+  EXPECT_TRUE(std::equal(std::begin(got.r), std::end(got.r), std::begin(expected.r)));
   const int next = std::rand();
   std::srand(77);
-  for (int i = 0; i < 100; i++) std::rand();
   EXPECT_EQ(next, std::rand());
+}
+
+// Seeded 1, as the start seeds it, the generator gives the sequence of the
+// C library's rand() at program start, which the noise waveform drew before.
+TEST(YmRandomTest, SeedOneFollowsTheLibraryRand) {
+  YmRandom g;
+  ym_random_seed(g, 1);
+  std::srand(1);
+  for (int i = 0; i < 2000; i++) ASSERT_EQ(ym_random_next(g), uint32_t(std::rand())) << "draw " << i;
 }
 
 // Register values of every kind, then rendering: nothing reads outside the

@@ -241,7 +241,10 @@ void HeadlessHost::fail_bitmap_alloc(int n) { osd_bitmap_fail_countdown = n; }
 void HeadlessHost::fail_video_memory_alloc(int n) { video_memory_fail_countdown = n; }
 void HeadlessHost::skip_frames(bool skip) { state.skip = skip; }
 void HeadlessHost::place_ui_area(bool on) { state.place_ui_area = on; }
-void HeadlessHost::set_samples_per_frame(int samples) { state.samples_per_frame = samples; }
+void HeadlessHost::set_samples_per_frame(int samples) {
+  state.samples_per_frame = samples;
+  state.machine_rate = false;
+}
 int HeadlessHost::frames() const { return state.frames; }
 const HeadlessDisplay& HeadlessHost::display() const { return state.display; }
 uint32_t HeadlessHost::last_leds() const { return state.leds; }

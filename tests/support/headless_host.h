@@ -73,7 +73,8 @@ class HeadlessHost {
   // The display area also becomes the UI area, as the real display places
   // it (off by default: the UI then has no area to draw in).
   void place_ui_area(bool on);
-  // Samples per channel the audio stream asks for each frame.
+  // Samples per channel the audio stream asks for each frame (also after
+  // use_machine_rate).
   void set_samples_per_frame(int samples);
   // The stream asks for the machine's sample rate / frames per second each
   // frame instead, the fraction carried as the real stream does.

@@ -136,6 +136,13 @@ constexpr uint16_t kBackgroundColour = 0xf5a3;
 
 using SceneWrite = synthset::SceneWrite;
 
+// From frame kMotionFrame on, for kMotionFrames frames, scroll 2 moves one
+// pixel right a frame and the sprite one pixel down (wrapping every 64), so
+// that long runs have a picture in motion; the runs that check the still
+// scene end long before.
+constexpr int kMotionFrame = 600;
+constexpr int kMotionFrames = 300;
+
 // The whole write table of the 68000; with_eeprom adds the EEPROM write of
 // the QSound board.
 inline std::vector<SceneWrite> scene_writes(bool with_eeprom = false) {
@@ -172,6 +179,11 @@ inline std::vector<SceneWrite> scene_writes(bool with_eeprom = false) {
   }
   w.push_back({kCommandFrame, kSoundCommandPort, kSoundCommand});
   w.push_back({kCommandFrame, kCps1SceneMarker, kCommandSentMarker});
+  for (int f = kMotionFrame; f < kMotionFrame + kMotionFrames; f++) {
+    const int step = f - kMotionFrame + 1;
+    w.push_back({uint16_t(f), kRegs + 0x10, uint16_t(kScroll2X + step)});
+    w.push_back({uint16_t(f), kSpriteList + 2, uint16_t(kSpriteY + (step & 63))});
+  }
   return w;
 }
 

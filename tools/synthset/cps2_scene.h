@@ -141,6 +141,12 @@ constexpr uint16_t kBackgroundColour = 0xf5a3;
 
 using SceneWrite = synthset::SceneWrite;
 
+// From frame kMotionFrame on, for kMotionFrames frames, scroll 2 moves one
+// pixel right a frame, so that long runs have a picture in motion; the runs
+// that check the still scene end long before.
+constexpr int kMotionFrame = 600;
+constexpr int kMotionFrames = 300;
+
 inline std::vector<SceneWrite> scene_writes() {
   std::vector<SceneWrite> w;
   auto reg = [&](uint32_t offset, uint16_t v) { w.push_back({0, kRegs + offset, v}); };
@@ -180,6 +186,8 @@ inline std::vector<SceneWrite> scene_writes() {
   w.push_back({kEepromFrame, kSceneMarker, kEepromDoneMarker});
   w.push_back({kCommandFrame, kCommandAddress, kCommand});
   w.push_back({kCommandFrame, kSceneMarker, kCommandSentMarker});
+  for (int f = kMotionFrame; f < kMotionFrame + kMotionFrames; f++)
+    w.push_back({uint16_t(f), kRegs + 0x10, uint16_t(kScroll2X + f - kMotionFrame + 1)});
   return w;
 }
 

@@ -9,6 +9,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "region.h"
+#include "state.h"
 #include "video/palette.h"
 #include "ui/ui_message.h"
 
@@ -294,6 +295,24 @@ int cps2_video_start() {
   return cps_video_start_common();
 }
 
+namespace {
+
+// The registers as the last frame end took them, the CPS1 sprite list copied
+// then, and the palette words last converted: the next frame draws from
+// them, so a state holds them too.
+void cps_video_registered_mark() {}
+
+void cps_video_register_state() {
+  if (state_save_postload_registered(cps_video_registered_mark)) return;
+  state_save_postload_add(cps_video_registered_mark);
+  static_assert(sizeof(CpsSnapshot) == 18 * sizeof(uint32_t));
+  state_save_add_u32("cps_video", 0, "cps_snapshot", reinterpret_cast<uint32_t*>(&cps_snapshot), 18);
+  state_save_add_u16("cps_video", 0, "cps_palette_shadow", cps_palette_shadow, 0x1000);
+  if (!is_cps2()) state_save_add_u16("cps_video", 0, "cps_sprite_buffer", cps_sprite_buffer, 0x400);
+}
+
+}  // namespace
+
 int cps_video_start_common() {
   cps1_find_game_config();
 
@@ -334,6 +353,7 @@ int cps_video_start_common() {
   for (uint32_t& base : cps_snapshot.scroll_base) base = NO_BASE;
   cps_register_snapshot();
   cps_register_snapshot();
+  cps_video_register_state();
   constexpr int bases[4] = {0, 32, 64, 96};
   for (int i = 0; i < 4; i++) cps_palette_bases[i] = bases[i];
   return 0;

@@ -19,6 +19,7 @@
 #include "sound/sndintrf.h"
 #include "sound/soundlatch.h"
 #include "sound/ym2610intf.h"
+#include "state.h"
 #include "timer.h"
 #include "ui/ui_message.h"
 
@@ -348,7 +349,29 @@ int neo_raster_irq(int mode) {
 int neo_raster_irq_mode0() { return neo_raster_irq(0); }
 int neo_raster_irq_mode1() { return neo_raster_irq(1); }
 
+namespace {
+
+// The interrupt and sound handshake state: a load brings back the raster
+// line the next IRQ2 comes at and what is pending between the CPUs.
+void neo_register_state() {
+  constexpr const char* kModule = "neogeo";
+  state_save_add_u32(kModule, 0, "neo_irq2_pos", &neo_irq2_pos, 1);
+  state_save_add_s32(kModule, 0, "irq2start", &irq2start, 1);
+  state_save_add_s32(kModule, 0, "current_rasterline", &current_rasterline, 1);
+  state_save_add_s32(kModule, 0, "current_scanline", &current_scanline, 1);
+  state_save_add_s32(kModule, 0, "neo_vblank_pending", &neo_vblank_pending, 1);
+  state_save_add_s32(kModule, 0, "neo_irq2_pending", &neo_irq2_pending, 1);
+  state_save_add_s32(kModule, 0, "neo_irq2_line_flag", &neo_irq2_line_flag, 1);
+  state_save_add_s32(kModule, 0, "neo_control_read_flag", &neo_control_read_flag, 1);
+  state_save_add_s32(kModule, 0, "neo_sound_pending", &neo_sound_pending, 1);
+  state_save_add_u8(kModule, 0, "neo_sound_reply", &neo_sound_reply, 1);
+  state_save_add_s32(kModule, 0, "neo_controller_select", &neo_controller_select, 1);
+}
+
+}  // namespace
+
 void neo_driver_init() {
+  neo_register_state();
   const int deltat = mem_region_base(REGION_SOUND2) != nullptr ? REGION_SOUND2 : REGION_SOUND1;
   neo_ym2610_config.deltat_region[0] = deltat;
   errorlog_printf("using memory region %d for Delta T samples\n", deltat);

@@ -2,6 +2,7 @@
 // fires due timers.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,3 +176,64 @@ TEST_F(sched_TimerPool, NegativeDurationsFireNowNotInThePast) {
 }
 
 }  // namespace
+
+// ---- timers in save states
+
+namespace {
+
+void due_hook_cb() { fired.push_back({-1, timer_now()}); }
+
+}  // namespace
+
+// A saved timer comes back at its times, and timers of one moment fire in
+// their saved order whatever order their owners load them in.
+TEST_F(sched_TimerPool, LoadedTimersKeepTheirTimesAndTheirSavedOrder) {
+  TimerRecord* t[3];
+  for (int i = 0; i < 3; i++) t[i] = timer_add_oneshot(0.5, i + 1, record_cb);
+  double saved[3][TIMER_SAVED_VALUES];
+  for (int i = 0; i < 3; i++) timer_save_times(t[i], saved[i]);
+  EXPECT_EQ(saved[0][2], 0.0);
+  EXPECT_EQ(saved[2][2], 2.0);
+  // Elsewhere: the timers moved; the time state's post-load starts a load.
+  timer_register_state();
+  for (int i = 0; i < 3; i++) timer_restart(t[i], 0.1 * (i + 1));
+  for (const StateSaveFunc& f : state_save_registry().postload) f.func();
+  for (int i = 2; i >= 0; i--) timer_load_times(t[i], saved[i]);
+  EXPECT_DOUBLE_EQ(timer_expire_time(t[1]), 0.5);
+  fire_until(3);
+  std::vector<int> order;
+  for (const Fired& f : fired) order.push_back(f.param);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+// Values from a file that no timer could hold leave the timer as it was.
+TEST_F(sched_TimerPool, LoadedTimesThatCannotBeAreIgnored) {
+  TimerRecord* t = timer_add_oneshot(0.25, 1, record_cb);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double bad[][TIMER_SAVED_VALUES] = {
+      {0.0, nan, 0.0}, {nan, 0.5, 0.0}, {0.5, 0.25, 0.0}, {0.0, 0.5, -1.0}, {0.0, 0.5, 1e9}, {0.0, inf, 0.0}};
+  for (const auto& b : bad) {
+    timer_load_times(t, b);
+    EXPECT_DOUBLE_EQ(timer_expire_time(t), 0.25);
+  }
+  const double fine[TIMER_SAVED_VALUES] = {0.0, 0.5, 0.0};
+  timer_load_times(nullptr, fine);
+  double none[TIMER_SAVED_VALUES];
+  timer_save_times(nullptr, none);
+  EXPECT_EQ(none[2], -1.0);
+}
+
+// The due hook runs once the timers of a moment fired, not between two of them.
+TEST_F(sched_TimerPool, DueHookRunsAfterEveryTimerOfTheMoment) {
+  timer_set_due_hook(due_hook_cb);
+  timer_add_oneshot(0.5, 1, record_cb);
+  timer_add_oneshot(0.5, 2, record_cb);
+  timer_add_oneshot(0.5 + 5e-10, 3, record_cb);  // the same moment
+  timer_add_oneshot(0.75, 4, record_cb);
+  fire_until(6);
+  std::vector<int> order;
+  for (const Fired& f : fired) order.push_back(f.param);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, -1, 4, -1}));
+  timer_set_due_hook(nullptr);
+}

@@ -1,0 +1,142 @@
+// One half of a save-and-resume pair on a synthetic set, run as a process of
+// its own so that nothing but the state file carries over between the halves.
+//
+//   vorn_staterun <game> save <N> <M> <outdir>
+//     runs N frames, saves a state through the scheduler's save request
+//     (<outdir>/start.sta), runs M more frames and saves again (<outdir>/end.sta);
+//   vorn_staterun <game> load <state file> <M> <outdir>
+//     loads the state through the load request after the first frame, runs
+//     M frames and saves (<outdir>/end.sta).
+//
+// Both write the M frames that follow the saved (or loaded) point: every
+// frame's snapshot as RGB bytes (<outdir>/frames.rgb) and the samples the
+// host was handed (<outdir>/audio.pcm, 16-bit native order), and the layout
+// of the state file, one item a line: offset, size, module/instance/name
+// (<outdir>/items.txt).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common.h"
+#include "cpuexec.h"
+#include "state.h"
+#include "support/libpng_read.h"
+#include "support/synthetic_sets.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vorn_staterun <game> save <frames> <frames after> <outdir>\n"
+               "       vorn_staterun <game> load <state file> <frames after> <outdir>\n");
+  return 2;
+}
+
+// The file layout of the registry as it stands: offset size module/instance/name.
+std::string item_layout() {
+  std::string out;
+  int offset = STATE_FILE_HEADER_SIZE;
+  for (const auto& [module, m] : state_save_registry().modules)
+    for (int i = 0; i < STATE_SAVE_INSTANCES; i++)
+      for (const auto& [name, e] : m.instances[i]) {
+        const int size = state_save_element_size(e.type) * e.count;
+        out += std::to_string(offset) + " " + std::to_string(size) + " " + module + "/" + std::to_string(i) + "/" +
+               name + "\n";
+        offset += size;
+      }
+  return out;
+}
+
+bool write_bytes(const fs::path& path, const void* data, size_t size) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(static_cast<const char*>(data), std::streamsize(size));
+  return bool(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) return usage();
+  const std::string game = argv[1], mode = argv[2];
+  const bool saving = mode == "save";
+  if (!saving && mode != "load") return usage();
+  const int after = std::atoi(argv[4]);
+  const fs::path outdir = fs::absolute(argv[5]);
+  const fs::path state_in = saving ? fs::path() : fs::absolute(argv[3]);
+  // Frame at whose end the state is saved or loaded (1-based).
+  const int at = saving ? std::atoi(argv[3]) : 1;
+  if (at < 1 || after < 1 || at > 100000 || after > 100000) return usage();
+
+  vorn_test::SyntheticSetRun run(game.c_str());
+  if (!run.available()) {
+    std::fprintf(stderr, "%s\n", run.why().c_str());
+    return 3;
+  }
+  // The host asks the same count every frame: its own carried fraction is
+  // the platform's, not the machine's, and no state holds it.
+  run.host.set_samples_per_frame(735);
+  const fs::path sta = run.path("STA");
+  fs::create_directories(sta);
+  fs::create_directories(outdir);
+  const fs::path slot1 = sta / (game + "-1.sta"), slot2 = sta / (game + "-2.sta");
+  if (!saving) {
+    std::error_code ec;
+    fs::copy_file(state_in, slot1, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::fprintf(stderr, "cannot copy %s: %s\n", argv[3], ec.message().c_str());
+      return 3;
+    }
+  }
+
+  std::vector<uint8_t> frames;
+  size_t audio_from = 0, audio_to = 0;
+  bool shots_ok = true;
+  std::string layout;
+  int frame = 0;
+  run.host.on_frame([&] {
+    frame++;
+    if (frame > at && frame <= at + after) {
+      snapshot_save_next(run.host.last_bitmap());
+      const vorn_test::RgbImage png = vorn_test::libpng_read_rgb(run.path("SNAP/" + game + ".png"));
+      if (!png.error.empty()) shots_ok = false;
+      frames.insert(frames.end(), png.rgb.begin(), png.rgb.end());
+      fs::remove(run.path("SNAP/" + game + ".png"));
+    }
+    if (frame == at) {
+      layout = item_layout();
+      machine_request_state(saving ? STATE_REQUEST_SAVE : STATE_REQUEST_LOAD, '1');
+      audio_from = run.host.samples().size();
+    } else if (frame == at + after) {
+      machine_request_state(STATE_REQUEST_SAVE, '2');
+      audio_to = run.host.samples().size();
+    }
+  });
+  const int result = run.run(at + after + 1);
+  if (result != 0) {
+    std::fprintf(stderr, "the run failed (%d):\n%s\n", result, run.out().c_str());
+    return 1;
+  }
+  if (!shots_ok) {
+    std::fprintf(stderr, "a snapshot could not be read\n");
+    return 1;
+  }
+  const std::vector<int16_t>& samples = run.host.samples();
+  if (!write_bytes(outdir / "frames.rgb", frames.data(), frames.size()) ||
+      !write_bytes(outdir / "items.txt", layout.data(), layout.size()) ||
+      !write_bytes(outdir / "audio.pcm", samples.data() + audio_from, (audio_to - audio_from) * sizeof(int16_t)))
+    return 1;
+  std::error_code ec;
+  if (saving) fs::copy_file(slot1, outdir / "start.sta", fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::copy_file(slot2, outdir / "end.sta", fs::copy_options::overwrite_existing, ec);
+  if (ec) {
+    std::fprintf(stderr, "no state file: %s\n", ec.message().c_str());
+    return 1;
+  }
+  return 0;
+}
