@@ -345,7 +345,7 @@ void ay8910_update(int slot, int16_t** buffers, int length) {
   // from one change of the noise output to the next.
   const int noise_off = c->regs[7] & 0x38;
   int outn = c->output_n | c->regs[7];
-  auto run_gated = [&](int64_t span_len, int64_t& sa, int64_t& sb, int64_t& sc) {
+  auto run_gated = [&](int64_t span_len, int64_t& sa, int64_t& sb, int64_t& sc) __attribute__((always_inline)) {
     if (!(noise_off & 0x08)) run_tone(outn & 0x08, c->output_a, c->count_a, c->period_a, span_len, sa);
     if (!(noise_off & 0x10)) run_tone(outn & 0x10, c->output_b, c->count_b, c->period_b, span_len, sb);
     if (!(noise_off & 0x20)) run_tone(outn & 0x20, c->output_c, c->count_c, c->period_c, span_len, sc);
