@@ -65,7 +65,7 @@ constexpr Port kPorts[2] = {{0x40, 14, 'A', &AY8910Chip::port_a_read, &AY8910Chi
                             {0x80, 15, 'B', &AY8910Chip::port_b_read, &AY8910Chip::port_b_write}};
 
 // Time the square wave of one channel is high during `next` step units.
-void run_tone(bool audible, uint8_t& output, int64_t& count, int64_t period, int64_t next, int64_t& high) {
+inline __attribute__((always_inline)) void run_tone(bool audible, uint8_t& output, int64_t& count, int64_t period, int64_t next, int64_t& high) {
   if (audible) {
     if (output) high += count;
     count -= next;
@@ -401,19 +401,32 @@ void ay8910_update(int slot, int16_t** buffers, int length) {
   }
   if ((c->regs[7] & 0x38) == 0x38) skip_idle(c->count_n, span);
 
+  // The time a square wave is high adds up over any split of the sample, so
+  // a channel is only run up to the points where its noise gate changes: a
+  // channel without noise runs the whole sample at once, one with noise runs
+  // from one change of the noise output to the next.
+  const int noise_off = c->regs[7] & 0x38;
   int outn = c->output_n | c->regs[7];
+  auto run_gated = [&](int64_t span_len, int64_t& sa, int64_t& sb, int64_t& sc) __attribute__((always_inline)) {
+    if (!(noise_off & 0x08)) run_tone(outn & 0x08, c->output_a, c->count_a, c->period_a, span_len, sa);
+    if (!(noise_off & 0x10)) run_tone(outn & 0x10, c->output_b, c->count_b, c->period_b, span_len, sb);
+    if (!(noise_off & 0x20)) run_tone(outn & 0x20, c->output_c, c->count_c, c->period_c, span_len, sc);
+  };
   for (int i = 0; i < length; i++) {
     int64_t sa = 0, sb = 0, sc = 0;
-    int64_t left = 0x8000;
+    if (noise_off & 0x08) run_tone(true, c->output_a, c->count_a, c->period_a, 0x8000, sa);
+    if (noise_off & 0x10) run_tone(true, c->output_b, c->count_b, c->period_b, 0x8000, sb);
+    if (noise_off & 0x20) run_tone(true, c->output_c, c->count_c, c->period_c, 0x8000, sc);
+    int64_t left = 0x8000, run = 0;
     do {
       const int64_t next = std::min(c->count_n, left);
-      run_tone(outn & 0x08, c->output_a, c->count_a, c->period_a, next, sa);
-      run_tone(outn & 0x10, c->output_b, c->count_b, c->period_b, next, sb);
-      run_tone(outn & 0x20, c->output_c, c->count_c, c->period_c, next, sc);
+      run += next;
       left -= next;
       c->count_n -= next;
       if (c->count_n <= 0) {
         if ((c->rng ^ (c->rng >> 1)) & 1) {  // bits 0 and 1 differ
+          if (noise_off != 0x38) run_gated(run, sa, sb, sc);
+          run = 0;
           c->output_n = static_cast<uint8_t>(~c->output_n);
           outn = c->output_n | c->regs[7];
         }
@@ -422,6 +435,7 @@ void ay8910_update(int slot, int16_t** buffers, int length) {
         c->count_n += c->period_n;
       }
     } while (left > 0);
+    if (run > 0 && noise_off != 0x38) run_gated(run, sa, sb, sc);
 
     if (!c->holding) {
       c->count_e -= 0x8000;
