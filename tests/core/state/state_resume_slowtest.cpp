@@ -31,6 +31,7 @@ const ResumeRow kRows[] = {
     {"forgottn", 640, 40, true},  // CPS1, YM2151 (noise, LFO) and OKIM6295; scroll and sprite move
     {"wof", 640, 40, false},      // CPS1 QSound board (its Z80 program only counts ticks); scroll and sprite move
     {"ssf2", 640, 40, true},      // CPS2, QSound; scroll moves
+    {"nam1975", 120, 40, true},   // Neo-Geo, YM2610 (its tone and sample lists play in frames 19-175); sprites move
 };
 
 std::string read_all(const std::string& path) {
