@@ -3,8 +3,6 @@
 
 #include <array>
 
-#include "state.h"
-
 NeoCalendarState neo_calendar;
 
 bool neo_calendar_system_time(std::tm* out) {
@@ -13,22 +11,6 @@ bool neo_calendar_system_time(std::tm* out) {
 }
 
 NeoLocalTimeFn neo_calendar_local_time = neo_calendar_system_time;
-
-void neo_calendar_register_state() {
-  struct Field {
-    const char* name;
-    int32_t NeoCalendarState::*member;
-  };
-  static constexpr Field kFields[] = {
-      {"seconds", &NeoCalendarState::seconds},       {"minutes", &NeoCalendarState::minutes},
-      {"hours", &NeoCalendarState::hours},           {"day", &NeoCalendarState::day},
-      {"month", &NeoCalendarState::month},           {"year", &NeoCalendarState::year},
-      {"weekday", &NeoCalendarState::weekday},       {"frame_tick", &NeoCalendarState::frame_tick},
-      {"pulse", &NeoCalendarState::pulse},           {"data_out", &NeoCalendarState::data_out},
-      {"position", &NeoCalendarState::position},
-  };
-  for (const Field& f : kFields) state_save_add_s32("neo_calendar", 0, f.name, &(neo_calendar.*f.member), 1);
-}
 
 namespace {
 

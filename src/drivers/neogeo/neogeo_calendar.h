@@ -29,8 +29,6 @@ extern NeoLocalTimeFn neo_calendar_local_time;
 bool neo_calendar_system_time(std::tm* out);
 
 void neo_calendar_seed();
-// Registers the counters and the serial state with the save state.
-void neo_calendar_register_state();
 void neo_calendar_tick();
 void neo_calendar_next_day();
 void neo_calendar_next_month();

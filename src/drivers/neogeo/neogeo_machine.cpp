@@ -396,9 +396,8 @@ void neo_register_state() {
   state_save_add_s32(kModule, 0, "neo_controller_select", &neo_controller_select, 1);
   state_save_add_u32(kModule, 0, "neo_program_bank", &g_program_start, 1);
   state_save_add_u32(kModule, 0, "neo_z80_bank", g_z80_bank, kZ80Windows);
-  state_save_postload_add(neo_banks_loaded);
+  if (!state_save_postload_registered(neo_banks_loaded)) state_save_postload_add(neo_banks_loaded);
   sound_cmd_latch_register_state();
-  neo_calendar_register_state();
 }
 
 }  // namespace
