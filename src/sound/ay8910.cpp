@@ -116,23 +116,7 @@ void ay_before_state_save() {
 }
 
 void ay_after_state_load() {
-  for (int slot = 0; slot < MAX_AY8910; slot++) {
-    AY8910Chip& c = ay8910_chips[slot];
-    if (slot_owner[slot] == SLOT_FREE) continue;
-    for (int i = 0; i < 5; i++) {
-      const int64_t v = static_cast<int64_t>(uint64_t{saved_counts[slot][2 * i + 1]} << 32 | saved_counts[slot][2 * i]);
-      *counts_of(c, i) = std::clamp<int64_t>(v, 1, int64_t{1} << 40);
-    }
-    c.count_env = static_cast<int8_t>(std::clamp<int>(c.count_env, 0, 31));
-    c.rng &= 0x1ffff;
-    if (c.rng == 0) c.rng = 1;
-    for (uint8_t* f : {&c.output_a, &c.output_b, &c.output_c, &c.hold, &c.holding}) *f = *f != 0 ? 1 : 0;
-    c.output_n = c.output_n != 0 ? 0xff : 0;  // a mask
-    c.attack &= 0x1f;
-    c.alternate &= 0x1f;
-    c.vol_e = c.vol_table[c.count_env ^ c.attack];
-    give_envelope(c);
-  }
+  for (int slot = 0; slot < MAX_AY8910; slot++) ay8910_state_loaded(slot);
 }
 
 void ay_register_state(int slot) {
@@ -212,6 +196,39 @@ void give_back(SlotOwner owner) {
 }
 
 }  // namespace
+
+void ay8910_state_loaded(int slot) {
+  if (slot < 0 || slot >= MAX_AY8910 || slot_owner[slot] == SLOT_FREE) return;
+  AY8910Chip& c = ay8910_chips[slot];
+  for (int i = 0; i < 5; i++) {
+    const int64_t v = static_cast<int64_t>(uint64_t{saved_counts[slot][2 * i + 1]} << 32 | saved_counts[slot][2 * i]);
+    *counts_of(c, i) = std::clamp<int64_t>(v, 1, int64_t{1} << 40);
+  }
+  c.count_env = static_cast<int8_t>(std::clamp<int>(c.count_env, 0, 31));
+  c.rng &= 0x1ffff;
+  if (c.rng == 0) c.rng = 1;
+  for (uint8_t* f : {&c.output_a, &c.output_b, &c.output_c, &c.hold, &c.holding}) *f = *f != 0 ? 1 : 0;
+  c.output_n = c.output_n != 0 ? 0xff : 0;  // a mask
+  c.attack &= 0x1f;
+  c.alternate &= 0x1f;
+  c.vol_e = c.vol_table[c.count_env ^ c.attack];
+  give_envelope(c);
+}
+
+void ay8910_load_registers(int slot, const uint8_t regs[16]) {
+  AY8910Chip* c = chip_of(slot);
+  if (c == nullptr) return;
+  const AY8910Chip loaded = *c;
+  for (int r = 0; r < 16; r++) ay8910_write_reg(slot, r, regs[r]);
+  c->hold = loaded.hold;
+  c->alternate = loaded.alternate;
+  c->attack = loaded.attack;
+  c->holding = loaded.holding;
+  c->count_env = loaded.count_env;
+  c->output_n = loaded.output_n;
+  c->rng = loaded.rng;
+  ay8910_state_loaded(slot);
+}
 
 int ay8910_start(const SoundEntry* entry) {
   return take_slots(entry, entry->type == SOUND_AY8910 ? SLOT_AY8910 : SLOT_YM);

@@ -71,6 +71,13 @@ void ay8910_set_volume(int slot, int channel, int volume);
 void ay8910_write(int slot, int port, int data);
 void ay8910_write_reg_checked(int slot, int r, int data);
 void ay8910_write_reg(int slot, int r, int data);
+// Brings back a slot's loaded counters and outputs (after its registers were
+// written again by a load).
+void ay8910_state_loaded(int slot);
+// After a load: writes the 16 registers of a slot that a chip holding them
+// saved, without a stream catch-up or a move of the address latch, and keeps
+// the loaded envelope and noise state that the writes would restart.
+void ay8910_load_registers(int slot, const uint8_t regs[16]);
 int ay8910_read(int slot);
 uint8_t ay8910_read_reg(int slot, int r);
 

@@ -1,6 +1,7 @@
 #include "sound/soundlatch.h"
 
 #include "osdepend.h"
+#include "state.h"
 #include "timer.h"
 
 namespace {
@@ -61,6 +62,14 @@ void sound_cmd_latch_clear() {
 }
 
 void sound_cmd_latch_set_clear_value(int value) { cleared_value = value; }
+
+void sound_cmd_latch_register_state() {
+  for (int i = 0; i < SOUND_LATCHES; i++) {
+    state_save_add_s32("soundlatch", i, "value", &latches[i].value, 1);
+    state_save_add_s32("soundlatch", i, "read", &latches[i].read, 1);
+    state_save_add_u16("soundlatch", i, "shadow", &latches[i].shadow, 1);
+  }
+}
 
 #define VORN_SOUND_LATCH(N)                                                    \
   template uint8_t sound_cmd_latch_r<N>(uint32_t);                             \

@@ -405,10 +405,8 @@ void postload() {
     YM2610Chip& chip = ym2610_chip[n];
     FmState& st = chip.st;
     clamp_loaded(chip);
-    for (int r = 0; r < 16; r++) {
-      ay8910_write(chip.ssg_slot, 0, r);
-      ay8910_write(chip.ssg_slot, 1, chip.regs[r]);
-    }
+    ay8910_load_registers(chip.ssg_slot, chip.regs);
+    if (st.address < 0x10) ay8910_write(chip.ssg_slot, 0, st.address);
     uint32_t latches[FM_CHANNELS][4];
     for (int c = 0; c < FM_CHANNELS; c++)
       for (int e = 0; e < 4; e++) latches[c][e] = chip.channel[c].slot[e].tl_latch;

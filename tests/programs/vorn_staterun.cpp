@@ -23,6 +23,7 @@
 
 #include "common.h"
 #include "cpuexec.h"
+#include "drivers/neogeo/neogeo_calendar.h"
 #include "state.h"
 #include "support/libpng_read.h"
 #include "support/synthetic_sets.h"
@@ -30,6 +31,18 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The Neo-Geo calendar starts from one fixed local time, so that two runs
+// saved at the same point agree.
+bool fixed_local_time(std::tm* out) {
+  *out = std::tm{};
+  out->tm_year = 126;
+  out->tm_mon = 11;
+  out->tm_mday = 27;
+  out->tm_hour = 12;
+  out->tm_wday = 0;
+  return true;
+}
 
 int usage() {
   std::fprintf(stderr,
@@ -73,6 +86,7 @@ int main(int argc, char** argv) {
   const int at = saving ? std::atoi(argv[3]) : 1;
   if (at < 1 || after < 1 || at > 100000 || after > 100000) return usage();
 
+  neo_calendar_local_time = fixed_local_time;
   vorn_test::SyntheticSetRun run(game.c_str());
   if (!run.available()) {
     std::fprintf(stderr, "%s\n", run.why().c_str());

@@ -48,6 +48,9 @@ constexpr int kF1 = 46;  // input code of the F1 key
 // Bank 4 when the window's upper part lies past the end of the program ROM
 // (a 1.5 MB program): what the ROM holds, then 0xff.
 std::unique_ptr<uint8_t[]> g_window_tail;
+// Where the window at 0x200000 starts in the program ROM (saved; a load
+// points the window there again).
+uint32_t g_program_start = 0;
 
 uint16_t region_word(int region, uint32_t byte_offset) {
   uint16_t w = 0;
@@ -63,6 +66,7 @@ void set_region_word(int region, uint32_t byte_offset, uint16_t w) {
 
 // Points the window at 0x200000 at the program ROM from start on.
 void set_program_window(uint32_t start) {
+  g_program_start = start;
   uint8_t* rom = mem_region_base(REGION_CPU1);
   const uint32_t size = mem_region_size(REGION_CPU1);
   if (start + kMegabyte <= size) {
@@ -223,13 +227,26 @@ struct Z80Window {
   int bank;
   uint32_t mask;
   uint32_t size;
+  uint32_t bank_at_start;  // the ROM at the window's own address
 };
 constexpr Z80Window kWindows[] = {
-    {0x08, NEO_BANK_Z80_F000, 0x7f, 0x800},
-    {0x09, NEO_BANK_Z80_E000, 0x3f, 0x1000},
-    {0x0a, NEO_BANK_Z80_C000, 0x1f, 0x2000},
-    {0x0b, NEO_BANK_Z80_8000, 0x0f, 0x4000},
+    {0x08, NEO_BANK_Z80_F000, 0x7f, 0x800, 0xf000 / 0x800},
+    {0x09, NEO_BANK_Z80_E000, 0x3f, 0x1000, 0xe000 / 0x1000},
+    {0x0a, NEO_BANK_Z80_C000, 0x1f, 0x2000, 0xc000 / 0x2000},
+    {0x0b, NEO_BANK_Z80_8000, 0x0f, 0x4000, 0x8000 / 0x4000},
 };
+constexpr int kZ80Windows = sizeof(kWindows) / sizeof(kWindows[0]);
+// The bank each window shows (saved; a load points the window there again).
+uint32_t g_z80_bank[kZ80Windows] = {kWindows[0].bank_at_start, kWindows[1].bank_at_start,
+                                    kWindows[2].bank_at_start, kWindows[3].bank_at_start};
+
+void set_z80_window(int i, uint32_t bank) {
+  const Z80Window& w = kWindows[i];
+  bank &= w.mask;
+  g_z80_bank[i] = bank;
+  uint8_t* z80 = mem_region_base(REGION_CPU2);
+  if (z80 != nullptr && (bank + 1) * w.size <= mem_region_size(REGION_CPU2)) neo_set_bank(w.bank, z80 + bank * w.size);
+}
 
 }  // namespace
 
@@ -248,10 +265,9 @@ uint8_t neo_sound_port_r(uint32_t port) {
     default:
       break;
   }
-  for (const Z80Window& w : kWindows) {
-    if (w.port != low) continue;
-    const uint32_t bank = (port >> 8) & w.mask;
-    neo_set_bank(w.bank, mem_region_base(REGION_CPU2) + bank * w.size);
+  for (int i = 0; i < kZ80Windows; i++) {
+    if (kWindows[i].port != low) continue;
+    set_z80_window(i, port >> 8);
     return 0;
   }
   errorlog_printf("CPU #1 PC %04x: read unmapped port %02x\n", activecpu_get_pc_byte(), low);
@@ -351,6 +367,18 @@ int neo_raster_irq_mode1() { return neo_raster_irq(1); }
 
 namespace {
 
+// Points the 68000 window and the Z80 windows at the loaded banks; a start
+// past the program ROM falls back to the window the start chose.
+void neo_banks_loaded() {
+  const uint32_t size = mem_region_size(REGION_CPU1);
+  const uint32_t start = g_program_start;
+  if (start % kMegabyte != 0 || start >= size || start > 8 * kMegabyte)
+    set_program_window(size > kMegabyte ? kMegabyte : 0);
+  else
+    set_program_window(start);
+  for (int i = 0; i < kZ80Windows; i++) set_z80_window(i, g_z80_bank[i]);
+}
+
 // The interrupt and sound handshake state: a load brings back the raster
 // line the next IRQ2 comes at and what is pending between the CPUs.
 void neo_register_state() {
@@ -366,6 +394,10 @@ void neo_register_state() {
   state_save_add_s32(kModule, 0, "neo_sound_pending", &neo_sound_pending, 1);
   state_save_add_u8(kModule, 0, "neo_sound_reply", &neo_sound_reply, 1);
   state_save_add_s32(kModule, 0, "neo_controller_select", &neo_controller_select, 1);
+  state_save_add_u32(kModule, 0, "neo_program_bank", &g_program_start, 1);
+  state_save_add_u32(kModule, 0, "neo_z80_bank", g_z80_bank, kZ80Windows);
+  if (!state_save_postload_registered(neo_banks_loaded)) state_save_postload_add(neo_banks_loaded);
+  sound_cmd_latch_register_state();
 }
 
 }  // namespace
@@ -390,6 +422,7 @@ void neo_driver_init() {
     neo_set_bank(NEO_BANK_Z80_E000, z80 + 0xe000);
     neo_set_bank(NEO_BANK_Z80_F000, z80 + 0xf000);
   }
+  for (int i = 0; i < kZ80Windows; i++) g_z80_bank[i] = kWindows[i].bank_at_start;
   neo_memcard_init();
   neo_alt_bios = region_word(REGION_USER1, 0x11b00) == 0x4eba ? 0 : 1;
 }
@@ -400,6 +433,9 @@ void neo_machine_reset() {
   set_region_word(REGION_USER1, 0x400, static_cast<uint16_t>((p & 4) ? ((p & 3) | 0x8000) : (p & 3)));
   neo_take_manager_request();
   neo_calendar_seed();
+  // The host colours follow the palette RAM from the first draw on, as they
+  // do after a load.
+  neo_palette_dirty = 1;
 }
 
 // ---- maps

@@ -23,7 +23,10 @@ struct ResumeRow {
   int frames_before;  // frames run before the save
   int frames_after;   // frames compared after it
   bool sound;         // the set's sound program plays after the save
+  const char* const* clock_items = nullptr;  // items of the end states not compared (null-ended)
 };
+
+const char* const kNeoClockCopies[] = {"bank/1/ram", "m68000/0/D", nullptr};
 
 // Frames before the save: past the programs' set-up, with the sound program
 // playing and the scene in motion (from frame 600 on, tools/synthset).
@@ -31,6 +34,11 @@ const ResumeRow kRows[] = {
     {"forgottn", 640, 40, true},  // CPS1, YM2151 (noise, LFO) and OKIM6295; scroll and sprite move
     {"wof", 640, 40, false},      // CPS1 QSound board (its Z80 program only counts ticks); scroll and sprite move
     {"ssf2", 640, 40, true},      // CPS2, QSound; scroll moves
+    // Neo-Geo, YM2610 (its tone and sample lists play in frames 19-175); sprites move.  This core's
+    // documented behaviour: the calendar is the loading machine's own clock, not part of a state, so
+    // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
+    // machine's; the end states are compared without those two items.
+    {"nam1975", 120, 40, true, kNeoClockCopies},
 };
 
 std::string read_all(const std::string& path) {
@@ -78,6 +86,17 @@ std::string audio_difference(const std::string& a, const std::string& b) {
   return "first at sample value " + std::to_string(i / 2) + " of " + std::to_string(a.size() / 2);
 }
 
+// s with the bytes of the named items of the layout set to zero.
+std::string without_items(std::string s, const std::string& layout, const char* const* names) {
+  std::istringstream in(layout);
+  size_t at = 0, size = 0;
+  std::string name;
+  while (names != nullptr && in >> at >> size && std::getline(in, name))
+    for (const char* const* n = names; *n != nullptr; n++)
+      if (name.substr(1) == *n && at + size <= s.size()) s.replace(at, size, size, '\0');
+  return s;
+}
+
 bool all_zero(const std::string& s) {
   for (char c : s)
     if (c != 0) return false;
@@ -119,7 +138,9 @@ TEST_P(StateResume, LoadedRunEqualsTheSavingRun) {
   EXPECT_EQ(frame_difference(frames_a, read_all(dir + "/b/frames.rgb"), row.frames_after), "")
       << "snapshots after the load";
   EXPECT_EQ(audio_difference(audio_a, read_all(dir + "/b/audio.pcm")), "") << "sound after the load";
-  EXPECT_EQ(state_difference(read_all(dir + "/a/end.sta"), read_all(dir + "/b/end.sta"), layout), "")
+  EXPECT_EQ(state_difference(without_items(read_all(dir + "/a/end.sta"), layout, row.clock_items),
+                             without_items(read_all(dir + "/b/end.sta"), layout, row.clock_items), layout),
+            "")
       << "states saved after the frames that follow";
 }
 
