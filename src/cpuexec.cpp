@@ -451,6 +451,9 @@ void machine_serve_state_request() {
   machine_clear_state_request();
 }
 
+// The slice, frame-clock and vblank timers, then each CPU's two.
+int scheduler_timer_count() { return 3 + 2 * cpu_count; }
+
 TimerRecord* scheduler_timer(int i) {
   switch (i) {
     case 0: return slice_timer;
@@ -461,7 +464,7 @@ TimerRecord* scheduler_timer(int i) {
 }
 
 void scheduler_presave() {
-  for (int i = 0; i < 3 + 2 * cpu_count; ++i) timer_save_times(scheduler_timer(i), scheduler_times[i]);
+  for (int i = 0; i < scheduler_timer_count(); ++i) timer_save_times(scheduler_timer(i), scheduler_times[i]);
   for (int cpu = 0; cpu < cpu_count; ++cpu) {
     saved_iloops[cpu] = exec_cpu[cpu].iloops;
     saved_total_cycles[cpu] = exec_cpu[cpu].total_cycles;
@@ -471,7 +474,7 @@ void scheduler_presave() {
 
 // The frame, vertical blank and timed interrupts go on at their saved times.
 void scheduler_postload() {
-  for (int i = 0; i < 3 + 2 * cpu_count; ++i) timer_load_times(scheduler_timer(i), scheduler_times[i]);
+  for (int i = 0; i < scheduler_timer_count(); ++i) timer_load_times(scheduler_timer(i), scheduler_times[i]);
   for (int cpu = 0; cpu < cpu_count; ++cpu) {
     CpuExecRecord& rec = exec_cpu[cpu];
     const int per_frame = std::max(cpu_config(cpu).vblank_interrupts_per_frame, 1);
@@ -483,7 +486,7 @@ void scheduler_postload() {
 }
 
 void register_scheduler_state() {
-  state_save_add_double("scheduler", 0, "timers", &scheduler_times[0][0], (3 + 2 * cpu_count) * TIMER_SAVED_VALUES);
+  state_save_add_double("scheduler", 0, "timers", &scheduler_times[0][0], scheduler_timer_count() * TIMER_SAVED_VALUES);
   state_save_add_s32("scheduler", 0, "iloops", saved_iloops, cpu_count);
   state_save_add_s32("scheduler", 0, "total cycles", saved_total_cycles, cpu_count);
   state_save_add_s32("scheduler", 0, "vblank countdown", saved_vblank_countdown, cpu_count);

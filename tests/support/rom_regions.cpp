@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vorn_test {
 
 namespace {
@@ -24,13 +26,16 @@ std::vector<int> region_coverage(const RomModule* region, const char* game) {
       if (!(c->length & ROM_INHERITFLAGS)) flags = c->length;
       const uint32_t group = group_size(flags), step = group + skip_bytes(flags);
       const uint64_t length = rom_entry_length(c);
-      for (uint64_t k = 0; k < length; k++) {
-        const uint64_t at = c->offset + (k / group) * step + k % group;
-        if (at >= hits.size()) {
+      // One group of bytes at a time, each group a step after the last.
+      uint64_t base = c->offset;
+      for (uint64_t k = 0; k < length; k += group, base += step) {
+        const uint64_t n = std::min<uint64_t>(group, length - k);
+        if (base + n > hits.size()) {
+          const uint64_t at = std::max<uint64_t>(base, hits.size());
           ADD_FAILURE() << game << ": " << f->name << " writes past its region at 0x" << std::hex << at;
           return hits;
         }
-        hits[at]++;
+        for (uint64_t j = 0; j < n; j++) hits[base + j]++;
       }
     }
   }

@@ -4,6 +4,8 @@
 #include <regex>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "cpuintrf.h"
 
 namespace vorn_test {
@@ -76,6 +78,14 @@ SoundAround sound_around(const std::vector<int16_t>& samples, const std::vector<
   if (samples.size() >= start + size_t(rate))
     s.after.assign(samples.begin() + std::ptrdiff_t(start), samples.begin() + std::ptrdiff_t(start + size_t(rate)));
   return s;
+}
+
+void expect_snapshot(const RgbImage& png, int width, int height, int min_x, int min_y,
+                     const std::function<uint32_t(int, int)>& expected) {
+  ASSERT_TRUE(png.error.empty()) << png.error;
+  ASSERT_EQ(png.width, width);
+  ASSERT_EQ(png.height, height);
+  EXPECT_EQ(picture_differences(png, min_x, min_y, expected), "");
 }
 
 }  // namespace vorn_test

@@ -35,6 +35,11 @@ LoaderReport loader_report(const std::string& out);
 std::string picture_differences(const RgbImage& png, int min_x, int min_y,
                                 const std::function<uint32_t(int, int)>& expected);
 
+// A snapshot decoded without error, of this size, equal to expected(x, y)
+// (screen positions, the visible area's top left at (min_x, min_y)).
+void expect_snapshot(const RgbImage& png, int width, int height, int min_x, int min_y,
+                     const std::function<uint32_t(int, int)>& expected);
+
 // The first frame (1-based) after which the per-frame marker words held
 // this value, 0 when never.
 int frame_of_marker(const std::vector<uint16_t>& markers, uint16_t marker);

@@ -207,13 +207,8 @@ TEST_F(Cps2Ssf2Run, SnapshotsShowTheLayerAndBothSpritesByPriorityOneFrameAfterTh
   ASSERT_LT(written, kSnapshotFrames);
   for (int frame : {written - 1, written, written + 1, kSnapshotFrames}) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    const vorn_test::RgbImage& png = r.snapshots.at(frame);
-    ASSERT_TRUE(png.error.empty()) << png.error;
-    ASSERT_EQ(png.width, 384);
-    ASSERT_EQ(png.height, 224);
-    EXPECT_EQ(vorn_test::picture_differences(png, 64, 16,
-                                             [&](int x, int y) { return expected_pixel(x, y, frame > written); }),
-              "");
+    vorn_test::expect_snapshot(r.snapshots.at(frame), 384, 224, 64, 16,
+                               [&](int x, int y) { return expected_pixel(x, y, frame > written); });
   }
   // The scene has both cases: sprite 1 hidden by the layer somewhere and
   // showing through it somewhere, sprite 0 over opaque layer pixels.

@@ -319,13 +319,10 @@ TEST_F(NeoNam1975Run, SnapshotsShowTheFixLayerOverTheSpritesPixelForPixel) {
   std::map<int, int> anim_seen;
   for (const auto& [frame, png] : first.snapshots) {
     SCOPED_TRACE("frame " + std::to_string(frame));
-    ASSERT_TRUE(png.error.empty()) << png.error;
-    ASSERT_EQ(png.width, 304);
-    ASSERT_EQ(png.height, 224);
     const int anim = first.anim[size_t(frame - 1)];
     anim_seen[anim & 3]++;
     const vorn_test::NeoPicture want = expected_picture(frame > board, anim);
-    EXPECT_EQ(vorn_test::picture_differences(png, 8, 16, [&](int x, int y) { return want.at(x, y); }), "");
+    vorn_test::expect_snapshot(png, 304, 224, 8, 16, [&](int x, int y) { return want.at(x, y); });
   }
   // The animated sprite showed more than one of its tiles.
   EXPECT_GT(anim_seen.size(), 1u);
