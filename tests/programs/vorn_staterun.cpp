@@ -13,6 +13,11 @@
 // host was handed (<outdir>/audio.pcm, 16-bit native order), and the layout
 // of the state file, one item a line: offset, size, module/instance/name
 // (<outdir>/items.txt).
+//
+// A load may name items (module/instance/name) to leave out with
+// "--unsaved <item>": their data is scattered into a scratch buffer, so the
+// machine keeps its fresh values as if the item were not registered; this
+// shows which items a resume needs.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +52,25 @@ bool fixed_local_time(std::tm* out) {
 int usage() {
   std::fprintf(stderr,
                "usage: vorn_staterun <game> save <frames> <frames after> <outdir>\n"
-               "       vorn_staterun <game> load <state file> <frames after> <outdir>\n");
+               "       vorn_staterun <game> load <state file> <frames after> <outdir> [--unsaved <item>]...\n");
   return 2;
+}
+
+// Points the named item at scratch memory of its size; false when the
+// registry has no such item.
+bool leave_out(const std::string& item, std::vector<std::vector<uint8_t>>& scratch) {
+  const size_t a = item.find('/'), b = item.find('/', a == std::string::npos ? a : a + 1);
+  if (a == std::string::npos || b == std::string::npos) return false;
+  auto& modules = state_save_registry().modules;
+  const auto m = modules.find(item.substr(0, a));
+  const int instance = std::atoi(item.substr(a + 1, b - a - 1).c_str());
+  if (m == modules.end() || instance < 0 || instance >= STATE_SAVE_INSTANCES) return false;
+  const auto e = m->second.instances[instance].find(item.substr(b + 1));
+  if (e == m->second.instances[instance].end()) return false;
+  scratch.emplace_back(size_t(state_save_element_size(e->second.type)) * size_t(e->second.count));
+  e->second.data = scratch.back().data();
+  e->second.resolve = nullptr;
+  return true;
 }
 
 // The file layout of the registry as it stands: offset size module/instance/name.
@@ -75,10 +97,15 @@ bool write_bytes(const fs::path& path, const void* data, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) return usage();
+  if (argc < 6) return usage();
   const std::string game = argv[1], mode = argv[2];
   const bool saving = mode == "save";
   if (!saving && mode != "load") return usage();
+  std::vector<std::string> unsaved;
+  for (int i = 6; i < argc; i += 2) {
+    if (saving || std::strcmp(argv[i], "--unsaved") != 0 || i + 1 >= argc) return usage();
+    unsaved.emplace_back(argv[i + 1]);
+  }
   const int after = std::atoi(argv[4]);
   const fs::path outdir = fs::absolute(argv[5]);
   const fs::path state_in = saving ? fs::path() : fs::absolute(argv[3]);
@@ -112,6 +139,8 @@ int main(int argc, char** argv) {
   size_t audio_from = 0, audio_to = 0;
   bool shots_ok = true;
   std::string layout;
+  std::vector<std::vector<uint8_t>> scratch;
+  bool unknown_item = false;
   int frame = 0;
   run.host.on_frame([&] {
     frame++;
@@ -124,6 +153,11 @@ int main(int argc, char** argv) {
     }
     if (frame == at) {
       layout = item_layout();
+      for (const std::string& item : unsaved)
+        if (!leave_out(item, scratch)) {
+          std::fprintf(stderr, "no state item %s\n", item.c_str());
+          unknown_item = true;
+        }
       machine_request_state(saving ? STATE_REQUEST_SAVE : STATE_REQUEST_LOAD, '1');
       audio_from = run.host.samples().size();
     } else if (frame == at + after) {
@@ -136,6 +170,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the run failed (%d):\n%s\n", result, run.out().c_str());
     return 1;
   }
+  if (unknown_item) return 3;
   if (!shots_ok) {
     std::fprintf(stderr, "a snapshot could not be read\n");
     return 1;
