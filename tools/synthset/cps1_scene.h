@@ -129,10 +129,21 @@ inline std::vector<std::pair<uint8_t, uint8_t>> tone_writes() {
 // the noise generator; timer B started with its interrupt.
 constexpr int kTimerB = 0xc0;  // 1024 x (256 - TB) / 3579580 s a period
 inline std::vector<std::pair<uint8_t, uint8_t>> noise_writes() {
-  return {{0x12, uint8_t(kTimerB)}, {0x14, 0x3f},  // timers A and B on, both flags cleared
-          {0x18, 0xc0},           {0x1b, 0x03},  {0x19, 0x50}, {0x19, 0xd0}, {0x38, 0x73}, {0xa0, 0x80},
+  return {{0x12, uint8_t(kTimerB)},
+          {0x14, 0x3f},  // timers A and B on with their interrupts, both flags cleared
+          {0x18, 0xc0},  // LFO frequency
+          {0x1b, 0x03},  // LFO wave: noise
+          {0x19, 0x50},  // AMD
+          {0x19, 0xd0},  // PMD
+          {0x38, 0x73},  // channel 0: PMS 7, AMS 3
+          {0xa0, 0x80},  // M1 of channel 0: AM on, decay 1 rate 0
           {0x0f, 0x90},  // noise on, frequency 0x10
-          {0x27, 0xc7},           {0x7f, 0x08},  {0x9f, 0x1f}, {0xbf, 0x00}, {0xdf, 0x00}, {0xff, 0x0f},
+          {0x27, 0xc7},  // channel 7: both outputs, connection 7
+          {0x7f, 0x08},  // C2 of channel 7: total level, attack 31, decays 0, release 15
+          {0x9f, 0x1f},
+          {0xbf, 0x00},
+          {0xdf, 0x00},
+          {0xff, 0x0f},
           {0x08, 0x47}};  // key on: C2 of channel 7
 }
 
