@@ -33,27 +33,28 @@ int8_t fetch(int32_t bank, int32_t address) {
   return static_cast<int8_t>(chip.rom[at]);
 }
 
-// Every voice field is a state item, one instance per voice.
+// The voice fields a state holds, one instance per voice.  Sub-registers 3
+// and 9 and the pan register as written are read by nothing (the pan lives
+// on in the two factors), so they are left out.
 struct VoiceField {
   const char* name;
   int32_t QSoundVoice::*field;
 };
 constexpr VoiceField kVoiceFields[] = {
     {"bank", &QSoundVoice::bank},         {"address", &QSoundVoice::address},
-    {"step", &QSoundVoice::step},         {"extra3", &QSoundVoice::extra3},
-    {"loop_length", &QSoundVoice::loop_length}, {"end_address", &QSoundVoice::end_address},
-    {"volume", &QSoundVoice::volume},     {"pan_value", &QSoundVoice::pan_value},
-    {"extra9", &QSoundVoice::extra9},     {"playing", &QSoundVoice::playing},
-    {"left_factor", &QSoundVoice::left_factor}, {"right_factor", &QSoundVoice::right_factor},
-    {"sample", &QSoundVoice::sample},     {"fraction", &QSoundVoice::fraction},
+    {"step", &QSoundVoice::step},         {"loop_length", &QSoundVoice::loop_length},
+    {"end_address", &QSoundVoice::end_address}, {"volume", &QSoundVoice::volume},
+    {"playing", &QSoundVoice::playing},   {"left_factor", &QSoundVoice::left_factor},
+    {"right_factor", &QSoundVoice::right_factor}, {"sample", &QSoundVoice::sample},
+    {"fraction", &QSoundVoice::fraction},
 };
-static_assert(sizeof(kVoiceFields) / sizeof(kVoiceFields[0]) * sizeof(int32_t) == sizeof(QSoundVoice));
+static_assert(sizeof(kVoiceFields) / sizeof(kVoiceFields[0]) + 3 == sizeof(QSoundVoice) / sizeof(int32_t));
 
 // A loaded voice keeps to the ranges the registers can give it.
 void after_state_load() {
   for (QSoundVoice& v : qsound_voices) {
     v.bank &= 0x7f << 16;
-    for (int32_t* f : {&v.address, &v.loop_length, &v.end_address, &v.volume, &v.pan_value})
+    for (int32_t* f : {&v.address, &v.loop_length, &v.end_address, &v.volume})
       *f &= 0xffff;
     v.left_factor = std::clamp(v.left_factor, 0, 256);
     v.right_factor = std::clamp(v.right_factor, 0, 256);

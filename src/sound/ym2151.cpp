@@ -396,7 +396,6 @@ void register_state(int chip) {
   state_save_add_u32(reg, chip, "connect", c.connect, 8);
   state_save_add_u32(reg, chip, "lfo_random", c.lfo_random.r, 31);
   state_save_add_s32(reg, chip, "lfo_random_front", &c.lfo_random.front, 1);
-  state_save_add_s32(reg, chip, "lfo_random_rear", &c.lfo_random.rear, 1);
   state_save_add_double(reg, chip, "tim_a", c.tim_a_saved, TIMER_SAVED_VALUES);
   state_save_add_double(reg, chip, "tim_b", c.tim_b_saved, TIMER_SAVED_VALUES);
 }

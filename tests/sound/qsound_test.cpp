@@ -7,6 +7,8 @@
 #include "region.h"
 #include "sound/qsound.h"
 #include "sound_fixture.h"
+#include "state.h"
+#include "support/state_items.h"
 #include "support/tone.h"
 
 using namespace soundtest;
@@ -241,6 +243,35 @@ TEST_F(QSound, LoopedSineSoundsAtChipRateOverLength) {
   left.resize(65536);
   const double expected = 4000000 / 166.0 / 64;
   EXPECT_NEAR(vorn_test::tone_peak(left, 48000).freq, expected, expected * 0.001);
+}
+
+
+// A state taken mid-play and put into wiped voices plays on bit for bit,
+// the data word's high byte (which a low-byte write keeps) included.
+TEST_F(QSound, StateTakenMidPlayPlaysOnBitForBit) {
+  start();
+  for (uint32_t i = 0; i < ROM_SIZE; i++) rom[i] = uint8_t((i * 7) % 61 + 3);
+  voice_w(0, 0, 1);  // voice 1 from bank 1
+  key_on(1, 0x0100, 0x0300, 0x0080, 0x0180, 0x14, 0x0300);
+  key_on(2, 0x0200, 0x0600, 0x0100, 0x0240, 0x2a, 0x0700);
+  render(777);
+  std::vector<vorn_test::StateItems> saved;
+  for (int v = 0; v < QSOUND_VOICES; v++) saved.push_back(vorn_test::state_items_take("qsound", v));
+  auto play_on = [] {
+    QSound_data_low_w(0, 0x80);  // a new volume low byte for voice 2
+    QSound_register_w(0, 0x16);
+    return render(3000);
+  };
+  const Stereo want = play_on();
+
+  std::memset(qsound_voices, 0, sizeof qsound_voices);
+  qsound_data_word = 0;
+  for (int v = 0; v < QSOUND_VOICES; v++) ASSERT_TRUE(vorn_test::state_items_put(saved[size_t(v)], v));
+  for (const StateSaveFunc& f : state_save_registry().postload) f.func();
+  const Stereo got = play_on();
+  EXPECT_EQ(got.left, want.left);
+  EXPECT_EQ(got.right, want.right);
+  EXPECT_EQ(qsound_voices[2].volume, 0x0280);
 }
 
 }  // namespace

@@ -474,7 +474,11 @@ void scatter(const std::vector<uint8_t>& in) {
   for (const StateSaveFunc& f : state_save_registry().postload) f.func();
 }
 
-TEST_F(YmCore, StateSavedMidNoteReplaysBitForBit) {
+// The triangle LFO draws no random numbers; the noise wave draws one a
+// sample from the chip's generator, whose place the state holds too.
+class YmStateWave : public YmCore, public testing::WithParamInterface<int> {};
+
+TEST_P(YmStateWave, StateSavedMidNoteReplaysBitForBit) {
   init();
   for (int slot = 0; slot < 32; slot++) {
     w(0x40 + slot, (slot % 15) + 1 + ((slot & 3) << 4));
@@ -493,7 +497,7 @@ TEST_F(YmCore, StateSavedMidNoteReplaysBitForBit) {
   w(0x18, 0xc8);
   w(0x19, 0x80 | 0x40);
   w(0x19, 0x30);
-  w(0x1b, 2);  // triangle: no random numbers
+  w(0x1b, GetParam());
   w(0x0f, 0x85);
   render(1234);
   const std::vector<uint8_t> saved = gather();
@@ -507,6 +511,8 @@ TEST_F(YmCore, StateSavedMidNoteReplaysBitForBit) {
   EXPECT_EQ(got.left, want.left);
   EXPECT_EQ(got.right, want.right);
 }
+
+INSTANTIATE_TEST_SUITE_P(Waves, YmStateWave, testing::Values(2, 3));
 
 TEST_F(YmCore, StateLoadRestartsTheTimersTheControlRegisterRuns) {
   init();

@@ -8,13 +8,19 @@
 // kCps1IrqCount) has reached its frame; frame 0 entries run before the
 // interrupts are enabled.  The Z80 program of the OKI board waits for the
 // sound command, then writes the YM2151 register pairs at Z80 ROM address
-// kCps1ToneTable (count byte, then register and value bytes).
+// kCps1ToneTable (count byte, then register and value bytes); after that it
+// answers every new command (kNoiseCommand: the pairs at kCps1NoiseTable;
+// any other: channel 0 keyed again) and takes every new byte of sound latch
+// 2 as channel 0's total level.  The QSound board's Z80 answers the
+// commands of qsound_scene.h.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "tools/synthset/qsound_scene.h"
 #include "tools/synthset/scene_write.h"
 
 namespace cps1scene {
@@ -55,6 +61,12 @@ constexpr uint32_t kDecoyElement = kSpriteCode;  // what a board without the cas
 constexpr int kCommandFrame = 10;
 constexpr uint16_t kSoundCommand = 0x21;
 constexpr uint32_t kSoundCommandPort = 0x800180;
+constexpr uint32_t kSoundLatch2Port = 0x800188;
+// Around a save at frame 640 of the long runs, after the frames the short
+// runs look at: LFO noise, the noise channel and timer B, then a new level
+// through latch 2, then a command that keys the tone again.
+constexpr int kNoiseFrame = 620, kLevelFrame = 630, kRetriggerFrame = 640;
+constexpr uint16_t kNoiseCommand = 0x22, kRetriggerCommand = 0x23, kLevel = 0x08;
 
 // QSound board: the Z80 counts its 250 Hz interrupts in the first two bytes
 // of its shared RAM (0xc000, low byte first), which the 68000 sees as the
@@ -62,6 +74,7 @@ constexpr uint32_t kSoundCommandPort = 0x800180;
 // 68000 clocks one byte into the serial EEPROM (7 address bits, 8 data
 // bits, write command 0101) through 0xf1c006 in frame kEepromFrame.
 constexpr uint32_t kQSoundShared1 = 0xf18000;
+constexpr uint32_t kQSoundCommand = kQSoundShared1 + 2 * (qsoundscene::kZ80Command - 0xc000);
 constexpr uint32_t kEepromPort = 0xf1c006;
 constexpr int kEepromFrame = 5;
 constexpr uint8_t kEepromAddress = 0x12, kEepromValue = 0xa7;
@@ -87,6 +100,8 @@ inline std::vector<uint16_t> eeprom_write_sequence(uint8_t address, uint8_t valu
 constexpr uint16_t kCps1ToneTable = 0x1000;
 constexpr uint16_t kZ80TimerCount = 0xd000;  // word, little-endian: timer A interrupts
 constexpr uint16_t kZ80ToneCount = 0xd002;   // word: timer A count when the tone started
+constexpr uint16_t kZ80TimerBCount = 0xd006; // word: timer B interrupts
+constexpr uint16_t kCps1NoiseTable = 0x1100;
 constexpr int kTimerA = 0x3a0;               // 64 x (1024 - TA) / 3579580 s a period
 
 // The YM2151 writes of the tone: channel 0, connection 7, only operator M1
@@ -107,6 +122,29 @@ inline std::vector<std::pair<uint8_t, uint8_t>> tone_writes() {
   }
   w.push_back({0x08, 0x08});  // key on: M1 of channel 0
   return w;
+}
+
+// The YM2151 writes of kNoiseCommand: the LFO on its noise wave with both
+// depths, felt by channel 0 (PMS 7, AMS 3, M1's AM on); channel 7's C2 on
+// the noise generator; timer B started with its interrupt.
+constexpr int kTimerB = 0xc0;  // 1024 x (256 - TB) / 3579580 s a period
+inline std::vector<std::pair<uint8_t, uint8_t>> noise_writes() {
+  return {{0x12, uint8_t(kTimerB)},
+          {0x14, 0x3f},  // timers A and B on with their interrupts, both flags cleared
+          {0x18, 0xc0},  // LFO frequency
+          {0x1b, 0x03},  // LFO wave: noise
+          {0x19, 0x50},  // AMD
+          {0x19, 0xd0},  // PMD
+          {0x38, 0x73},  // channel 0: PMS 7, AMS 3
+          {0xa0, 0x80},  // M1 of channel 0: AM on, decay 1 rate 0
+          {0x0f, 0x90},  // noise on, frequency 0x10
+          {0x27, 0xc7},  // channel 7: both outputs, connection 7
+          {0x7f, 0x08},  // C2 of channel 7: total level, attack 31, decays 0, release 15
+          {0x9f, 0x1f},
+          {0xbf, 0x00},
+          {0xdf, 0x00},
+          {0xff, 0x0f},
+          {0x08, 0x47}};  // key on: C2 of channel 7
 }
 
 // Gfx: 16 x 16 elements of set 1 that the scene uses, and their pens; every
@@ -143,9 +181,9 @@ using SceneWrite = synthset::SceneWrite;
 constexpr int kMotionFrame = 600;
 constexpr int kMotionFrames = 300;
 
-// The whole write table of the 68000; with_eeprom adds the EEPROM write of
-// the QSound board.
-inline std::vector<SceneWrite> scene_writes(bool with_eeprom = false) {
+// The whole write table of the 68000; qsound_board adds the EEPROM write
+// and the QSound commands, the OKI board has the later YM2151 commands.
+inline std::vector<SceneWrite> scene_writes(bool qsound_board = false) {
   std::vector<SceneWrite> w;
   auto reg = [&](uint32_t offset, uint16_t v) { w.push_back({0, kRegs + offset, v}); };
   reg(0x00, 0x9200);
@@ -173,7 +211,7 @@ inline std::vector<SceneWrite> scene_writes(bool with_eeprom = false) {
   w.push_back({kSpriteFrame, kSpriteList + 4, kSpriteCode});
   w.push_back({kSpriteFrame, kSpriteList + 6, kSpriteAttr});
   w.push_back({kSpriteFrame, kCps1SceneMarker, kSpriteWrittenMarker});
-  if (with_eeprom) {
+  if (qsound_board) {
     for (uint16_t v : eeprom_write_sequence(kEepromAddress, kEepromValue)) w.push_back({kEepromFrame, kEepromPort, v});
     w.push_back({kEepromFrame, kCps1SceneMarker, kEepromDoneMarker});
   }
@@ -184,6 +222,16 @@ inline std::vector<SceneWrite> scene_writes(bool with_eeprom = false) {
     w.push_back({uint16_t(f), kRegs + 0x10, uint16_t(kScroll2X + step)});
     w.push_back({uint16_t(f), kSpriteList + 2, uint16_t(kSpriteY + (step & 63))});
   }
+  if (qsound_board) {
+    w.push_back({kCommandFrame, kQSoundCommand, qsoundscene::kToneCommand});
+    w.push_back({qsoundscene::kVoicesFrame, kQSoundCommand, qsoundscene::kVoicesCommand});
+    w.push_back({qsoundscene::kFadeFrame, kQSoundCommand, qsoundscene::kFadeCommand});
+  } else {
+    w.push_back({kNoiseFrame, kSoundCommandPort, kNoiseCommand});
+    w.push_back({kLevelFrame, kSoundLatch2Port, kLevel});
+    w.push_back({kRetriggerFrame, kSoundCommandPort, kRetriggerCommand});
+  }
+  std::stable_sort(w.begin(), w.end(), [](const SceneWrite& a, const SceneWrite& b) { return a.frame < b.frame; });
   return w;
 }
 

@@ -12,10 +12,10 @@ using synthset::take;
 constexpr size_t kGfxBank = 0x200000;
 
 // The 68000 program with the scene's write table at its place.
-Bytes main_program(const synthset::Context& ctx, const char* name, bool with_eeprom) {
+Bytes main_program(const synthset::Context& ctx, const char* name, bool qsound_board) {
   Bytes image = synthset::read_program(ctx, name);
   if (image.empty()) return image;
-  synthset::put_write_table(image, cps1scene::kCps1SceneTable, cps1scene::scene_writes(with_eeprom));
+  synthset::put_write_table(image, cps1scene::kCps1SceneTable, cps1scene::scene_writes(qsound_board));
   return image;
 }
 
@@ -42,10 +42,12 @@ bool forgottn(const synthset::Context& ctx) {
   const Bytes main = main_program(ctx, "cps1_oki_main", false);
   Bytes sound = synthset::read_program(ctx, "cps1_oki_sound");
   if (main.empty() || sound.empty()) return false;
-  const auto tone = cps1scene::tone_writes();
-  Bytes table{uint8_t(tone.size())};
-  for (const auto& [reg, value] : tone) table.insert(table.end(), {reg, value});
-  synthset::put(sound, cps1scene::kCps1ToneTable, table);
+  for (const auto& [at, writes] : {std::pair{cps1scene::kCps1ToneTable, cps1scene::tone_writes()},
+                                   std::pair{cps1scene::kCps1NoiseTable, cps1scene::noise_writes()}}) {
+    Bytes table{uint8_t(writes.size())};
+    for (const auto& [reg, value] : writes) table.insert(table.end(), {reg, value});
+    synthset::put(sound, at, table);
+  }
 
   std::vector<synthset::File> files = {
       {"lwu11a", take(main, 0x00000, 0x20000, 1, 1)},
@@ -63,8 +65,9 @@ bool forgottn(const synthset::Context& ctx) {
 
 bool wof(const synthset::Context& ctx) {
   const Bytes main = main_program(ctx, "cps1_qsound_main", true);
-  const Bytes sound = synthset::read_program(ctx, "cps1_qsound_sound");
+  Bytes sound = synthset::read_program(ctx, "cps1_qsound_sound");
   if (main.empty() || sound.empty()) return false;
+  qsoundscene::put_tables(sound);
   std::vector<synthset::File> files = {
       {"tk2e_23b.rom", synthset::swap_pairs(take(main, 0x00000, 0x80000))},
       {"tk2e_22b.rom", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
@@ -73,8 +76,9 @@ bool wof(const synthset::Context& ctx) {
                 {"tk2_gfx1.rom", "tk2_gfx3.rom", "tk2_gfx2.rom", "tk2_gfx4.rom", "tk2_gfx5.rom", "tk2_gfx7.rom",
                  "tk2_gfx6.rom", "tk2_gfx8.rom"});
   files.push_back({"tk2_qa.rom", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x18000)})});
-  for (const char* name : {"tk2_q1.rom", "tk2_q2.rom", "tk2_q3.rom", "tk2_q4.rom"})
-    files.push_back({name, Bytes(0x80000, 0)});
+  const Bytes samples = qsoundscene::samples(0x200000);
+  const char* q[] = {"tk2_q1.rom", "tk2_q2.rom", "tk2_q3.rom", "tk2_q4.rom"};
+  for (size_t i = 0; i < 4; i++) files.push_back({q[i], take(samples, i * 0x80000, 0x80000)});
   return synthset::write_set(ctx, "wof", files);
 }
 

@@ -6,16 +6,15 @@
 // of (frame, address, word) from ROM address kCps2SceneTable, which it reads
 // as data, so the table is in the data image only; its code is in the
 // opcode image only.  Between entries it copies the Z80's tick count out of
-// the shared RAM.  The Z80 program counts its 250 Hz interrupts at 0xc000,
-// waits for a command byte at kZ80Command, then plays the QSound register
-// writes at Z80 ROM address kCps2ToneTable (count byte, then high, low and
-// register bytes).
+// the shared RAM.  The Z80 program counts its 250 Hz interrupts at 0xc000
+// and answers the commands of qsound_scene.h.
 #pragma once
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "tools/synthset/qsound_scene.h"
 #include "tools/synthset/scene_write.h"
 
 namespace cps2scene {
@@ -59,35 +58,14 @@ struct Sprite {
 constexpr Sprite kSprites[2] = {{0xe000 | 150, 100, 0x0100, 0x0001}, {0x0000 | 260, 120, 0x0101, 0x0002}};
 constexpr uint32_t kSpriteElements[2] = {0x0100, 0x0101};
 
-// Sound.
+// Sound: the QSound commands of qsound_scene.h, through the shared RAM.
 constexpr int kCommandFrame = 10;
-constexpr uint16_t kZ80Command = 0xc010;
+using qsoundscene::kZ80Command;
 constexpr uint32_t kCommandAddress = 0x618000 + 2 * (kZ80Command - 0xc000);
-constexpr uint16_t kCommand = 0x21;
-constexpr uint16_t kCps2ToneTable = 0x1000;
-
-// The QSound sample: a sine of kSinePeriod samples, kSampleLength samples
-// in bank 0, looped whole.
-constexpr int kSinePeriod = 64;
-constexpr uint16_t kSampleLength = 0x8000;
-inline std::vector<uint8_t> sine_sample() {
-  std::vector<uint8_t> s(kSampleLength);
-  for (size_t i = 0; i < s.size(); i++)
-    s[i] = uint8_t(int8_t(std::lround(100.0 * std::sin(2 * M_PI * double(i % kSinePeriod) / kSinePeriod))));
-  return s;
-}
-
-struct QSoundWrite {
-  uint8_t reg;
-  uint16_t value;
-};
-// Voice 0: bank 0 (through voice 15's sub-register 0), start 0, end and
-// loop the whole sample, pitch 0x1000 (clock / 166 samples a second),
-// centre pan, then the volume that keys it on.
-inline std::vector<QSoundWrite> tone_writes() {
-  return {{0x78, 0x0000}, {0x01, 0x0000}, {0x05, kSampleLength}, {0x04, kSampleLength},
-          {0x02, 0x1000}, {0x80, 0x0020}, {0x06, 0x2000}};
-}
+constexpr uint16_t kCommand = qsoundscene::kToneCommand;
+constexpr uint16_t kCps2ToneTable = qsoundscene::kToneTable;
+using qsoundscene::QSoundWrite;
+using qsoundscene::tone_writes;
 
 // EEPROM: one word clocked in through 0x804040 in frame kEepromFrame (bit
 // 14 chip select, bit 13 clock, bit 12 data; 6 address bits, 16 data bits,
@@ -188,6 +166,9 @@ inline std::vector<SceneWrite> scene_writes() {
   w.push_back({kCommandFrame, kSceneMarker, kCommandSentMarker});
   for (int f = kMotionFrame; f < kMotionFrame + kMotionFrames; f++)
     w.push_back({uint16_t(f), kRegs + 0x10, uint16_t(kScroll2X + f - kMotionFrame + 1)});
+  w.push_back({qsoundscene::kVoicesFrame, kCommandAddress, qsoundscene::kVoicesCommand});
+  w.push_back({qsoundscene::kFadeFrame, kCommandAddress, qsoundscene::kFadeCommand});
+  std::stable_sort(w.begin(), w.end(), [](const SceneWrite& a, const SceneWrite& b) { return a.frame < b.frame; });
   return w;
 }
 

@@ -27,10 +27,7 @@ Bytes main_image(const synthset::Context& ctx, size_t& table_end) {
 Bytes sound_image(const synthset::Context& ctx) {
   Bytes sound = synthset::read_program(ctx, "cps2_ssf2_sound");
   if (sound.empty()) return sound;
-  const auto writes = cps2scene::tone_writes();
-  Bytes table{uint8_t(writes.size())};
-  for (const auto& w : writes) table.insert(table.end(), {uint8_t(w.value >> 8), uint8_t(w.value), w.reg});
-  synthset::put(sound, cps2scene::kCps2ToneTable, table);
+  qsoundscene::put_tables(sound);
   return sound;
 }
 
@@ -71,8 +68,7 @@ bool ssf2(const synthset::Context& ctx) {
   for (size_t i = 0; i < 4; i++) files.push_back({big[i], take(gfx, i * 2, 0x200000, 2, 6)});
   for (size_t i = 0; i < 4; i++) files.push_back({small[i], take(gfx, 0x800000 + i * 2, 0x100000, 2, 6)});
   files.push_back({"ssf.01", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x18000)})});
-  Bytes samples = cps2scene::sine_sample();
-  samples.resize(0x400000, 0);
+  const Bytes samples = qsoundscene::samples(0x400000);
   const char* q[] = {"ssf.q01", "ssf.q02", "ssf.q03", "ssf.q04", "ssf.q05", "ssf.q06", "ssf.q07", "ssf.q08"};
   for (size_t i = 0; i < 8; i++) files.push_back({q[i], take(samples, i * 0x80000, 0x80000)});
   return synthset::write_set(ctx, "ssf2", files);

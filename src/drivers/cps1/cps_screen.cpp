@@ -29,12 +29,13 @@ void cps_palette_update() {
   const bool cps2 = cps_version != 1;
   for (uint32_t i = 0; i < 0x1000; i++) {
     const uint16_t w = cps_gfxram_word(cps_snapshot.palette_base + i * 2);
-    if (w == cps_palette_shadow[i]) continue;
+    if (w == cps_palette_shadow[i] && !cps_palette_convert_all) continue;
     const int b = w >> 12;
     palette_set_color(int(i), component((w >> 8) & 0xf, b, cps2), component((w >> 4) & 0xf, b, cps2),
                       component(w & 0xf, b, cps2));
     cps_palette_shadow[i] = w;
   }
+  cps_palette_convert_all = false;
 }
 
 namespace {

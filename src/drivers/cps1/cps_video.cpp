@@ -24,6 +24,7 @@ int cps_version = 0;
 
 CpsSnapshot cps_snapshot;
 uint16_t* cps_palette_shadow = nullptr;
+bool cps_palette_convert_all = false;
 uint16_t* cps_sprite_buffer = nullptr;
 uint8_t cps_blank_tile[512];
 int cps_palette_bases[4];
@@ -297,17 +298,15 @@ int cps2_video_start() {
 
 namespace {
 
-// The registers as the last frame end took them, the CPS1 sprite list copied
-// then, and the palette words last converted: the next frame draws from
-// them, so a state holds them too.
-void cps_video_registered_mark() {}
+// The CPS1 sprite list as the last frame end copied it: the next frame draws
+// it, so a state holds it.  The register snapshot is taken again before
+// every use (the draw, the frame end); the palette words last converted are
+// not kept: after a load the next draw converts the whole palette.
+void cps_video_after_load() { cps_palette_convert_all = true; }
 
 void cps_video_register_state() {
-  if (state_save_postload_registered(cps_video_registered_mark)) return;
-  state_save_postload_add(cps_video_registered_mark);
-  static_assert(sizeof(CpsSnapshot) == 18 * sizeof(uint32_t));
-  state_save_add_u32("cps_video", 0, "cps_snapshot", reinterpret_cast<uint32_t*>(&cps_snapshot), 18);
-  state_save_add_u16("cps_video", 0, "cps_palette_shadow", cps_palette_shadow, 0x1000);
+  if (state_save_postload_registered(cps_video_after_load)) return;
+  state_save_postload_add(cps_video_after_load);
   if (!is_cps2()) state_save_add_u16("cps_video", 0, "cps_sprite_buffer", cps_sprite_buffer, 0x400);
 }
 
@@ -332,6 +331,7 @@ int cps_video_start_common() {
   cps_palette_shadow = new (std::nothrow) uint16_t[0x1000]();
   if (cps_palette_shadow == nullptr) return -1;
   for (int i = 0; i < 0x1000; i++) palette_set_color(i, 0, 0, 0);
+  cps_palette_convert_all = false;
   cps_sprite_buffer = new (std::nothrow) uint16_t[0x400]();
   if (cps_sprite_buffer == nullptr) return -1;
 

@@ -55,6 +55,7 @@ extern CpsSnapshot cps_snapshot;
 uint16_t cps_gfxram_word(uint32_t byte_offset);
 
 extern uint16_t* cps_palette_shadow;  // 4096 words
+extern bool cps_palette_convert_all;  // the next update converts every word, not only the changed ones
 extern uint16_t* cps_sprite_buffer;   // 1024 words, CPS1's copy of the sprite list
 extern uint8_t cps_blank_tile[512];
 // Palette bases in colour codes: sprites, scroll 1, scroll 2, scroll 3.

@@ -31,9 +31,11 @@ const char* const kNeoClockCopies[] = {"bank/1/ram", "m68000/0/D", nullptr};
 // Frames before the save: past the programs' set-up, with the sound program
 // playing and the scene in motion (from frame 600 on, tools/synthset).
 const ResumeRow kRows[] = {
-    {"forgottn", 640, 40, true},  // CPS1, YM2151 (noise, LFO) and OKIM6295; scroll and sprite move
-    {"wof", 640, 40, false},      // CPS1 QSound board (its Z80 program only counts ticks); scroll and sprite move
-    {"ssf2", 640, 40, true},      // CPS2, QSound; scroll moves
+    // CPS1: YM2151 tone, LFO on its noise wave, noise channel, timers A and B; both sound latches
+    // written around the save; scroll and sprite move.
+    {"forgottn", 640, 40, true},
+    {"wof", 640, 40, true},   // CPS1 QSound board: all sixteen voices from frame 620; scroll and sprite move
+    {"ssf2", 640, 40, true},  // CPS2, QSound: all sixteen voices from frame 620; scroll moves
     // Neo-Geo, YM2610 (its tone and sample lists play in frames 19-175); sprites move.  This core's
     // documented behaviour: the calendar is the loading machine's own clock, not part of a state, so
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that

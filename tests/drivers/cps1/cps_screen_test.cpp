@@ -101,6 +101,28 @@ TEST_F(CpsPalette, UnchangedWordsAreNotConvertedAgain) {
   EXPECT_EQ(rgb[0], 17);
 }
 
+// A state holds the host colours but not the words last converted: after a
+// load the next update converts every word, changed or not, once.
+TEST_F(CpsPalette, AfterALoadEveryWordIsConvertedOnce) {
+  start("ffight");
+  word(3) = 0xf123;
+  cps_palette_update();
+  palette_set_color(3, 9, 9, 9);
+  palette_set_color(200, 9, 9, 9);  // word 0
+  for (const StateSaveFunc& f : state_save_registry().postload) f.func();
+  cps_palette_update();
+  uint8_t rgb[3];
+  colour(3, rgb);
+  EXPECT_EQ(rgb[0], 17);
+  EXPECT_EQ(rgb[2], 51);
+  colour(200, rgb);
+  EXPECT_EQ(rgb[0], 0);
+  palette_set_color(3, 9, 9, 9);
+  cps_palette_update();
+  colour(3, rgb);
+  EXPECT_EQ(rgb[0], 9);
+}
+
 TEST_F(CpsPalette, PaletteBasePastTheGfxRamReadsZero) {
   start("ffight");
   std::fill(gfxram.begin(), gfxram.end(), 0xffff);
