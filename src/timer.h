@@ -102,3 +102,7 @@ void timer_set_overclock(int cpu, double factor);
 
 // Number of timers on the active list (pool diagnostics and tests).
 int timer_active_count();
+// The active timers with this callback, in list order: up to max of them go
+// into out; the result is how many there are.
+int timer_find_active(TimerCallback callback, TimerRecord** out, int max);
+int timer_param(const TimerRecord* timer);
