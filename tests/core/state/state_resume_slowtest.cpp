@@ -42,9 +42,10 @@ const ResumeRow kRows[] = {
     {"nam1975", 120, 40, true, kNeoClockCopies},
     // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
     {"forgottn", 640, 40, true, nullptr, 8000},
-    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command, and the
-    // YM2610 has rendered part of the frame.
+    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.
     {"nam1975", 70, 40, true, kNeoClockCopies, 210},
+    // 1 ms into it, the YM2610 has rendered part of the frame on the sample command's writes.
+    {"nam1975", 70, 40, true, kNeoClockCopies, 1000},
 };
 
 std::string read_all(const std::string& path) {
