@@ -484,10 +484,14 @@ void save_timed_waits() {
 // times.  A wait whose times a file spoils ends at once (its CPU runs on).
 void load_timed_waits() {
   TimerRecord* waits[SAVED_TIMED_WAITS];
-  for (int n; (n = std::min(timer_find_active(cpu_trigger_callback, waits, SAVED_TIMED_WAITS), SAVED_TIMED_WAITS)) > 0;)
+  while (true) {
+    const int n = std::min(timer_find_active(cpu_trigger_callback, waits, SAVED_TIMED_WAITS), SAVED_TIMED_WAITS);
+    if (n == 0) break;
     for (int i = 0; i < n; ++i) timer_free(waits[i]);
+  }
   for (const double* w : saved_timed_waits) {
-    if (!(w[1 + 2] >= 0.0) || !(w[0] >= INT_MIN && w[0] <= INT_MAX)) continue;
+    const double rank = w[1 + 2];
+    if (!(rank >= 0.0) || !(w[0] >= INT_MIN && w[0] <= INT_MAX)) continue;
     TimerRecord* t = timer_add_oneshot(0.0, static_cast<int>(w[0]), cpu_trigger_callback);
     if (t == nullptr) break;
     timer_load_times(t, w + 1);
