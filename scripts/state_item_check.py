@@ -9,6 +9,9 @@ state (other than the item itself and the listed clock items) differ from
 the saving run's.
 
   scripts/state_item_check.py build/release/tests/vorn_staterun forgottn:640:40 nam1975:120:40 [--only timer/ ...]
+
+A fourth field, game:N:M:us, saves that many microseconds after frame N's
+end, in the frame that follows (vorn_staterun --later).
 """
 import argparse
 import concurrent.futures
@@ -44,7 +47,7 @@ def blank(state, items, names):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("binary")
-    ap.add_argument("runs", nargs="+", help="game:frames before:frames after")
+    ap.add_argument("runs", nargs="+", help="game:frames before:frames after[:microseconds later]")
     ap.add_argument("--only", action="append", default=[])
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     args = ap.parse_args()
@@ -52,10 +55,11 @@ def main():
     failed = False
     with tempfile.TemporaryDirectory() as tmp:
         for run in args.runs:
-            game, before, after = run.split(":")
-            a = os.path.join(tmp, game, "a")
-            subprocess.run([binary, game, "save", before, after, a], cwd=tmp, check=True,
-                           stdout=subprocess.DEVNULL)
+            game, before, after, *later = run.split(":")
+            label = "%s:%s%s" % (game, before, "+%sus" % later[0] if later else "")
+            a = os.path.join(tmp, label, "a")
+            subprocess.run([binary, game, "save", before, after, a] + (["--later", later[0]] if later else []),
+                           cwd=tmp, check=True, stdout=subprocess.DEVNULL)
             items = layout_of(os.path.join(a, "items.txt"))
             want = [i for i in items if not args.only or any(i[2].startswith(p) for p in args.only)]
             clock = CLOCK_ITEMS.get(game, set())
@@ -64,7 +68,7 @@ def main():
 
             def check(index_item):
                 index, (_, _, name) = index_item
-                b = os.path.join(tmp, game, "b%d" % index)
+                b = os.path.join(tmp, label, "b%d" % index)
                 r = subprocess.run([binary, game, "load", os.path.join(a, "start.sta"), after, b,
                                     "--unsaved", name], cwd=tmp, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
@@ -82,7 +86,7 @@ def main():
 
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                 for name, result in pool.map(check, enumerate(want)):
-                    print("%-10s %-50s %s" % (game, name, result), flush=True)
+                    print("%-10s %-50s %s" % (game if not later else label, name, result), flush=True)
                     failed |= result == "NOT CAUGHT" or result.startswith("run failed")
     return 1 if failed else 0
 

@@ -67,6 +67,11 @@ int (*irq_ack_hook[MAX_CPU])(int line);
 constexpr int SCHEDULER_TIMERS = 3 + 2 * MAX_CPU;
 double scheduler_times[SCHEDULER_TIMERS][TIMER_SAVED_VALUES];
 int32_t saved_iloops[MAX_CPU], saved_total_cycles[MAX_CPU], saved_vblank_countdown[MAX_CPU];
+// The timed waits pending (cpu_spin_for_time and the like): their trigger id,
+// then the timer as a save keeps it; a place without a wait has rank -1.
+constexpr int SAVED_TIMED_WAITS = 16;
+constexpr int TIMED_WAIT_VALUES = 1 + TIMER_SAVED_VALUES;
+double saved_timed_waits[SAVED_TIMED_WAITS][TIMED_WAIT_VALUES];
 
 int spin_time_counter = 0;
 int yield_time_counter = 0;
@@ -463,8 +468,39 @@ TimerRecord* scheduler_timer(int i) {
   }
 }
 
+void save_timed_waits() {
+  TimerRecord* waits[SAVED_TIMED_WAITS];
+  const int n = timer_find_active(cpu_trigger_callback, waits, SAVED_TIMED_WAITS);
+  if (n > SAVED_TIMED_WAITS)
+    errorlog_printf("%d timed waits pending at a save: the first %d are kept\n", n, SAVED_TIMED_WAITS);
+  for (int i = 0; i < SAVED_TIMED_WAITS; ++i) {
+    double* w = saved_timed_waits[i];
+    w[0] = i < n ? timer_param(waits[i]) : 0.0;
+    timer_save_times(i < n ? waits[i] : nullptr, w + 1);
+  }
+}
+
+// The loading machine's own waits go; the saved ones come back at their
+// times.  A wait whose times a file spoils ends at once (its CPU runs on).
+void load_timed_waits() {
+  TimerRecord* waits[SAVED_TIMED_WAITS];
+  while (true) {
+    const int n = std::min(timer_find_active(cpu_trigger_callback, waits, SAVED_TIMED_WAITS), SAVED_TIMED_WAITS);
+    if (n == 0) break;
+    for (int i = 0; i < n; ++i) timer_free(waits[i]);
+  }
+  for (const double* w : saved_timed_waits) {
+    const double rank = w[1 + 2];
+    if (!(rank >= 0.0) || !(w[0] >= INT_MIN && w[0] <= INT_MAX)) continue;
+    TimerRecord* t = timer_add_oneshot(0.0, static_cast<int>(w[0]), cpu_trigger_callback);
+    if (t == nullptr) break;
+    timer_load_times(t, w + 1);
+  }
+}
+
 void scheduler_presave() {
   for (int i = 0; i < scheduler_timer_count(); ++i) timer_save_times(scheduler_timer(i), scheduler_times[i]);
+  save_timed_waits();
   for (int cpu = 0; cpu < cpu_count; ++cpu) {
     saved_iloops[cpu] = exec_cpu[cpu].iloops;
     saved_total_cycles[cpu] = exec_cpu[cpu].total_cycles;
@@ -475,6 +511,7 @@ void scheduler_presave() {
 // The frame, vertical blank and timed interrupts go on at their saved times.
 void scheduler_postload() {
   for (int i = 0; i < scheduler_timer_count(); ++i) timer_load_times(scheduler_timer(i), scheduler_times[i]);
+  load_timed_waits();
   for (int cpu = 0; cpu < cpu_count; ++cpu) {
     CpuExecRecord& rec = exec_cpu[cpu];
     const int per_frame = std::max(cpu_config(cpu).vblank_interrupts_per_frame, 1);
@@ -493,6 +530,7 @@ void register_scheduler_state() {
   state_save_add_s32("scheduler", 0, "frame vblank countdown", &frame_vblank_countdown, 1);
   state_save_add_int("scheduler", 0, "in vblank", &exec_state.in_vblank);
   state_save_add_s32("scheduler", 0, "frame count", &exec_state.frame_count, 1);
+  state_save_add_double("scheduler", 0, "timed waits", &saved_timed_waits[0][0], SAVED_TIMED_WAITS * TIMED_WAIT_VALUES);
   state_save_presave_add(scheduler_presave);
   state_save_postload_add(scheduler_postload);
 }

@@ -141,6 +141,10 @@ TimerRecord* timer_add(double duration, double period, int param, TimerCallback 
 
 inline bool valid_cpu(int cpu) { return cpu >= 0 && cpu < timing_count; }
 
+// The round robin starts again from the first CPU after every moment's
+// timers, and so at a save (served right after them) and at a load.
+void restart_round_robin() { last_picked = timing_count > 0 ? timing_count - 1 : 0; }
+
 // Finds the CPU furthest behind target in round-robin order.
 int pick_cpu(int* cpu, int* cycles, double target) {
   int n = timing_count;
@@ -214,7 +218,7 @@ void timer_system_init() {
     c.overclock = row.overclock;
     set_cpu_rate(c, Machine->drv->cpus[i].clock);
   }
-  last_picked = timing_count > 0 ? timing_count - 1 : 0;
+  restart_round_robin();
 }
 
 namespace {
@@ -224,6 +228,7 @@ double cpu_local_time[MAX_CPU];
 int32_t cpu_suspend[MAX_CPU], cpu_held[MAX_CPU], cpu_trigger[MAX_CPU];
 
 void timer_state_presave() {
+  restart_round_robin();
   saved_times[0] = global_time;
   saved_times[1] = base_time;
   for (int i = 0; i < timing_count; ++i) {
@@ -253,7 +258,7 @@ void timer_state_postload() {
     c.held = cpu_held[i] != 0 ? 1 : 0;
     c.trigger = cpu_trigger[i];
   }
-  if (last_picked < 0 || last_picked >= timing_count) last_picked = timing_count > 0 ? timing_count - 1 : 0;
+  restart_round_robin();
   load_generation++;  // the timers that their owners load next rank by their saved places
 }
 
@@ -266,7 +271,6 @@ void timer_register_state() {
   state_save_add_s32("timer", 0, "cpu_suspend", cpu_suspend, timing_count);
   state_save_add_s32("timer", 0, "cpu_held", cpu_held, timing_count);
   state_save_add_s32("timer", 0, "cpu_trigger", cpu_trigger, timing_count);
-  state_save_add_int("timer", 0, "last_picked", &last_picked);
   state_save_presave_add(timer_state_presave);
   state_save_postload_add(timer_state_postload);
 }
@@ -372,7 +376,7 @@ int timer_pick_next(int* cpu, int* cycles) {
     if (due_hook != nullptr && !(active_head && sort_key(active_head) - due <= SAME_TIME)) due_hook();
   }
 
-  last_picked = timing_count > 0 ? timing_count - 1 : 0;
+  restart_round_robin();
   target = active_head ? sort_key(active_head) : TIME_NEVER;
   return pick_cpu(cpu, cycles, target);
 }
@@ -478,3 +482,15 @@ int timer_active_count() {
   for (const TimerRecord* t = active_head; t; t = t->next) ++n;
   return n;
 }
+
+int timer_find_active(TimerCallback callback, TimerRecord** out, int max) {
+  int n = 0;
+  for (TimerRecord* t = active_head; t; t = t->next)
+    if (t->callback == callback) {
+      if (n < max) out[n] = t;
+      ++n;
+    }
+  return n;
+}
+
+int timer_param(const TimerRecord* timer) { return timer ? timer->param : 0; }

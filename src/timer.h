@@ -55,9 +55,10 @@ extern double cpu_cycles_per_sec[MAX_CPU];
 void timer_system_init();
 
 // Registers the time state: the present and the whole seconds taken off it,
-// each CPU's own time, suspension, hold and trigger, and the round-robin
-// position.  Its post-load runs after those of the timers' owners (register
-// it first) and puts the timers of one moment back in their saved order.
+// each CPU's own time, suspension, hold and trigger.  A save and a load
+// start the round robin again from the first CPU.  Its post-load runs before
+// those of the timers' owners (register it last) and puts the timers of one
+// moment back in their saved order.
 void timer_register_state();
 
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback);
@@ -102,3 +103,7 @@ void timer_set_overclock(int cpu, double factor);
 
 // Number of timers on the active list (pool diagnostics and tests).
 int timer_active_count();
+// The active timers with this callback, in list order: up to max of them go
+// into out; the result is how many there are.
+int timer_find_active(TimerCallback callback, TimerRecord** out, int max);
+int timer_param(const TimerRecord* timer);

@@ -251,14 +251,13 @@ void play(int ch, const void* data, int length, int frequency, int loop, int is_
 namespace {
 
 // What a frame leaves for the next: the accumulated samples past the frame's
-// end, each channel's position in its source and its filter history.
+// end and, per channel, how many of them it has mixed.  The sound chips'
+// streams run at the output rate and are mixed once per frame: their
+// resampler phase and filter history hold nothing between frames, so a
+// state keeps none of them.
 void mixer_after_state_load() {
   mix.accumulator_base &= ACCUMULATOR_MASK;
-  for (MixerChannel& c : mix.channel) {
-    c.samples_this_frame = std::clamp(c.samples_this_frame, 0, ACCUMULATOR_SIZE);
-    for (FirHistory* h : {c.left_state, c.right_state})
-      if (h != nullptr) h->newest = std::clamp(h->newest, 0, 2 * FIR_MAX_TAPS);
-  }
+  for (MixerChannel& c : mix.channel) c.samples_this_frame = std::clamp(c.samples_this_frame, 0, ACCUMULATOR_SIZE);
 }
 
 void mixer_register_state() {
@@ -266,18 +265,6 @@ void mixer_register_state() {
   state_save_add_int("mixer", 0, "accumulator_base", &mix.accumulator_base);
   state_save_add_s32("mixer", 0, "left_accum", mix.left_accum, ACCUMULATOR_SIZE);
   state_save_add_s32("mixer", 0, "right_accum", mix.right_accum, ACCUMULATOR_SIZE);
-  for (int i = 0; i < MIXER_MAX_CHANNELS; i++) {
-    MixerChannel& c = mix.channel[i];
-    state_save_add_s32("mixer", i, "samples_this_frame", &c.samples_this_frame, 1);
-    state_save_add_s32("mixer", i, "frac", &c.frac, 1);
-    state_save_add_s32("mixer", i, "pivot", &c.pivot, 1);
-    state_save_add_s32("mixer", i, "filter_flush", &c.filter_flush, 1);
-    if (c.left_state == nullptr || c.right_state == nullptr) continue;
-    state_save_add_s32("mixer", i, "left_newest", &c.left_state->newest, 1);
-    state_save_add_s32("mixer", i, "right_newest", &c.right_state->newest, 1);
-    state_save_add_double("mixer", i, "left_history", c.left_state->ring, 2 * FIR_MAX_TAPS + 1);
-    state_save_add_double("mixer", i, "right_history", c.right_state->ring, 2 * FIR_MAX_TAPS + 1);
-  }
   state_save_postload_add(mixer_after_state_load);
 }
 
@@ -340,6 +327,10 @@ int sndmix_alloc_channels(int count, const MixingLevel* levels) {
     }
   }
   mix.channels_in_use += count;
+  auto& saved = state_save_registry().modules["mixer"].instances;
+  for (int i = first; i < first + count; i++)
+    if (saved[i].count("samples_this_frame") == 0)
+      state_save_add_s32("mixer", i, "samples_this_frame", &mix.channel[i].samples_this_frame, 1);
   for (int i = 0; i < count; i++) sndmix_set_channel_name(first + i, nullptr);
   return first;
 }

@@ -1,10 +1,12 @@
 #include "sound/streams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "machine.h"
 #include "sound/sndintrf.h"
+#include "state.h"
 
 namespace {
 
@@ -62,6 +64,21 @@ void rc_filter(StreamChannel& s, int length) {
   if (length > 0) s.filter_memory = s.buffer[length - 1];
 }
 
+void* stream_buffer(int ch) { return streams[ch].buffer; }
+
+void streams_after_state_load() {
+  for (StreamChannel& s : streams) s.buffer_pos = std::clamp(s.buffer_pos, 0, int32_t{STREAM_BUFFER_LENGTH});
+}
+
+// What a channel rendered of the frame in progress (a state saved between
+// frame updates holds the samples the chip made since the last one).
+void register_channel_state(int ch) {
+  if (state_save_registry().modules["stream"].instances[ch].count("buffer_pos") != 0) return;
+  state_save_add_s32("stream", ch, "buffer_pos", &streams[ch].buffer_pos, 1);
+  state_save_add_resolved("stream", ch, "buffer", SS_INT16, stream_buffer, ch, STREAM_BUFFER_LENGTH);
+  if (!state_save_postload_registered(streams_after_state_load)) state_save_postload_add(streams_after_state_load);
+}
+
 }  // namespace
 
 int sndstream_start_all() {
@@ -86,6 +103,7 @@ int sndstream_create(const char* name, MixingLevel level, int sample_rate, int p
   set_rate(s, sample_rate);
   s.param = param;
   s.callback = callback;
+  register_channel_state(ch);
   return ch;
 }
 
@@ -105,6 +123,7 @@ int sndstream_create_multi(int count, const char** names, const MixingLevel* lev
       return -1;
     }
     set_rate(s, sample_rate);
+    register_channel_state(ch + i);
   }
   streams[ch].channel_count = count;
   streams[ch].param = param;

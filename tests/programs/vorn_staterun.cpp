@@ -14,6 +14,9 @@
 // of the state file, one item a line: offset, size, module/instance/name
 // (<outdir>/items.txt).
 //
+// A save may be made "--later <microseconds>" after the end of frame N, from
+// a timer of its own, so that the state holds a frame in progress.
+//
 // A load may name items (module/instance/name) to leave out with
 // "--unsaved <item>": their data is scattered into a scratch buffer, so the
 // machine keeps its fresh values as if the item were not registered; this
@@ -51,7 +54,7 @@ bool fixed_local_time(std::tm* out) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: vorn_staterun <game> save <frames> <frames after> <outdir>\n"
+               "usage: vorn_staterun <game> save <frames> <frames after> <outdir> [--later <microseconds>]\n"
                "       vorn_staterun <game> load <state file> <frames after> <outdir> [--unsaved <item>]...\n");
   return 2;
 }
@@ -88,6 +91,8 @@ std::string item_layout() {
   return out;
 }
 
+void request_save(int) { machine_request_state(STATE_REQUEST_SAVE, '1'); }
+
 bool write_bytes(const fs::path& path, const void* data, size_t size) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(static_cast<const char*>(data), std::streamsize(size));
@@ -102,9 +107,17 @@ int main(int argc, char** argv) {
   const bool saving = mode == "save";
   if (!saving && mode != "load") return usage();
   std::vector<std::string> unsaved;
+  int later_us = 0;
   for (int i = 6; i < argc; i += 2) {
-    if (saving || std::strcmp(argv[i], "--unsaved") != 0 || i + 1 >= argc) return usage();
-    unsaved.emplace_back(argv[i + 1]);
+    if (i + 1 >= argc) return usage();
+    if (!saving && std::strcmp(argv[i], "--unsaved") == 0) {
+      unsaved.emplace_back(argv[i + 1]);
+    } else if (saving && std::strcmp(argv[i], "--later") == 0) {
+      later_us = std::atoi(argv[i + 1]);
+      if (later_us < 1 || later_us > 16000) return usage();  // within the next frame
+    } else {
+      return usage();
+    }
   }
   const int after = std::atoi(argv[4]);
   const fs::path outdir = fs::absolute(argv[5]);
@@ -140,7 +153,7 @@ int main(int argc, char** argv) {
   bool shots_ok = true;
   std::string layout;
   std::vector<std::vector<uint8_t>> scratch;
-  bool unknown_item = false;
+  bool setup_failed = false;
   int frame = 0;
   run.host.on_frame([&] {
     frame++;
@@ -156,9 +169,13 @@ int main(int argc, char** argv) {
       for (const std::string& item : unsaved)
         if (!leave_out(item, scratch)) {
           std::fprintf(stderr, "no state item %s\n", item.c_str());
-          unknown_item = true;
+          setup_failed = true;
         }
-      machine_request_state(saving ? STATE_REQUEST_SAVE : STATE_REQUEST_LOAD, '1');
+      if (later_us > 0) {
+        if (timer_add_oneshot(later_us * 1e-6, 0, request_save) == nullptr) setup_failed = true;
+      } else {
+        machine_request_state(saving ? STATE_REQUEST_SAVE : STATE_REQUEST_LOAD, '1');
+      }
       audio_from = run.host.samples().size();
     } else if (frame == at + after) {
       machine_request_state(STATE_REQUEST_SAVE, '2');
@@ -170,7 +187,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the run failed (%d):\n%s\n", result, run.out().c_str());
     return 1;
   }
-  if (unknown_item) return 3;
+  if (setup_failed) return 3;
   if (!shots_ok) {
     std::fprintf(stderr, "a snapshot could not be read\n");
     return 1;

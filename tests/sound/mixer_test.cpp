@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound/filter.h"
+#include "state.h"
 #include "sound_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tone.h"
@@ -96,6 +97,32 @@ TEST_F(MixerTest, SoundEnableOffMutesWhileTimeRuns) {
   EXPECT_TRUE(std::all_of(out.begin() + 736, out.begin() + 2 * 735, [](int16_t s) { return s == 0; }));
   EXPECT_EQ(out[2 * 735], 0);
   EXPECT_EQ(out[2 * 735 + 1], 1000);
+}
+
+// A stream at the output rate leaves one sample of the next frame in the
+// accumulators at each frame's end and no resampler or filter state: a save
+// state keeps that count for the channels in use, and nothing else of them.
+TEST_F(MixerTest, StreamAtTheOutputRateCarriesOnlyItsNextSampleBetweenFrames) {
+  state_save_registry_clear();
+  chip.count = 2;
+  start_constant(mixer_level(100), 1000, true);
+  for (int frame = 1; frame <= 4; frame++) {
+    frames(1);
+    for (int ch = 0; ch < 2; ch++) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << ", channel " << ch);
+      const MixerChannel* c = sndmix_channel(ch);
+      EXPECT_EQ(c->samples_this_frame, 1);
+      EXPECT_EQ(c->frac, 0);
+      EXPECT_EQ(c->pivot, 0);
+      EXPECT_EQ(c->filter, nullptr);
+    }
+  }
+  const auto& mixer = state_save_registry().modules.at("mixer").instances;
+  EXPECT_EQ(mixer[0].size(), 4u);  // the accumulators, their base and channel 0's count
+  EXPECT_EQ(mixer[1].size(), 1u);
+  EXPECT_EQ(mixer[1].count("samples_this_frame"), 1u);
+  EXPECT_TRUE(mixer[2].empty());
+  state_save_registry_clear();
 }
 
 // Stream at 44100 Hz into a 22050 Hz output: a 15 kHz tone folds to 7050 Hz

@@ -24,6 +24,7 @@ struct ResumeRow {
   int frames_after;   // frames compared after it
   bool sound;         // the set's sound program plays after the save
   const char* const* clock_items = nullptr;  // items of the end states not compared (null-ended)
+  int later_us = 0;   // saved this long after frame N's end, in the frame that follows (0: at its end)
 };
 
 const char* const kNeoClockCopies[] = {"bank/1/ram", "m68000/0/D", nullptr};
@@ -41,6 +42,12 @@ const ResumeRow kRows[] = {
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
     // machine's; the end states are compared without those two items.
     {"nam1975", 120, 40, true, kNeoClockCopies},
+    // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
+    {"forgottn", 640, 40, true, nullptr, 8000},
+    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.
+    {"nam1975", 70, 40, true, kNeoClockCopies, 210},
+    // 1 ms into it, the YM2610 has rendered part of the frame on the sample command's writes.
+    {"nam1975", 70, 40, true, kNeoClockCopies, 1000},
 };
 
 std::string read_all(const std::string& path) {
@@ -121,8 +128,15 @@ TEST_P(StateResume, LoadedRunEqualsTheSavingRun) {
     EXPECT_EQ(r.exit_code, 0) << args[1] << " " << args[4] << ": " << r.err;
     return r.exit_code == 0;
   };
-  ASSERT_TRUE(run({row.game, "save", before, after, dir + "/a"}));
-  ASSERT_TRUE(run({row.game, "save", before, after, dir + "/a2"}));
+  std::vector<std::string> later;
+  if (row.later_us > 0) later = {"--later", std::to_string(row.later_us)};
+  auto save = [&](const std::string& out) {
+    std::vector<std::string> args = {row.game, "save", before, after, out};
+    args.insert(args.end(), later.begin(), later.end());
+    return run(args);
+  };
+  ASSERT_TRUE(save(dir + "/a"));
+  ASSERT_TRUE(save(dir + "/a2"));
   ASSERT_TRUE(run({row.game, "load", dir + "/a/start.sta", after, dir + "/b"}));
 
   const std::string layout = read_all(dir + "/a/items.txt");
@@ -147,6 +161,11 @@ TEST_P(StateResume, LoadedRunEqualsTheSavingRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SyntheticSets, StateResume, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<ResumeRow>& info) { return std::string(info.param.game); });
+                         [](const testing::TestParamInfo<ResumeRow>& info) {
+                           const ResumeRow& r = info.param;
+                           return std::string(r.game) + (r.later_us > 0 ? "_" + std::to_string(r.frames_before) + "_" +
+                                                                                 std::to_string(r.later_us) + "us"
+                                                                           : "");
+                         });
 
 }  // namespace
