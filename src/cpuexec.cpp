@@ -528,7 +528,8 @@ void register_scheduler_state() {
   state_save_add_s32("scheduler", 0, "total cycles", saved_total_cycles, cpu_count);
   state_save_add_s32("scheduler", 0, "vblank countdown", saved_vblank_countdown, cpu_count);
   state_save_add_s32("scheduler", 0, "frame vblank countdown", &frame_vblank_countdown, 1);
-  state_save_add_int("scheduler", 0, "in vblank", &exec_state.in_vblank);
+  // No "in vblank": a save is served after the moment's timers, and the
+  // machines' vertical blanks last no time, so it is always 0 at a save.
   state_save_add_s32("scheduler", 0, "frame count", &exec_state.frame_count, 1);
   state_save_add_double("scheduler", 0, "timed waits", &saved_timed_waits[0][0], SAVED_TIMED_WAITS * TIMED_WAIT_VALUES);
   state_save_presave_add(scheduler_presave);
