@@ -8,10 +8,19 @@
 // value) words; an address with bit 31 set takes a byte write of the
 // value's low byte.  Before the table it copies the backup RAM word at
 // kSramWord to kSramSeen; while it waits it reads the calendar into
-// kCalendarSeen through the system ROM's routine.  The Z80 program
+// kCalendarSeen through the system ROM's routine (until kWatchFrame).  The Z80 program
 // (neogeo_nam1975_sound.asm) answers every command with 0x80 | command and
 // plays the YM2610 register list of a command: kToneCommand the FM tone,
-// kSampleCommand the ADPCM-A sample.
+// kSampleCommand the ADPCM-A sample, kLateCommand the late sound (the SSG's
+// three channels with noise and envelope, the FM tone again under the LFO,
+// a second ADPCM-A sample, a looping Delta-T sample and both timers, whose
+// ticks step SSG tone periods through a table seen in the Z80's banked
+// window); kBankCommand switches that window.  From the late sound on the
+// Z80 takes a command from the latch only at the next timer B tick, and the
+// 68000 sends one every frame, so a handshake is in flight at any frame.
+// From kWatchFrame on the vblank handler adds the sound status (reply and
+// pending bit) and the raster line register into kWatchSum and writes the
+// sum to the backdrop colour.
 #pragma once
 
 #include <array>
@@ -30,6 +39,8 @@ constexpr uint32_t kFrames = 0x10fd00;         // word: vblank interrupts taken
 constexpr uint32_t kMarker = 0x10fd02;         // word: the table's marker writes land here
 constexpr uint32_t kSramSeen = 0x10fd04;       // word: the backup RAM word at the start
 constexpr uint32_t kCalendarSeen = 0x10fd10;   // 6 bytes: the latest calendar reading
+constexpr uint32_t kWatch = 0x10fd20;          // word: nonzero once the vblank handler watches
+constexpr uint32_t kWatchSum = 0x10fd22;       // word: the sum it keeps
 constexpr uint32_t kByteWrite = 0x80000000;
 
 constexpr uint16_t kSceneWrittenMarker = 0x6e01;
@@ -56,6 +67,11 @@ constexpr int kBoardFixFrame = 12;
 constexpr int kSramFrame = 6;
 constexpr int kToneFrame = 20;
 constexpr int kSampleFrame = 70;
+// The late scene comes after the frames the run tests look at.
+constexpr int kLateFrame = 152;
+constexpr int kBankFrame = 156;
+constexpr int kWatchFrame = 160;
+constexpr int kPingFrames[2] = {161, 400};  // a command every frame
 
 // Palette: fix colour code 1, sprite colour codes 2 to 5, the backdrop.
 constexpr int kFixColour = 1;
@@ -118,7 +134,7 @@ struct Ym2610Write {
   uint16_t reg;
   uint8_t value;
 };
-constexpr uint8_t kToneCommand = 1, kSampleCommand = 2;
+constexpr uint8_t kToneCommand = 1, kSampleCommand = 2, kLateCommand = 3, kBankCommand = 4;
 // FM channel 2, operator 4 alone, algorithm 7, both sides, block 5 F-number
 // 1038 (about 880 Hz), keyed on.
 inline std::vector<Ym2610Write> tone_writes() {
@@ -142,9 +158,41 @@ inline std::vector<int16_t> sample_sine() {
     s[i] = int16_t(std::lround(1500 * std::sin(2 * M_PI * kSampleFreq * double(i) / kAdpcmRate)));
   return s;
 }
+// The late sound.  SSG: tone on A, B and C, noise on B, the envelope on C
+// (a triangle: continue, attack, alternate); the FM tone keyed again with
+// AMS 3 and PMS 7 under the LFO; ADPCM-A channel 1 on the sample; the
+// Delta-T sample looping; timer A (500 steps) and timer B (208 steps) with
+// their interrupts.
+constexpr int kDeltatPages = 0x40;             // 256-byte pages
+constexpr double kDeltatRate = 16000;          // Hz, delta-N 0x49ba of 8 MHz / 144
+constexpr double kDeltatFreq = 700;
+inline std::vector<Ym2610Write> late_writes() {
+  return {{0x00, 0x60}, {0x01, 0x00}, {0x02, 0x90}, {0x03, 0x00}, {0x04, 0x50}, {0x05, 0x00},
+          {0x06, 0x07}, {0x07, 0x28}, {0x08, 0x0c}, {0x09, 0x0a}, {0x0a, 0x10}, {0x0b, 0x00},
+          {0x0c, 0x08}, {0x0d, 0x0e},
+          {0x22, 0x0b}, {0x6d, 0x80}, {0xb5, 0xf7}, {0x28, 0x81},
+          {0x111, 0x00}, {0x119, 0x00}, {0x121, kSamplePages - 1}, {0x129, 0x00}, {0x109, 0xdf}, {0x100, 0x02},
+          {0x10, 0x01}, {0x11, 0xc0}, {0x12, 0x00}, {0x13, 0x00}, {0x14, kDeltatPages - 1}, {0x15, 0x00},
+          {0x19, 0xba}, {0x1a, 0x49}, {0x1b, 0xff}, {0x10, 0x90},
+          {0x24, 0x83}, {0x25, 0x00}, {0x26, 0x30}, {0x27, 0x0f}};
+}
+inline std::vector<int16_t> deltat_sine() {
+  std::vector<int16_t> s(kDeltatPages * 512);
+  for (size_t i = 0; i < s.size(); i++)
+    s[i] = int16_t(std::lround(8000 * std::sin(2 * M_PI * kDeltatFreq * double(i) / kDeltatRate)));
+  return s;
+}
+// The tone periods the timer ticks step through: timer B's 64 then timer A's
+// 64, one table in the ROM's bank 1 and another at the window's own address.
+constexpr uint16_t kStepTableBank1 = 0x4000, kStepTableOwn = 0x8000;
+inline std::vector<uint8_t> step_table(int bank) {
+  std::vector<uint8_t> t(128);
+  for (int i = 0; i < 128; i++) t[size_t(i)] = uint8_t(0x30 + (i * (bank == 1 ? 37 : 11)) % 0xc0);
+  return t;
+}
 // Where the Z80 program finds its lists in the M ROM: a count byte, then
 // (bank, register, value) triples.
-constexpr uint16_t kToneList = 0x1000, kSampleList = 0x1200;
+constexpr uint16_t kToneList = 0x1000, kSampleList = 0x1200, kLateList = 0x1400;
 
 using SceneWrite = synthset::SceneWrite;
 
@@ -187,6 +235,11 @@ inline std::vector<SceneWrite> scene_writes() {
   w.push_back({kToneFrame, kMarker, kToneSentMarker});
   w.push_back({kSampleFrame, kSoundCommand | kByteWrite, kSampleCommand});
   w.push_back({kSampleFrame, kMarker, kSampleSentMarker});
+  w.push_back({kLateFrame, kSoundCommand | kByteWrite, kLateCommand});
+  w.push_back({kBankFrame, kSoundCommand | kByteWrite, kBankCommand});
+  w.push_back({kWatchFrame, kWatch, 1});
+  for (int f = kPingFrames[0]; f <= kPingFrames[1]; f++)
+    w.push_back({uint16_t(f), kSoundCommand | kByteWrite, uint16_t(0x10 + f % 0x60)});
   return w;
 }
 

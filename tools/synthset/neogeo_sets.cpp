@@ -46,6 +46,9 @@ Bytes sound_image(const synthset::Context& ctx) {
   if (sound.empty()) return sound;
   put_list(sound, neoscene::kToneList, neoscene::tone_writes());
   put_list(sound, neoscene::kSampleList, neoscene::sample_writes());
+  put_list(sound, neoscene::kLateList, neoscene::late_writes());
+  synthset::put(sound, neoscene::kStepTableBank1, neoscene::step_table(1));
+  synthset::put(sound, neoscene::kStepTableOwn, neoscene::step_table(2));
   sound.resize(0x10000, 0xff);
   return sound;
 }
@@ -66,7 +69,10 @@ bool nam1975(const synthset::Context& ctx) {
   Bytes samples = vorn_test::adpcma_encode(neoscene::sample_sine());
   samples.resize(kRomFile, 0x80);
   files.push_back({"nam_v11.rom", samples});
-  for (const char* name : {"nam_v21.rom", "nam_v22.rom", "nam_v23.rom"}) files.push_back({name, Bytes(kRomFile, 0)});
+  Bytes deltat = vorn_test::deltat_encode(neoscene::deltat_sine());
+  deltat.resize(kRomFile, 0);
+  files.push_back({"nam_v21.rom", deltat});
+  for (const char* name : {"nam_v22.rom", "nam_v23.rom"}) files.push_back({name, Bytes(kRomFile, 0)});
   std::vector<vorn_test::NeoSpriteTile> tiles;
   for (int n = 0; n < neoscene::kSpriteTiles; n++)
     tiles.push_back(vorn_test::neo_sprite_tile([n](int x, int y) { return neoscene::sprite_pen(n, x, y); }));
