@@ -17,7 +17,7 @@
 // ticks step SSG tone periods through a table seen in the Z80's banked
 // window); kBankCommand switches that window.  From the late sound on the
 // Z80 takes a command from the latch only at the next timer B tick, and the
-// 68000 sends one every frame, so a handshake is in flight at any frame.
+// 68000 sends one every few frames, so a handshake is often in flight.
 // From kWatchFrame on the vblank handler adds the sound status (reply and
 // pending bit) and the raster line register into kWatchSum and writes the
 // sum to the backdrop colour.
@@ -71,7 +71,10 @@ constexpr int kSampleFrame = 70;
 constexpr int kLateFrame = 152;
 constexpr int kBankFrame = 156;
 constexpr int kWatchFrame = 160;
-constexpr int kPingFrames[2] = {161, 400};  // a command every frame
+// A command every kPingEvery frames, more than a timer B period apart, so
+// that each is taken before the next comes.
+constexpr int kPingFrames[2] = {161, 400};
+constexpr int kPingEvery = 3;
 
 // Palette: fix colour code 1, sprite colour codes 2 to 5, the backdrop.
 constexpr int kFixColour = 1;
@@ -187,7 +190,7 @@ inline std::vector<int16_t> deltat_sine() {
 constexpr uint16_t kStepTableBank1 = 0x4000, kStepTableOwn = 0x8000;
 inline std::vector<uint8_t> step_table(int bank) {
   std::vector<uint8_t> t(128);
-  for (int i = 0; i < 128; i++) t[size_t(i)] = uint8_t(0x30 + (i * (bank == 1 ? 37 : 11)) % 0xc0);
+  for (int i = 0; i < 128; i++) t[size_t(i)] = uint8_t(0x30 + (i * (bank == 1 ? 47 : 11)) % 0xc0);
   return t;
 }
 // Where the Z80 program finds its lists in the M ROM: a count byte, then
@@ -238,7 +241,7 @@ inline std::vector<SceneWrite> scene_writes() {
   w.push_back({kLateFrame, kSoundCommand | kByteWrite, kLateCommand});
   w.push_back({kBankFrame, kSoundCommand | kByteWrite, kBankCommand});
   w.push_back({kWatchFrame, kWatch, 1});
-  for (int f = kPingFrames[0]; f <= kPingFrames[1]; f++)
+  for (int f = kPingFrames[0]; f <= kPingFrames[1]; f += kPingEvery)
     w.push_back({uint16_t(f), kSoundCommand | kByteWrite, uint16_t(0x10 + f % 0x60)});
   return w;
 }

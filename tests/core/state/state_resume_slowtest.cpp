@@ -38,7 +38,7 @@ const ResumeRow kRows[] = {
     // documented behaviour: the calendar is the loading machine's own clock, not part of a state, so
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
     // machine's; the end states are compared without those two items.
-    {"nam1975", 200, 40, true, kNeoClockCopies},
+    {"nam1975", 220, 40, true, kNeoClockCopies},
 };
 
 std::string read_all(const std::string& path) {
