@@ -20,9 +20,14 @@
 // 68000 sends one every few frames, so a handshake is often in flight.
 // From kWatchFrame on the vblank handler adds the sound status (reply and
 // pending bit) and the raster line register into kWatchSum and writes the
-// sum to the backdrop colour.
+// sum to the backdrop colour.  The IRQ2 handler steps the colour
+// kSplitColour on; the raster set (eightman's file names, a raster board)
+// turns IRQ2 on at kRasterFrame, repeating every kSplitLines lines from the
+// frame's start, so that the picture changes colour at the split and an
+// IRQ2 comes with the frame's last line.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +56,7 @@ constexpr uint16_t kSramWrittenMarker = 0x6e05;
 
 constexpr uint32_t kVramAddress = 0x3c0000, kVramData = 0x3c0002, kVramModulo = 0x3c0004;
 constexpr uint32_t kControl = 0x3c0006;
+constexpr uint32_t kIrq2PosHigh = 0x3c0008, kIrq2PosLow = 0x3c000a;
 constexpr uint32_t kPalette = 0x400000;
 constexpr uint32_t kBoardFix = 0x3a000a, kGameFix = 0x3a001a;
 constexpr uint32_t kSramLock = 0x3a000c, kSramUnlock = 0x3a001c;
@@ -75,6 +81,16 @@ constexpr int kWatchFrame = 160;
 // that each is taken before the next comes.
 constexpr int kPingFrames[2] = {161, 400};
 constexpr int kPingEvery = 3;
+
+// The raster split: IRQ2 on, reloaded at each frame's end and repeated,
+// every kSplitLines lines (a frame's 262 lines are twice that): mid-picture,
+// where sprite colour code 2 changes across the chain of sprites, and with
+// the frame's last line.
+constexpr int kRasterFrame = 164;
+constexpr uint16_t kIrq2Enable = 0x10, kIrq2ReloadAtFrame = 0x40, kIrq2Repeat = 0x80;
+constexpr int kSplitLines = 131;
+constexpr uint32_t kSplitPosition = kSplitLines * 384;  // pixels
+constexpr uint32_t kSplitColour = 0x400042;            // sprite colour code 2, pen 1
 
 // Palette: fix colour code 1, sprite colour codes 2 to 5, the backdrop.
 constexpr int kFixColour = 1;
@@ -199,7 +215,7 @@ constexpr uint16_t kToneList = 0x1000, kSampleList = 0x1200, kLateList = 0x1400;
 
 using SceneWrite = synthset::SceneWrite;
 
-inline std::vector<SceneWrite> scene_writes() {
+inline std::vector<SceneWrite> scene_writes(bool raster = false) {
   std::vector<SceneWrite> w;
   auto vram = [&](int frame, uint16_t address, uint16_t value) {
     w.push_back({uint16_t(frame), kVramAddress, address});
@@ -243,6 +259,13 @@ inline std::vector<SceneWrite> scene_writes() {
   w.push_back({kWatchFrame, kWatch, 1});
   for (int f = kPingFrames[0]; f <= kPingFrames[1]; f += kPingEvery)
     w.push_back({uint16_t(f), kSoundCommand | kByteWrite, uint16_t(0x10 + f % 0x60)});
+  if (raster) {
+    w.push_back({kRasterFrame, kIrq2PosHigh, uint16_t(kSplitPosition >> 16)});
+    w.push_back({kRasterFrame, kIrq2PosLow, uint16_t(kSplitPosition & 0xffff)});
+    w.push_back({kRasterFrame, kControl, uint16_t(kAnimSpeed << 8 | kIrq2Enable | kIrq2ReloadAtFrame | kIrq2Repeat)});
+  }
+  // The player takes the entries in frame order.
+  std::stable_sort(w.begin(), w.end(), [](const SceneWrite& a, const SceneWrite& b) { return a.frame < b.frame; });
   return w;
 }
 

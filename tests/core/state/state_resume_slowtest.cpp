@@ -39,6 +39,9 @@ const ResumeRow kRows[] = {
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
     // machine's; the end states are compared without those two items.
     {"nam1975", 220, 40, true, kNeoClockCopies},
+    // Neo-Geo raster board, the same programs with a raster split (IRQ2 every 131 lines, so one comes
+    // with the frame's last line); the calendar is read only up to frame 160.
+    {"eightman", 220, 40, true, kNeoClockCopies},
 };
 
 std::string read_all(const std::string& path) {

@@ -5,7 +5,8 @@
 | bit 31 set takes a byte write of the value's low byte.  The vblank
 | interrupt counts frames and is acknowledged; once WATCH is set it adds the
 | sound status (reply, pending bit) and the raster line register to SUM and
-| shows the sum as the backdrop colour.
+| shows the sum as the backdrop colour.  The IRQ2 interrupt steps a fix
+| colour on.
         .equ    TABLE, 0x10000
         .equ    FRAMES, 0x10fd00
         .equ    SRAM_SEEN, 0x10fd04
@@ -17,6 +18,7 @@
         .equ    SOUND_STATUS, 0x320000
         .equ    RASTER_LINE, 0x3c0006
         .equ    BACKDROP, 0x401ffe
+        .equ    SPLIT_COLOUR, 0x400042
         .equ    READ_CALENDAR, 0xc00420
 
         .text
@@ -80,6 +82,7 @@ vblank: addq.w  #1,FRAMES
         move.w  SUM,BACKDROP
         move.l  (%sp)+,%d0
 1:      rte
-irq2:   move.w  #2,IRQ_ACK
+irq2:   addq.w  #1,SPLIT_COLOUR
+        move.w  #2,IRQ_ACK
 other_irq:
         rte
