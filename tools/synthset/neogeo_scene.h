@@ -6,7 +6,8 @@
 // reset path, counts and acknowledges the vblank interrupt at kFrames, and
 // plays the write table at kNeoSceneTable: entries of (frame, address,
 // value) words; an address with bit 31 set takes a byte write of the
-// value's low byte.  Before the table it copies the backup RAM word at
+// value's low byte, and the address kSetSr sets the status register until
+// the player next waits for a frame.  Before the table it copies the backup RAM word at
 // kSramWord to kSramSeen; while it waits it reads the calendar into
 // kCalendarSeen through the system ROM's routine (until kWatchFrame).  The Z80 program
 // (neogeo_nam1975_sound.asm) answers every command with 0x80 | command and
@@ -47,6 +48,8 @@ constexpr uint32_t kCalendarSeen = 0x10fd10;   // 6 bytes: the latest calendar r
 constexpr uint32_t kWatch = 0x10fd20;          // word: nonzero once the vblank handler watches
 constexpr uint32_t kWatchSum = 0x10fd22;       // word: the sum it keeps
 constexpr uint32_t kByteWrite = 0x80000000;
+constexpr uint32_t kSetSr = 0xfffffe;
+constexpr uint16_t kInterruptsMasked = 0x2700, kInterruptsOn = 0x2000;
 
 constexpr uint16_t kSceneWrittenMarker = 0x6e01;
 constexpr uint16_t kBoardFixMarker = 0x6e02;
@@ -54,6 +57,8 @@ constexpr uint16_t kToneSentMarker = 0x6e03;
 constexpr uint16_t kSampleSentMarker = 0x6e04;
 constexpr uint16_t kSramWrittenMarker = 0x6e05;
 
+constexpr uint32_t kIrqAck = 0x3c000c;
+constexpr uint16_t kVblankAck = 4;
 constexpr uint32_t kVramAddress = 0x3c0000, kVramData = 0x3c0002, kVramModulo = 0x3c0004;
 constexpr uint32_t kControl = 0x3c0006;
 constexpr uint32_t kIrq2PosHigh = 0x3c0008, kIrq2PosLow = 0x3c000a;
@@ -91,6 +96,12 @@ constexpr uint16_t kIrq2Enable = 0x10, kIrq2ReloadAtFrame = 0x40, kIrq2Repeat = 
 constexpr int kSplitLines = 131;
 constexpr uint32_t kSplitPosition = kSplitLines * 384;  // pixels
 constexpr uint32_t kSplitColour = 0x400042;            // sprite colour code 2, pen 1
+// At kBusyFrame the raster set, with the 68000's interrupts masked, writes
+// the fix block again kBusyRounds times, past the next frame's end, then
+// acknowledges the vblank that came meanwhile by itself: the IRQ2 of that
+// frame's last line waits through it.
+constexpr int kBusyFrame = 219;
+constexpr int kBusyRounds = 13;
 
 // Palette: fix colour code 1, sprite colour codes 2 to 5, the backdrop.
 constexpr int kFixColour = 1;
@@ -171,12 +182,14 @@ inline std::vector<Ym2610Write> sample_writes() {
   return {{0x28, 0x01},  {0x110, 0x00}, {0x118, 0x00}, {0x120, kSamplePages - 1},
           {0x128, 0x00}, {0x101, 0x3f}, {0x108, 0xdf},  {0x100, 0x01}};
 }
-inline std::vector<int16_t> sample_sine() {
-  std::vector<int16_t> s(kSamplePages * 512);
+// A sine of the given pages of 512 samples (two a byte once encoded).
+inline std::vector<int16_t> sine(int pages, double amplitude, double freq, double rate) {
+  std::vector<int16_t> s(size_t(pages) * 512);
   for (size_t i = 0; i < s.size(); i++)
-    s[i] = int16_t(std::lround(1500 * std::sin(2 * M_PI * kSampleFreq * double(i) / kAdpcmRate)));
+    s[i] = int16_t(std::lround(amplitude * std::sin(2 * M_PI * freq * double(i) / rate)));
   return s;
 }
+inline std::vector<int16_t> sample_sine() { return sine(kSamplePages, 1500, kSampleFreq, kAdpcmRate); }
 // The late sound.  SSG: tone on A, B and C, noise on B, the envelope on C
 // (a triangle: continue, attack, alternate); the FM tone keyed again with
 // AMS 3 and PMS 7 under the LFO; ADPCM-A channel 1 on the sample; the
@@ -195,12 +208,7 @@ inline std::vector<Ym2610Write> late_writes() {
           {0x19, 0xba}, {0x1a, 0x49}, {0x1b, 0xff}, {0x10, 0x90},
           {0x24, 0x83}, {0x25, 0x00}, {0x26, 0x30}, {0x27, 0x0f}};
 }
-inline std::vector<int16_t> deltat_sine() {
-  std::vector<int16_t> s(kDeltatPages * 512);
-  for (size_t i = 0; i < s.size(); i++)
-    s[i] = int16_t(std::lround(8000 * std::sin(2 * M_PI * kDeltatFreq * double(i) / kDeltatRate)));
-  return s;
-}
+inline std::vector<int16_t> deltat_sine() { return sine(kDeltatPages, 8000, kDeltatFreq, kDeltatRate); }
 // The tone periods the timer ticks step through: timer B's 64 then timer A's
 // 64, one table in the ROM's bank 1 and another at the window's own address.
 constexpr uint16_t kStepTableBank1 = 0x4000, kStepTableOwn = 0x8000;
@@ -230,9 +238,12 @@ inline std::vector<SceneWrite> scene_writes(bool raster = false) {
   for (uint16_t a = 0; a < 0x500; a++) vram(0, uint16_t(0x7000 + a), 0x0000);
   for (uint16_t n = 0; n < 32; n++) vram(0, uint16_t(0x8200 + n), 0x0000);
   w.push_back({0, kGameFix, 0});
-  for (int c = 0; c < kFixCols; c++)
-    for (int r = 0; r < kFixRows; r++)
-      vram(0, uint16_t(0x7000 + 32 * (kFixCol0 + c) + kFixRow0 + r), uint16_t(kFixColour << 12 | fix_tile(c, r)));
+  auto fix_block = [&](int frame) {
+    for (int c = 0; c < kFixCols; c++)
+      for (int r = 0; r < kFixRows; r++)
+        vram(frame, uint16_t(0x7000 + 32 * (kFixCol0 + c) + kFixRow0 + r), uint16_t(kFixColour << 12 | fix_tile(c, r)));
+  };
+  fix_block(0);
   w.push_back({0, kControl, uint16_t(kAnimSpeed << 8)});
   for (const SceneSprite& s : scene_sprites()) {
     for (size_t t = 0; t < s.tiles.size(); t++) {
@@ -263,6 +274,10 @@ inline std::vector<SceneWrite> scene_writes(bool raster = false) {
     w.push_back({kRasterFrame, kIrq2PosHigh, uint16_t(kSplitPosition >> 16)});
     w.push_back({kRasterFrame, kIrq2PosLow, uint16_t(kSplitPosition & 0xffff)});
     w.push_back({kRasterFrame, kControl, uint16_t(kAnimSpeed << 8 | kIrq2Enable | kIrq2ReloadAtFrame | kIrq2Repeat)});
+    w.push_back({kBusyFrame, kSetSr, kInterruptsMasked});
+    for (int round = 0; round < kBusyRounds; round++) fix_block(kBusyFrame);
+    w.push_back({kBusyFrame, kIrqAck, kVblankAck});
+    w.push_back({kBusyFrame, kSetSr, kInterruptsOn});
   }
   // The player takes the entries in frame order.
   std::stable_sort(w.begin(), w.end(), [](const SceneWrite& a, const SceneWrite& b) { return a.frame < b.frame; });

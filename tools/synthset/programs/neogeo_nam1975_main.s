@@ -2,7 +2,8 @@
 | tools/synthset/neogeo_scene.h).  The reset vector enters the system ROM,
 | which comes back at 0x400.  Entries of frame (word), address (long),
 | value (word) from 0x10000; frame 0xffff ends the table; an address with
-| bit 31 set takes a byte write of the value's low byte.  The vblank
+| bit 31 set takes a byte write of the value's low byte; the address SET_SR
+| sets the status register (until the next wait for a frame).  The vblank
 | interrupt counts frames and is acknowledged; once WATCH is set it adds the
 | sound status (reply, pending bit) and the raster line register to SUM and
 | shows the sum as the backdrop colour.  The IRQ2 interrupt steps a fix
@@ -19,6 +20,7 @@
         .equ    RASTER_LINE, 0x3c0006
         .equ    BACKDROP, 0x401ffe
         .equ    SPLIT_COLOUR, 0x400042
+        .equ    SET_SR, 0xfffffe
         .equ    READ_CALENDAR, 0xc00420
 
         .text
@@ -51,7 +53,11 @@ play:   movea.l (%a0)+,%a1
         move.w  (%a0)+,%d0
         move.l  %a1,%d2
         bmi.s   byte
+        cmpa.l  #SET_SR,%a1
+        beq.s   status
         move.w  %d0,(%a1)
+        bra.s   next
+status: move.w  %d0,%sr
         bra.s   next
 byte:   andi.l  #0xffffff,%d2
         movea.l %d2,%a1
