@@ -40,8 +40,9 @@ const ResumeRow kRows[] = {
     // machine's; the end states are compared without those two items.
     {"nam1975", 220, 40, true, kNeoClockCopies},
     // Neo-Geo raster board, the same programs with a raster split (IRQ2 every 131 lines, so one comes
-    // with the frame's last line); the calendar is read only up to frame 160.
-    {"eightman", 220, 40, true, kNeoClockCopies},
+    // with the frame's last line, and waits across the save); the program reads the calendar only up
+    // to frame 160, so the end states are compared whole.
+    {"eightman", 220, 40, true},
 };
 
 std::string read_all(const std::string& path) {
