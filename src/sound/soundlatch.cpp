@@ -66,7 +66,8 @@ void sound_cmd_latch_set_clear_value(int value) { cleared_value = value; }
 // Only the values: the read mark decides no more than a log line, and the
 // word shadow only merges the halves of a word write.
 void sound_cmd_latch_register_state(int count) {
-  for (int i = 0; i < count && i < SOUND_LATCHES; i++) state_save_add_s32("soundlatch", i, "value", &latches[i].value, 1);
+  for (int i = 0; i < count && i < SOUND_LATCHES; i++)
+    state_save_add_s32("soundlatch", i, "value", &latches[i].value, 1);
 }
 
 #define VORN_SOUND_LATCH(N)                                                    \

@@ -1,31 +1,32 @@
-// What the programs of the synthetic nam1975 set do, shared by the set
-// writer (which puts the tables into the ROMs) and by the tests (which work
-// out the expected picture, tone and backup RAM from the same values).
+// What the programs of the synthetic nam1975 and eightman sets do, shared
+// by the set writer (which puts the tables into the ROMs) and by the tests
+// (which work out the expected picture, tone and backup RAM from the same
+// values).
 //
 // The 68000 program (neogeo_nam1975_main.s) starts through the system ROM's
 // reset path, counts and acknowledges the vblank interrupt at kFrames, and
 // plays the write table at kNeoSceneTable: entries of (frame, address,
 // value) words; an address with bit 31 set takes a byte write of the
 // value's low byte, and the address kSetSr sets the status register until
-// the player next waits for a frame.  Before the table it copies the backup RAM word at
-// kSramWord to kSramSeen; while it waits it reads the calendar into
-// kCalendarSeen through the system ROM's routine (until kWatchFrame).  The Z80 program
-// (neogeo_nam1975_sound.asm) answers every command with 0x80 | command and
-// plays the YM2610 register list of a command: kToneCommand the FM tone,
-// kSampleCommand the ADPCM-A sample, kLateCommand the late sound (the SSG's
-// three channels with noise and envelope, the FM tone again under the LFO,
-// a second ADPCM-A sample, a looping Delta-T sample and both timers, whose
-// ticks step SSG tone periods through a table seen in the Z80's banked
-// window); kBankCommand switches that window.  From the late sound on the
-// Z80 takes a command from the latch only at the next timer B tick, and the
-// 68000 sends one every few frames, so a handshake is often in flight.
-// From kWatchFrame on the vblank handler adds the sound status (reply and
-// pending bit) and the raster line register into kWatchSum and writes the
-// sum to the backdrop colour.  The IRQ2 handler steps the colour
-// kSplitColour on; the raster set (eightman's file names, a raster board)
-// turns IRQ2 on at kRasterFrame, repeating every kSplitLines lines from the
-// frame's start, so that the picture changes colour at the split and an
-// IRQ2 comes with the frame's last line.
+// the player next waits for a frame.  Before the table it copies the backup
+// RAM word at kSramWord to kSramSeen; while it waits it reads the calendar
+// into kCalendarSeen through the system ROM's routine (until kWatchFrame).
+// The Z80 program (neogeo_nam1975_sound.asm) answers every command with
+// 0x80 | command and plays the YM2610 register list of a command:
+// kToneCommand the FM tone, kSampleCommand the ADPCM-A sample, kLateCommand
+// the late sound (the SSG's three channels with noise and envelope, the FM
+// tone again under the LFO, a second ADPCM-A sample, a looping Delta-T
+// sample and both timers, whose ticks step SSG tone periods through a table
+// seen in the Z80's banked window); kBankCommand switches that window.
+// From the late sound on the Z80 takes a command from the latch only at the
+// next timer B tick, and the 68000 sends one every few frames, so a
+// handshake is often in flight.  From kWatchFrame on the vblank handler
+// adds the sound status (reply and pending bit) and the raster line
+// register into kWatchSum and writes the sum to the backdrop colour.  The
+// IRQ2 handler steps the colour kSplitColour on; the raster set (eightman's
+// file names, a raster board) turns IRQ2 on at kRasterFrame, repeating
+// every kSplitLines lines from the frame's start, so that the picture
+// changes colour at the split and an IRQ2 comes with the frame's last line.
 #pragma once
 
 #include <algorithm>
