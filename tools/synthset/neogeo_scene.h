@@ -215,7 +215,7 @@ inline std::vector<int16_t> deltat_sine() { return sine(kDeltatPages, 8000, kDel
 constexpr uint16_t kStepTableBank1 = 0x4000, kStepTableOwn = 0x8000;
 inline std::vector<uint8_t> step_table(int bank) {
   std::vector<uint8_t> t(128);
-  for (int i = 0; i < 128; i++) t[size_t(i)] = uint8_t(0x30 + (i * (bank == 1 ? 47 : 11)) % 0xc0);
+  for (int i = 0; i < 128; i++) t[size_t(i)] = uint8_t(0x30 + (i * (bank == 1 ? 53 : 11)) % 0xc0);
   return t;
 }
 // Where the Z80 program finds its lists in the M ROM: a count byte, then
