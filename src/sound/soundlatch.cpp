@@ -63,12 +63,11 @@ void sound_cmd_latch_clear() {
 
 void sound_cmd_latch_set_clear_value(int value) { cleared_value = value; }
 
-void sound_cmd_latch_register_state() {
-  for (int i = 0; i < SOUND_LATCHES; i++) {
+// Only the values: the read mark decides no more than a log line, and the
+// word shadow only merges the halves of a word write.
+void sound_cmd_latch_register_state(int count) {
+  for (int i = 0; i < count && i < SOUND_LATCHES; i++)
     state_save_add_s32("soundlatch", i, "value", &latches[i].value, 1);
-    state_save_add_s32("soundlatch", i, "read", &latches[i].read, 1);
-    state_save_add_u16("soundlatch", i, "shadow", &latches[i].shadow, 1);
-  }
 }
 
 #define VORN_SOUND_LATCH(N)                                                    \

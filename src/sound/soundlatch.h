@@ -23,9 +23,10 @@ void sound_cmd_latch_clear();
 // The value the clear operations copy into a latch (all four).
 void sound_cmd_latch_set_clear_value(int value);
 
-// Registers the four latches' values and read marks with the save state
-// (a duplicate call is ignored by the registry).
-void sound_cmd_latch_register_state();
+// Registers the values of latches 1 to count (those the machine maps, with
+// byte writes) with the save state; a duplicate call is ignored by the
+// registry.
+void sound_cmd_latch_register_state(int count);
 
 // The forms the machines map.
 uint8_t sound_cmd_latch1_r(uint32_t offset);

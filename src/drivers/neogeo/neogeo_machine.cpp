@@ -397,7 +397,7 @@ void neo_register_state() {
   state_save_add_u32(kModule, 0, "neo_program_bank", &g_program_start, 1);
   state_save_add_u32(kModule, 0, "neo_z80_bank", g_z80_bank, kZ80Windows);
   if (!state_save_postload_registered(neo_banks_loaded)) state_save_postload_add(neo_banks_loaded);
-  sound_cmd_latch_register_state();
+  sound_cmd_latch_register_state(1);  // the 68000's command to the Z80
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ const ResumeRow kRows[] = {
     // documented behaviour: the calendar is the loading machine's own clock, not part of a state, so
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
     // machine's; the end states are compared without those two items.
-    {"nam1975", 120, 40, true, kNeoClockCopies},
+    {"nam1975", 220, 40, true, kNeoClockCopies},
+    // Neo-Geo raster board, the same programs with a raster split (IRQ2 every 131 lines, so one comes
+    // with the frame's last line, and waits across the save); the program reads the calendar only up
+    // to frame 160, so the end states are compared whole.
+    {"eightman", 220, 40, true},
     // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
     {"forgottn", 640, 40, true, nullptr, 8000},
     // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.

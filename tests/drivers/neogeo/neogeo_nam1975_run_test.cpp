@@ -403,12 +403,9 @@ TEST_F(NeoNam1975Run, StateLoadedIntoAFreshMachineShowsTheSavedRunsNextFramesAnd
   EXPECT_NE(first.shown[size_t(kSaveFrame)], first.shown[size_t(kSaveFrame + 6)]);
   for (size_t i = 1; i < loaded.shown.size(); i++)
     EXPECT_TRUE(loaded.shown[i] == first.shown[size_t(kSaveFrame) + i - 1]) << "frame " << i + 1 << " of the loaded run";
-  // The program's frame count comes from the state and goes on from there.
-  // This core's documented behaviour: the driver's interrupt flags are not
-  // part of a state, so a vblank still pending in the loading machine (its
-  // program had them masked) is taken once more and the count is one ahead.
-  EXPECT_GE(loaded.frames[1], first.frames[size_t(kSaveFrame)]);
-  EXPECT_LE(loaded.frames[1], first.frames[size_t(kSaveFrame)] + 1);
+  // The program's frame count comes from the state and goes on from there
+  // (the pending vblank with it).
+  EXPECT_EQ(loaded.frames[1], first.frames[size_t(kSaveFrame)]);
   for (size_t i = 2; i < loaded.frames.size(); i++) EXPECT_EQ(loaded.frames[i], loaded.frames[i - 1] + 1) << i;
   // The clock: new year's eve at the reset and after the load, a second
   // on new year's day of year 00, a Saturday.
