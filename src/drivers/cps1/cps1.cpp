@@ -172,7 +172,7 @@ void cps1_ym2151_irq(int state) { cpu_set_irq_line(1, 0, state ? 1 : 0); }
 void cps1_driver_init() {
   cps1_sound_latch2 = 0;
   // A command the 68000 left for the Z80, read or not, goes into a state.
-  sound_cmd_latch_register_state();
+  sound_cmd_latch_register_state(1);
   state_save_add_int("cps1", 0, "sound_latch2", &cps1_sound_latch2);
   dial_reference[0] = dial_reference[1] = 0;
   // The OKI board's Z80 map fills no shared-RAM pointers; forget those of an

@@ -37,7 +37,8 @@ const ResumeRow kRows[] = {
     {"forgottn", 640, 40, true},
     {"wof", 640, 40, true},   // CPS1 QSound board: all sixteen voices from frame 620; scroll and sprite move
     {"ssf2", 640, 40, true},  // CPS2, QSound: all sixteen voices from frame 620; scroll moves
-    // Neo-Geo, YM2610 (its tone and sample lists play in frames 19-175); sprites move.  This core's
+    // Neo-Geo, YM2610 (FM with the LFO, SSG tone, noise and envelope, ADPCM-A and a looping Delta-T from
+    // frame 152, a sound handshake every third frame); sprites move.  This core's
     // documented behaviour: the calendar is the loading machine's own clock, not part of a state, so
     // the program's copy of the clock read after the load (work RAM, a 68000 register) is that
     // machine's; the end states are compared without those two items.
@@ -48,10 +49,12 @@ const ResumeRow kRows[] = {
     {"eightman", 220, 40, true},
     // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
     {"forgottn", 640, 40, true, nullptr, 8000},
-    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.
-    {"nam1975", 70, 40, true, kNeoClockCopies, 210},
+    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.  These two run on
+    // past frame 160, where the program stops reading the calendar, so that no flag of a calendar
+    // reading is left in the end states.
+    {"nam1975", 70, 100, true, kNeoClockCopies, 210},
     // 1 ms into it, the YM2610 has rendered part of the frame on the sample command's writes.
-    {"nam1975", 70, 40, true, kNeoClockCopies, 1000},
+    {"nam1975", 70, 100, true, kNeoClockCopies, 1000},
 };
 
 std::string read_all(const std::string& path) {
