@@ -69,9 +69,9 @@ def main():
             def check(index_item):
                 index, (_, _, name) = index_item
                 b = os.path.join(tmp, label, "b%d" % index)
-                r = subprocess.run([binary, game, "load", os.path.join(a, "start.sta"), after, b,
-                                    "--unsaved", name], cwd=tmp, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
+                unsaved = ["--unsaved", name] if name else []
+                r = subprocess.run([binary, game, "load", os.path.join(a, "start.sta"), after, b] + unsaved,
+                                   cwd=tmp, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
                 if r.returncode != 0:
                     return name, "run failed: " + r.stderr.decode(errors="replace").strip()
                 found = []
@@ -83,6 +83,13 @@ def main():
                 if blank(read(os.path.join(b, "end.sta")), items, skip) != blank(end_a, items, skip):
                     found.append("end state")
                 return name, ", ".join(found) if found else "NOT CAUGHT"
+
+            # The load with nothing left out must resume exactly, or no item shows.
+            _, control = check((len(items), (0, 0, "")))
+            if control != "NOT CAUGHT":
+                print("%-10s %-50s %s" % (label, "(nothing left out)", "resume differs: " + control), flush=True)
+                failed = True
+                continue
 
             with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                 for name, result in pool.map(check, enumerate(want)):

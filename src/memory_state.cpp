@@ -1,5 +1,8 @@
 // Save-state registration of memory: the RAM-like stretches of every CPU's
-// maps, and the memory behind every bank the maps name.
+// maps, and the memory behind every bank a write map names.  A bank only
+// read is a ROM window: its bytes never change, and scattering a state's copy
+// into it would overwrite the ROM the loading machine's window shows before
+// the driver points the window back.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +28,11 @@ SaveRange* new_range(SaveRange* next, uint32_t start, uint32_t end, uint32_t fla
 struct BankUse {
   uint32_t size;  // largest range naming the bank
   int cpu;        // CPU whose map named it last
+  bool written;   // a write map names it
 };
 
 // Kind of a map entry's handler; aborts on a number that has no handler.
-uint32_t kind_of(uintptr_t h, bool has_base, BankUse* banks, int cpu, uint32_t start, uint32_t end) {
+uint32_t kind_of(uintptr_t h, bool has_base, bool write, BankUse* banks, int cpu, uint32_t start, uint32_t end) {
   if (h >= HANDLER_DYNAMIC) return has_base ? KIND_RAM : KIND_OTHER;
   switch (h) {
     case HANDLER_RAM:
@@ -43,6 +47,7 @@ uint32_t kind_of(uintptr_t h, bool has_base, BankUse* banks, int cpu, uint32_t s
   if (h >= HANDLER_BANK1 && h <= HANDLER_BANK24) {
     banks[h].size = std::max(banks[h].size, end - start + 1);
     banks[h].cpu = cpu;
+    banks[h].written = banks[h].written || write;
     return KIND_OTHER;
   }
   std::abort();  // 0, 29, 30, 31: the driver's tables are inconsistent
@@ -69,7 +74,7 @@ int insert_map(SaveRange** list, const E* map, bool write, BankUse* banks, int c
     if (is_marker(e)) continue;
     bool has_base = false;
     if constexpr (std::is_same_v<E, MemoryWriteEntry>) has_base = e.base != nullptr;
-    const uint32_t kind = kind_of(e.handler.value(), has_base, banks, cpu, e.start, e.end);
+    const uint32_t kind = kind_of(e.handler.value(), has_base, write, banks, cpu, e.start, e.end);
     if (!save_range_insert(list, e.start, e.end, write ? kind << 8 : kind)) return 0;
   }
   return 1;
@@ -186,7 +191,7 @@ int memory_register_state() {
     if (!ok) return 0;
   }
   for (int bank = HANDLER_BANK1; bank <= HANDLER_BANK24; bank++) {
-    if (banks[bank].size == 0) continue;
+    if (banks[bank].size == 0 || !banks[bank].written) continue;
     const int width = cpunum_databus_width(banks[bank].cpu);
     const uint32_t size = banks[bank].size;
     switch (width) {

@@ -93,7 +93,37 @@ bool select_bank(uint32_t offset) {
   return taken;
 }
 
+// The sound bank as an offset into region CPU 2, for save states: a load
+// points the window back at it (the window's ROM itself is not in a state).
+uint32_t sound_bank_offset = 0x8000;
+
+void sound_bank_presave() {
+  const uint8_t* base = mem_region_base(REGION_CPU2);
+  const uint8_t* window = bank_base[HANDLER_BANK1];
+  const uint32_t size = mem_region_size(REGION_CPU2);
+  sound_bank_offset = base != nullptr && window >= base && window < base + size ? uint32_t(window - base) : 0x8000;
+}
+
+void sound_bank_loaded() {
+  uint8_t* base = mem_region_base(REGION_CPU2);
+  const uint32_t size = mem_region_size(REGION_CPU2);
+  if (base == nullptr || sound_bank_offset > size || size - sound_bank_offset < 0x4000) {
+    errorlog_printf("sound bank %05x of the state lies outside the sound CPU's region; bank kept\n",
+                    unsigned(sound_bank_offset));
+    return;
+  }
+  bank_base[HANDLER_BANK1] = base + sound_bank_offset;
+}
+
 }  // namespace
+
+void cps_sound_bank_register_state() {
+  state_save_add_u32("cps1", 0, "sound_bank", &sound_bank_offset, 1);
+  if (!state_save_postload_registered(sound_bank_loaded)) {
+    state_save_presave_add(sound_bank_presave);
+    state_save_postload_add(sound_bank_loaded);
+  }
+}
 
 uint16_t cps1_input_r(uint32_t offset, uint16_t) { return both_bytes(int(offset & 3)); }
 uint16_t cps1_input5_r(uint32_t, uint16_t) { return both_bytes(5); }
@@ -174,6 +204,7 @@ void cps1_driver_init() {
   // A command the 68000 left for the Z80, read or not, goes into a state.
   sound_cmd_latch_register_state(1);
   state_save_add_int("cps1", 0, "sound_latch2", &cps1_sound_latch2);
+  cps_sound_bank_register_state();
   dial_reference[0] = dial_reference[1] = 0;
   // The OKI board's Z80 map fills no shared-RAM pointers; forget those of an
   // earlier QSound run.

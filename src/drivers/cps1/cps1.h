@@ -50,6 +50,8 @@ int cps1_qsound_vblank_irq();
 void cps1_ym2151_irq(int state);
 
 void cps1_driver_init();
+// Saves the sound Z80's bank window (the OKI and the QSound boards alike).
+void cps_sound_bank_register_state();
 void cps1_qsound_nvram(FakeFileHandle* file, int write);
 void cps1_pang3_nvram(FakeFileHandle* file, int write);
 

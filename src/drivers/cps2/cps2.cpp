@@ -140,6 +140,7 @@ void cps2_driver_init() {
   state_save_add_int("cps2", 0, "objram_bank", &cps2_objram_bank);
   state_save_add_int("cps2", 0, "objram_bank_latched", &cps2_objram_bank_latched);
   state_save_add_int("cps2", 0, "layer_priority", &cps2_layer_priority);
+  cps_sound_bank_register_state();
 }
 
 const EEPROMConfig cps2_eeprom_config = {6, 16, "0110", "0101", "0111", nullptr, nullptr, 0};

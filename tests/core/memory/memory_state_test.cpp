@@ -134,15 +134,9 @@ TEST(MemoryStateRegistration, SoundCpuRegistersWhatIsNotRomOrBankOnBothSides) {
   EXPECT_EQ(e->type, SS_UINT8);
   EXPECT_EQ(e->count, 0xffe);
   EXPECT_EQ(e->data_pointer(), m.region(0) + 0xf002);
-  // The bank a map names, with its range's size and the pointer of the moment
-  // a state is gathered.
-  const StateSaveEntry* bank = entry("bank", 1, "ram");
-  ASSERT_NE(bank, nullptr);
-  EXPECT_EQ(bank->type, SS_UINT8);
-  EXPECT_EQ(bank->count, 0x4000);
-  EXPECT_EQ(bank->data_pointer(), m.region(0) + 0x8000);
-  bank_base[1] = m.region(0) + 0x10000;  // a driver re-points it after memory_init
-  EXPECT_EQ(bank->data_pointer(), m.region(0) + 0x10000);
+  // The bank window is only read: ROM, which a state does not carry (a load
+  // would write the saved window's bytes over the ROM the window shows then).
+  EXPECT_EQ(entry("bank", 1, "ram"), nullptr);
 }
 
 TEST(MemoryStateRegistration, WriteOnlyFunctionsCountOnlyOnSmallSpaces) {
@@ -192,25 +186,30 @@ TEST(MemoryStateRegistration, NamedBanksAndTheirLargestRange) {
                                   MAP_END};
   static const MemoryWriteEntry write[] = {write_map_start(MAP_MEM_WRITE16),
                                            {0x100000, 0x1001ff, HANDLER_BANK1},
+                                           {0x300000, 0x307fff, HANDLER_BANK4},
                                            WRITE_MAP_END};
   TestCpu c = with_maps(m68000_cpu(0x100000), read, write);
   TestMachine m({c});
   ASSERT_EQ(m.init(), 1);
+  // Banks a write map names, each with the largest range of either map;
+  // bank 3 is only read (a ROM window) and bank 2 named by neither.
   struct {
     int bank;
     int count;
-  } expect[] = {{1, 0x8000}, {3, 0x10000}, {4, 0x80000}};
+  } expect[] = {{1, 0x8000}, {4, 0x80000}};
   for (auto& e : expect) {
     const StateSaveEntry* b = entry("bank", e.bank, "ram");
     ASSERT_NE(b, nullptr) << e.bank;
     EXPECT_EQ(b->type, SS_UINT16);
     EXPECT_EQ(b->count, e.count);
   }
-  // The work RAM the driver's init points bank 1 at is what gets saved.
+  EXPECT_EQ(entry("bank", 3, "ram"), nullptr);
+  EXPECT_EQ(entry("bank", 2, "ram"), nullptr);
+  // The work RAM the driver's init points bank 1 at is what gets saved: the
+  // pointer of the moment a state is gathered.
   std::vector<uint16_t> work_ram(0x8000);
   bank_base[1] = reinterpret_cast<uint8_t*>(work_ram.data());
   EXPECT_EQ(entry("bank", 1, "ram")->data_pointer(), work_ram.data());
-  EXPECT_EQ(entry("bank", 2, "ram"), nullptr);
 }
 
 TEST(MemoryStateRegistration, ARunCrossingIntoABlockIsRegisteredPieceByPiece) {
