@@ -49,10 +49,10 @@ const ResumeRow kRows[] = {
     {"eightman", 220, 40, true},
     // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
     {"forgottn", 640, 40, true, nullptr, 8000},
-    // 210 us into frame 71, the 68000 waits out its 50 us after the sound command.  These two run on
+    // 335 us into frame 71, the 68000 waits out its 50 us after the sound command.  These two run on
     // past frame 160, where the program stops reading the calendar, so that no flag of a calendar
     // reading is left in the end states.
-    {"nam1975", 70, 100, true, kNeoClockCopies, 210},
+    {"nam1975", 70, 100, true, kNeoClockCopies, 335},
     // 1 ms into it, the YM2610 has rendered part of the frame on the sample command's writes.
     {"nam1975", 70, 100, true, kNeoClockCopies, 1000},
 };
