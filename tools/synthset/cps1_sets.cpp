@@ -48,6 +48,10 @@ bool forgottn(const synthset::Context& ctx) {
     for (const auto& [reg, value] : writes) table.insert(table.end(), {reg, value});
     synthset::put(sound, at, table);
   }
+  // Sound bank 1 (region 0x14000) starts with the noise setting the timer B
+  // interrupt reads through the bank window.
+  for (const auto& [reg, value] : cps1scene::noise_writes())
+    if (reg == 0x0f) synthset::put(sound, 0x14000, {value});
 
   std::vector<synthset::File> files = {
       {"lwu11a", take(main, 0x00000, 0x20000, 1, 1)},

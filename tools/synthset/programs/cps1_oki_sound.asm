@@ -3,8 +3,10 @@
 ; B's at 0xd006; once the sound command 0x21 arrives at 0xf008 the timer A
 ; count is kept at 0xd002 and the register pairs of the tone table at 0x1000
 ; go to the YM2151.  Then every new command is answered (0x22: the pairs at
-; 0x1100, with timer B on; any other: channel 0 keyed again) and every new
-; byte of sound latch 2 (0xf00a) becomes channel 0's total level.
+; 0x1100, with timer B on and sound bank 1 selected; any other: channel 0
+; keyed again) and every new byte of sound latch 2 (0xf00a) becomes channel
+; 0's total level.  Each timer B interrupt sets the noise register from the
+; first byte of the bank window (0x8000).
 ticks:   equ 0xd000
 started: equ 0xd002
 last:    equ 0xd004     ; the command last answered
@@ -15,6 +17,8 @@ ym_reg:  equ 0xf000
 ym_dat:  equ 0xf001
 latch:   equ 0xf008
 latch2:  equ 0xf00a
+bank:    equ 0xf004
+window:  equ 0x8000
 table:   equ 0x1000
 table2:  equ 0x1100
 timer_a: equ 0x3a0
@@ -38,6 +42,13 @@ no_a:   rra
         ld hl,(bticks)
         inc hl
         ld (bticks),hl
+        ld a,0x0f       ; noise: from the bank window
+        ld (ym_reg),a
+busy_n: ld a,(ym_dat)
+        rla
+        jr c,busy_n
+        ld a,(window)
+        ld (ym_dat),a
 no_b:   ld a,0x14       ; clear the flags, keep the timers running with their interrupts
         ld (ym_reg),a
 busy_a: ld a,(ym_dat)   ; status: bit 7 busy
@@ -120,6 +131,8 @@ command:
         cp 0x22
         jr nz,again
         di
+        ld a,1
+        ld (bank),a
         ld a,0x3f       ; timers A and B, both interrupts
         ld (control),a
         ld hl,table2
