@@ -251,14 +251,12 @@ void play(int ch, const void* data, int length, int frequency, int loop, int is_
 namespace {
 
 // What a frame leaves for the next: the accumulated samples past the frame's
-// end and, per channel, how many of them it has mixed.  The sound chips'
-// streams run at the output rate and are mixed once per frame: their
-// resampler phase and filter history hold nothing between frames, so a
-// state keeps none of them.
-void mixer_after_state_load() {
-  mix.accumulator_base &= ACCUMULATOR_MASK;
-  for (MixerChannel& c : mix.channel) c.samples_this_frame = std::clamp(c.samples_this_frame, 0, ACCUMULATOR_SIZE);
-}
+// end.  The sound chips' streams run at the output rate and are mixed once
+// per frame, at its end: their resampler phase and filter history hold
+// nothing between frames, and each has mixed the one sample it runs ahead
+// (none for a sample channel) whenever a state is saved or loaded, so a
+// state keeps nothing of the channels.
+void mixer_after_state_load() { mix.accumulator_base &= ACCUMULATOR_MASK; }
 
 void mixer_register_state() {
   if (state_save_postload_registered(mixer_after_state_load)) return;
@@ -327,10 +325,6 @@ int sndmix_alloc_channels(int count, const MixingLevel* levels) {
     }
   }
   mix.channels_in_use += count;
-  auto& saved = state_save_registry().modules["mixer"].instances;
-  for (int i = first; i < first + count; i++)
-    if (saved[i].count("samples_this_frame") == 0)
-      state_save_add_s32("mixer", i, "samples_this_frame", &mix.channel[i].samples_this_frame, 1);
   for (int i = 0; i < count; i++) sndmix_set_channel_name(first + i, nullptr);
   return first;
 }

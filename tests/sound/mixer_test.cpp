@@ -100,8 +100,9 @@ TEST_F(MixerTest, SoundEnableOffMutesWhileTimeRuns) {
 }
 
 // A stream at the output rate leaves one sample of the next frame in the
-// accumulators at each frame's end and no resampler or filter state: a save
-// state keeps that count for the channels in use, and nothing else of them.
+// accumulators at each frame's end and no resampler or filter state: the
+// channel is the same at every frame's end, and a save state keeps only the
+// accumulators and their base.
 TEST_F(MixerTest, StreamAtTheOutputRateCarriesOnlyItsNextSampleBetweenFrames) {
   state_save_registry_clear();
   chip.count = 2;
@@ -118,10 +119,8 @@ TEST_F(MixerTest, StreamAtTheOutputRateCarriesOnlyItsNextSampleBetweenFrames) {
     }
   }
   const auto& mixer = state_save_registry().modules.at("mixer").instances;
-  EXPECT_EQ(mixer[0].size(), 4u);  // the accumulators, their base and channel 0's count
-  EXPECT_EQ(mixer[1].size(), 1u);
-  EXPECT_EQ(mixer[1].count("samples_this_frame"), 1u);
-  EXPECT_TRUE(mixer[2].empty());
+  EXPECT_EQ(mixer[0].size(), 3u);  // the accumulators and their base
+  EXPECT_TRUE(mixer[1].empty());
   state_save_registry_clear();
 }
 
