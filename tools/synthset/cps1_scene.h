@@ -199,8 +199,8 @@ constexpr int kStarRecords = 4096;
 constexpr int kStarsAX = 0x040, kStarsAY = 0x010, kStarsBX = 0x052, kStarsBY = 0x023;
 constexpr int kStarPensA = 0xa00, kStarPensB = 0x800;
 
-// Byte of record n for layer 0 (A) or 1 (B): a star in one record of three,
-// the layers' stars apart.
+// Byte of record n for layer 0 (A) or 1 (B): a star in about one record of
+// three, each layer with a pattern of its own.
 inline uint8_t star_byte(int n, int layer) {
   const uint32_t h = uint32_t(n) * 2654435761u + uint32_t(layer) * 0x9e3779b9u;
   if ((h >> 24) % 3 != 0) return 0x0f;
