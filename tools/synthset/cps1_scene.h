@@ -148,10 +148,12 @@ inline std::vector<std::pair<uint8_t, uint8_t>> noise_writes() {
 }
 
 // Gfx: 16 x 16 elements of set 1 that the scene uses, and their pens; every
-// other element is pen 0 throughout.
+// other element is pen 0 throughout, but for the star records of the OKI
+// board (below).
 constexpr uint32_t kTileElements[4] = {0x10, 0x11, 0x12, 0x13};
+inline bool tile_element(uint32_t element) { return element >= 0x10 && element <= 0x13; }
 inline int element_pen(uint32_t element, int x, int y) {
-  if (element >= 0x10 && element <= 0x13) return (x + 3 * y + 5 * int(element - 0x10)) & 15;
+  if (tile_element(element)) return (x + 3 * y + 5 * int(element - 0x10)) & 15;
   if (element == kSpriteElement) {
     const int dx = x - 8, dy = y - 7;
     return dx * dx + dy * dy < 40 ? 1 + ((x + y) & 7) : 15;  // a disc on pen 15 (transparent)
@@ -181,11 +183,44 @@ using SceneWrite = synthset::SceneWrite;
 constexpr int kMotionFrame = 600;
 constexpr int kMotionFrames = 300;
 
+// Star layers of the OKI board, on from frame kStarFrame (after the frames
+// the short runs look at, before the save at 640), behind scroll 2 where its
+// pen 15 lets them through.  The star data (GFX 2) is a copy of GFX 1's
+// first 32 KB: 4096 records of 8 bytes, one a line of the 16 x 16 elements
+// 0-0xff, so the records of the tile elements are their lines and only the
+// other records are written.  Record n's byte 4 is a star of layer A, byte 0
+// one of layer B: 0x0f none, else x in bits 0-4 (in column n / 256 of 32
+// pixels, row n % 256) and colour group in bits 5-7.  A star's pen steps
+// through the 16 colours of its group every 16 frames of the scheduler's
+// frame count: the stars blink.
+constexpr int kStarFrame = 610;
+constexpr uint16_t kStarsOn = 0x30;  // both layers (forgottn's enable bits)
+constexpr int kStarRecords = 4096;
+constexpr int kStarsAX = 0x040, kStarsAY = 0x010, kStarsBX = 0x052, kStarsBY = 0x023;
+constexpr int kStarPensA = 0xa00, kStarPensB = 0x800;
+
+// Byte of record n for layer 0 (A) or 1 (B): a star in about one record of
+// three, each layer with a pattern of its own.
+inline uint8_t star_byte(int n, int layer) {
+  const uint32_t h = uint32_t(n) * 2654435761u + uint32_t(layer) * 0x9e3779b9u;
+  if ((h >> 24) % 3 != 0) return 0x0f;
+  const uint8_t v = uint8_t((h >> 8) & 0xff);
+  return v == 0x0f ? 0x2f : v;
+}
+inline bool star_record_written(int n) { return !tile_element(uint32_t(n / 16)); }
+
+// Colour of phase p (0-15) of group g of a layer: brightness up, then down.
+inline uint16_t star_colour(int layer, int group, int phase) {
+  const int level = phase < 8 ? phase : 15 - phase;
+  const int r = 8 + (group & 1) * 7, g = 8 + ((group >> 1) & 1) * 7, b = layer == 0 ? 15 : 8 + (group >> 2) * 7;
+  return uint16_t(((8 + level) << 12) | (r << 8) | (g << 4) | b);
+}
+
 // The whole write table of the 68000; qsound_board adds the EEPROM write
 // and the QSound commands, the OKI board has the later YM2151 commands.
 inline std::vector<SceneWrite> scene_writes(bool qsound_board = false) {
   std::vector<SceneWrite> w;
-  auto reg = [&](uint32_t offset, uint16_t v) { w.push_back({0, kRegs + offset, v}); };
+  auto reg = [&](uint32_t offset, uint16_t v, int frame = 0) { w.push_back({uint16_t(frame), kRegs + offset, v}); };
   reg(0x00, 0x9200);
   reg(0x04, 0x9040);
   reg(0x0a, 0x90c0);
@@ -227,6 +262,15 @@ inline std::vector<SceneWrite> scene_writes(bool qsound_board = false) {
     w.push_back({qsoundscene::kVoicesFrame, kQSoundCommand, qsoundscene::kVoicesCommand});
     w.push_back({qsoundscene::kFadeFrame, kQSoundCommand, qsoundscene::kFadeCommand});
   } else {
+    for (int layer = 0; layer < 2; layer++)
+      for (int n = 0; n < 128; n++)
+        w.push_back({kStarFrame, kPalette + uint32_t((layer == 0 ? kStarPensA : kStarPensB) + n) * 2,
+                     star_colour(layer, n / 16, n % 16)});
+    reg(0x18, uint16_t(kStarsBX), kStarFrame);
+    reg(0x1a, uint16_t(kStarsBY), kStarFrame);
+    reg(0x1c, uint16_t(kStarsAX), kStarFrame);
+    reg(0x1e, uint16_t(kStarsAY), kStarFrame);
+    reg(kLayerControlOffset, kLayerControl | kStarsOn, kStarFrame);
     w.push_back({kNoiseFrame, kSoundCommandPort, kNoiseCommand});
     w.push_back({kLevelFrame, kSoundLatch2Port, kLevel});
     w.push_back({kRetriggerFrame, kSoundCommandPort, kRetriggerCommand});

@@ -20,8 +20,9 @@ Bytes main_program(const synthset::Context& ctx, const char* name, bool qsound_b
 }
 
 // GFX 1 as the ROMs hold it: the scene's elements of the 16 x 16 set in
-// planar form, every other element pen 0.
-Bytes gfx_rom(size_t size) {
+// planar form, every other element pen 0 but for the star records written
+// when `stars`.
+Bytes gfx_rom(size_t size, bool stars) {
   std::vector<uint8_t> packed(size, 0);
   std::vector<uint32_t> elements(std::begin(cps1scene::kTileElements), std::end(cps1scene::kTileElements));
   elements.push_back(cps1scene::kSpriteElement);
@@ -29,7 +30,14 @@ Bytes gfx_rom(size_t size) {
   for (uint32_t e : elements)
     for (int y = 0; y < 16; y++)
       for (int x = 0; x < 16; x++) vorn_test::cps_packed_put(packed, 1, e, x, y, cps1scene::element_pen(e, x, y));
-  return vorn_test::cps_planar_encode(packed);
+  Bytes gfx = vorn_test::cps_planar_encode(packed);
+  if (stars)
+    for (int n = 0; n < cps1scene::kStarRecords; n++)
+      if (cps1scene::star_record_written(n)) {
+        gfx[size_t(n) * 8 + 4] = cps1scene::star_byte(n, 0);
+        gfx[size_t(n) * 8] = cps1scene::star_byte(n, 1);
+      }
+  return gfx;
 }
 
 // The four files of each 2 MB bank: 2 bytes of each in every 8.
@@ -60,7 +68,7 @@ bool forgottn(const synthset::Context& ctx) {
       {"lwu14a", take(main, 0x40001, 0x20000, 1, 1)},
       {"lw-07", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
   };
-  add_gfx_files(files, gfx_rom(0x400000), {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
+  add_gfx_files(files, gfx_rom(0x400000, true), {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
   files.push_back({"lwu00", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x8000)})});
   files.push_back({"lw-03u", Bytes(0x20000, 0)});
   files.push_back({"lw-04u", Bytes(0x20000, 0)});
@@ -76,7 +84,7 @@ bool wof(const synthset::Context& ctx) {
       {"tk2e_23b.rom", synthset::swap_pairs(take(main, 0x00000, 0x80000))},
       {"tk2e_22b.rom", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
   };
-  add_gfx_files(files, gfx_rom(0x400000),
+  add_gfx_files(files, gfx_rom(0x400000, false),
                 {"tk2_gfx1.rom", "tk2_gfx3.rom", "tk2_gfx2.rom", "tk2_gfx4.rom", "tk2_gfx5.rom", "tk2_gfx7.rom",
                  "tk2_gfx6.rom", "tk2_gfx8.rom"});
   files.push_back({"tk2_qa.rom", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x18000)})});

@@ -33,7 +33,7 @@ const char* const kNeoClockCopies[] = {"bank/1/ram", "m68000/0/D", nullptr};
 // playing and the scene in motion (from frame 600 on, tools/synthset).
 const ResumeRow kRows[] = {
     // CPS1: YM2151 tone, LFO on its noise wave, noise channel, timers A and B; both sound latches
-    // written around the save; scroll and sprite move.
+    // written around the save; scroll and sprite move; the star layers blink by the frame count.
     {"forgottn", 640, 40, true},
     {"wof", 640, 40, true},   // CPS1 QSound board: all sixteen voices from frame 620; scroll and sprite move
     {"ssf2", 640, 40, true},  // CPS2, QSound: all sixteen voices from frame 620; scroll moves
