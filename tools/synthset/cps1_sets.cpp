@@ -1,5 +1,8 @@
 // The synthetic CPS1 sets: forgottn (OKI board) and a set on wof's file
 // names (QSound board), with the programs and tiles of cps1_scene.h.
+#include <cmath>
+
+#include "support/adpcm_encode.h"
 #include "support/cps_planar.h"
 #include "tools/synthset/cps1_scene.h"
 #include "tools/synthset/synthset.h"
@@ -12,6 +15,21 @@ using synthset::take;
 constexpr size_t kGfxBank = 0x200000;
 
 // The 68000 program with the scene's write table at its place.
+// The OKIM6295's ROM: sample 1 of its table, a 2.7 s tone (300 Hz at the
+// forgottn board's 6061 Hz), at 0x400.
+Bytes oki_samples(size_t size) {
+  constexpr uint32_t kStart = 0x400, kBytes = 0x2000;
+  std::vector<int16_t> wave(2 * kBytes);
+  for (size_t i = 0; i < wave.size(); i++)
+    wave[i] = int16_t(std::lround(1200.0 * std::sin(2.0 * M_PI * 300.0 * double(i) / 6061.0)));
+  Bytes rom(size, 0);
+  const uint32_t end = kStart + kBytes - 1;
+  synthset::put(rom, 8, {uint8_t(kStart >> 16), uint8_t(kStart >> 8), uint8_t(kStart), uint8_t(end >> 16),
+                         uint8_t(end >> 8), uint8_t(end)});
+  synthset::put(rom, kStart, vorn_test::adpcma_encode(wave));
+  return rom;
+}
+
 Bytes main_program(const synthset::Context& ctx, const char* name, bool qsound_board) {
   Bytes image = synthset::read_program(ctx, name);
   if (image.empty()) return image;
@@ -70,7 +88,7 @@ bool forgottn(const synthset::Context& ctx) {
   };
   add_gfx_files(files, gfx_rom(0x400000, true), {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
   files.push_back({"lwu00", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x8000)})});
-  files.push_back({"lw-03u", Bytes(0x20000, 0)});
+  files.push_back({"lw-03u", oki_samples(0x20000)});
   files.push_back({"lw-04u", Bytes(0x20000, 0)});
   return synthset::write_set(ctx, "forgottn", files);
 }

@@ -48,7 +48,7 @@ const ResumeRow kRows[] = {
     // to frame 160, so the end states are compared whole.
     {"eightman", 220, 40, true},
     // Saved in the middle of a frame: the YM2151 has rendered part of it on its register writes.
-    {"forgottn", 640, 40, true, nullptr, 8000},
+    {"forgottn", 640, 40, true, nullptr, 12000},
     // 335 us into frame 71, the 68000 waits out its 50 us after the sound command.  These two run on
     // past frame 160, where the program stops reading the calendar, so that no flag of a calendar
     // reading is left in the end states.

@@ -6,7 +6,9 @@
 ; 0x1100, with timer B on and sound bank 1 selected; any other: channel 0
 ; keyed again) and every new byte of sound latch 2 (0xf00a) becomes channel
 ; 0's total level.  Each timer B interrupt sets the noise register from the
-; first byte of the bank window (0x8000).
+; first byte of the bank window (0x8000) and reads the OKI's status.  The
+; noise command also starts OKI sample 1 on all four voices, any other
+; command again on voice 1.
 ticks:   equ 0xd000
 started: equ 0xd002
 last:    equ 0xd004     ; the command last answered
@@ -18,6 +20,7 @@ ym_dat:  equ 0xf001
 latch:   equ 0xf008
 latch2:  equ 0xf00a
 bank:    equ 0xf004
+oki:     equ 0xf002
 window:  equ 0x8000
 table:   equ 0x1000
 table2:  equ 0x1100
@@ -49,6 +52,7 @@ busy_n: ld a,(ym_dat)
         jr c,busy_n
         ld a,(window)
         ld (ym_dat),a
+        ld a,(oki)
 no_b:   ld a,0x14       ; clear the flags, keep the timers running with their interrupts
         ld (ym_reg),a
 busy_a: ld a,(ym_dat)   ; status: bit 7 busy
@@ -135,6 +139,8 @@ command:
         ld (bank),a
         ld a,0x3f       ; timers A and B, both interrupts
         ld (control),a
+        ld a,0xf0       ; all four OKI voices
+        call sample
         ld hl,table2
         call play
         jr loop
@@ -143,8 +149,18 @@ again:  ld bc,0x0800    ; key off, then on: channel 0 starts over
         call ym_write
         ld bc,0x0808
         call ym_write
+        ld a,0x20       ; OKI voice 1
+        call sample
         ei
         jr loop
+
+; starts OKI sample 1 at full volume on the voices of a (bits 4-7)
+sample: ld c,a
+        ld a,0x81
+        ld (oki),a
+        ld a,c
+        ld (oki),a
+        ret
 
         ds table-$
         db 0            ; the set writer puts the tone table here
