@@ -68,7 +68,7 @@ constexpr int SCHEDULER_TIMERS = 3 + 2 * MAX_CPU;
 double scheduler_times[SCHEDULER_TIMERS][TIMER_SAVED_VALUES];
 int32_t saved_iloops[MAX_CPU], saved_total_cycles[MAX_CPU], saved_vblank_countdown[MAX_CPU];
 // The timed waits pending (cpu_spin_for_time and the like): their trigger id,
-// then the timer as a save keeps it; a place without a wait has rank -1.
+// then the timer as a save keeps it (a place without a wait holds no timer).
 constexpr int SAVED_TIMED_WAITS = 16;
 constexpr int TIMED_WAIT_VALUES = 1 + TIMER_SAVED_VALUES;
 double saved_timed_waits[SAVED_TIMED_WAITS][TIMED_WAIT_VALUES];
@@ -490,8 +490,7 @@ void load_timed_waits() {
     for (int i = 0; i < n; ++i) timer_free(waits[i]);
   }
   for (const double* w : saved_timed_waits) {
-    const double rank = w[1 + 2];
-    if (!(rank >= 0.0) || !(w[0] >= INT_MIN && w[0] <= INT_MAX)) continue;
+    if (!timer_saved_exists(w + 1) || !(w[0] >= INT_MIN && w[0] <= INT_MAX)) continue;
     TimerRecord* t = timer_add_oneshot(0.0, static_cast<int>(w[0]), cpu_trigger_callback);
     if (t == nullptr) break;
     timer_load_times(t, w + 1);

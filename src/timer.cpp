@@ -328,8 +328,12 @@ void timer_save_times(TimerRecord* timer, double saved[TIMER_SAVED_VALUES]) {
   saved[2] = rank;
 }
 
+bool timer_saved_exists(const double saved[TIMER_SAVED_VALUES]) {
+  return saved[2] >= 0.0 && saved[2] < TIMER_POOL_SIZE;
+}
+
 void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]) {
-  if (timer == nullptr || !timer->in_use || !(saved[2] >= 0.0 && saved[2] < TIMER_POOL_SIZE)) return;
+  if (timer == nullptr || !timer->in_use || !timer_saved_exists(saved)) return;
   // Times from a file: finite, and an expiry not before its start.
   if (!std::isfinite(saved[0]) || !std::isfinite(saved[1]) || saved[1] < saved[0]) return;
   timer->start = saved[0];

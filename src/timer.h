@@ -76,6 +76,8 @@ double timer_now();
 constexpr int TIMER_SAVED_VALUES = 3;
 void timer_save_times(TimerRecord* timer, double saved[TIMER_SAVED_VALUES]);
 void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]);
+// Whether saved values hold a timer (a place in the active list).
+bool timer_saved_exists(const double saved[TIMER_SAVED_VALUES]);
 double timer_start_time(TimerRecord* timer);
 double timer_expire_time(TimerRecord* timer);
 

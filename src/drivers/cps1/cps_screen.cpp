@@ -1,5 +1,7 @@
 #include "drivers/cps1/cps_screen.h"
 
+#include <utility>
+
 #include "common.h"
 #include "cpuexec.h"
 #include "drivers/cps1/cps_config.h"
@@ -27,15 +29,15 @@ uint8_t component(int c, int b, bool cps2) {
 void cps_palette_update() {
   if (cps_palette_shadow == nullptr) return;
   const bool cps2 = cps_version != 1;
+  const bool all = std::exchange(cps_palette_convert_all, false);
   for (uint32_t i = 0; i < 0x1000; i++) {
     const uint16_t w = cps_gfxram_word(cps_snapshot.palette_base + i * 2);
-    if (w == cps_palette_shadow[i] && !cps_palette_convert_all) continue;
+    if (!all && w == cps_palette_shadow[i]) continue;
     const int b = w >> 12;
     palette_set_color(int(i), component((w >> 8) & 0xf, b, cps2), component((w >> 4) & 0xf, b, cps2),
                       component(w & 0xf, b, cps2));
     cps_palette_shadow[i] = w;
   }
-  cps_palette_convert_all = false;
 }
 
 namespace {
