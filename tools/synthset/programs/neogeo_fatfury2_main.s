@@ -3,13 +3,6 @@
 | marks work RAM and waits; the Z80 program plays the sound on its own.
         .equ    MARK, 0x10fd00
 
-        .text
-        .org 0
-        .long   0x10f000                | stack
-        .long   0xc00402                | the system ROM's reset path
-
-        .org 0x400, 0xff
-start:
-        move.w  #0x2700,%sr
+        .include "neogeo_layout_start.inc"
         move.l  #0x57414954,MARK        | "WAIT"
 1:      bra.s   1b

@@ -11,14 +11,7 @@
         .equ    MAIN_LOOP, 0x280004
         .equ    MAIN_LOOP_IN_IMAGE, 0x180004    | where the region holds it
 
-        .text
-        .org 0
-        .long   0x10f000                | stack
-        .long   0xc00402                | the system ROM's reset path
-
-        .org 0x400, 0xff
-start:
-        move.w  #0x2700,%sr
+        .include "neogeo_layout_start.inc"
         jmp     MAIN_LOOP
 
         .org MAIN_LOOP_IN_IMAGE, 0xff
