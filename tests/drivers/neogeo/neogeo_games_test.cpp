@@ -903,6 +903,14 @@ class NeoTellingLoad : public testing::Test {
   // its words in the host's byte order, so on this little-endian host a ^ 1.
   static uint8_t cpu_byte(size_t a) { return mem_region_base(REGION_CPU1)[a ^ 1]; }
 
+  // Bytes of the 68000's megabyte from `at` that differ from the file's words
+  // from `from`.
+  static size_t program_differ(size_t at, const romtest::Bytes& file, size_t from) {
+    size_t n = 0;
+    for (size_t i = 0; i < MB; i++) n += cpu_byte(at + i) != file[(from + i) ^ 1];
+    return n;
+  }
+
   // Bytes of a region that differ from the expected ones at the given offset.
   static size_t differ(int region, size_t offset, const romtest::Bytes& want) {
     const uint8_t* base = mem_region_base(region);
@@ -945,6 +953,27 @@ TEST_F(NeoTellingLoad, Nam1975FilesLandWhereTheRowsSay) {
       wrong += sprites[k * 0x100000 + 2 * j] != files[pairs[k][0]][j] ||
                sprites[k * 0x100000 + 2 * j + 1] != files[pairs[k][1]][j];
   EXPECT_EQ(wrong, 0u) << "sprite pairs";
+}
+
+// samsho: a program of two files, the second the bank, and two sample files
+// in one space.
+TEST_F(NeoTellingLoad, SamshoProgramBankAndOneSampleSpace) {
+  load("samsho");
+  ASSERT_EQ(mem_region_size(REGION_CPU1), 2 * MB);
+  EXPECT_EQ(program_differ(0, files["samsh_p1.rom"], 0), 0u);
+  EXPECT_EQ(program_differ(MB, files["samsh_p2.rom"], 0), 0u);
+  EXPECT_EQ(mem_region_size(REGION_SOUND1), 4 * MB);
+  EXPECT_EQ(mem_region_base(REGION_SOUND2), nullptr);
+  EXPECT_EQ(differ(REGION_SOUND1, 0, files["samsh_v1.rom"]), 0u);
+  EXPECT_EQ(differ(REGION_SOUND1, 2 * MB, files["samsh_v2.rom"]), 0u);
+}
+
+// A program in one 2 MB file: its second megabyte at 0, its first the bank.
+TEST_F(NeoTellingLoad, OneFileProgramHasItsSecondMegabyteAtZero) {
+  load("stakwin");
+  ASSERT_EQ(mem_region_size(REGION_CPU1), 2 * MB);
+  EXPECT_EQ(program_differ(0, files["stakw_p1.rom"], MB), 0u);
+  EXPECT_EQ(program_differ(MB, files["stakw_p1.rom"], 0), 0u);
 }
 
 // The Home Edition halves, and the init's interleave of the sprite quarters.
