@@ -22,9 +22,15 @@ struct NeoFile {
   const char* name;
   uint32_t length;
   uint32_t crc;
+  bool halves_exchanged = false;  // a 2 MB program chip: its second half is the fixed first MB
 };
 
 constexpr NeoFile P(const char* name, uint32_t length, uint32_t crc) { return {Part::program, name, length, crc}; }
+// A program in one 2 MB file: the cartridge maps its second megabyte at
+// 0x000000 and its first in the bank at 0x200000.
+constexpr NeoFile PH(const char* name, uint32_t length, uint32_t crc) {
+  return {Part::program, name, length, crc, true};
+}
 constexpr NeoFile S(const char* name, uint32_t length, uint32_t crc) { return {Part::fix, name, length, crc}; }
 constexpr NeoFile M(const char* name, uint32_t length, uint32_t crc) { return {Part::sound, name, length, crc}; }
 constexpr NeoFile V(const char* name, uint32_t length, uint32_t crc) { return {Part::adpcm_a, name, length, crc}; }
@@ -55,6 +61,13 @@ constexpr uint32_t part_length(const NeoFile (&files)[N], Part part) {
   return sum;
 }
 template <size_t N>
+constexpr size_t exchanged_count(const NeoFile (&files)[N]) {
+  size_t n = 0;
+  for (const NeoFile& f : files)
+    if (f.part == Part::program && f.halves_exchanged) n++;
+  return n;
+}
+template <size_t N>
 constexpr size_t part_count(const NeoFile (&files)[N], Part part) {
   size_t n = 0;
   for (const NeoFile& f : files)
@@ -64,13 +77,13 @@ constexpr size_t part_count(const NeoFile (&files)[N], Part part) {
 
 // Regions 0x81, 0x89, 0x9a, 0x82, 0x92, 0x8a and 0x93 when there are Delta-T
 // files; the three board files; the game's files, a Home Edition program or
-// sprite file as two halves; the end.  The program files come from Program,
+// sprite file and a program with exchanged halves as two halves; the end.  The program files come from Program,
 // the others from Rest: a clone names its own program and its parent's files.
 template <const auto& Program, const auto& Rest, Cart Kind>
 constexpr size_t table_size() {
   const size_t programs = part_count(Program, Part::program);
   const size_t others = std::size(Rest) - part_count(Rest, Part::program);
-  const size_t halves = Kind == Cart::home ? programs + part_count(Rest, Part::sprite) : 0;
+  const size_t halves = Kind == Cart::home ? programs + part_count(Rest, Part::sprite) : exchanged_count(Program);
   return 6 + (part_count(Rest, Part::delta_t) ? 1 : 0) + 3 + programs + others + halves + 1;
 }
 
@@ -89,6 +102,9 @@ constexpr std::array<RomModule, table_size<Program, Rest, Kind>()> neo_rom_table
   files_of(Part::program, [&](const NeoFile& f) {
     if (Kind == Cart::home) {
       t[n++] = ROM_LOAD16_BYTE(f.name, at + 1, f.length / 2, f.crc);
+      t[n++] = ROM_CONTINUE(at, f.length / 2);
+    } else if (f.halves_exchanged) {
+      t[n++] = ROM_LOAD16_WORD_SWAP(f.name, at + f.length / 2, f.length / 2, f.crc);
       t[n++] = ROM_CONTINUE(at, f.length / 2);
     } else {
       t[n++] = ROM_LOAD16_WORD_SWAP(f.name, at, f.length, f.crc);

@@ -461,8 +461,8 @@ constexpr NeoFile files_kotm2[] = {
     P("kotm2_p2.rom", 0x80000, 0x00000000),
     S("kotm2_s1.rom", 0x20000, 0x00000000),
     M("kotm2_m1.rom", 0x20000, 0x00000000),
-    V("kotm2_v11.rom", 0x200000, 0x00000000),
-    D("kotm2_v21.rom", 0x100000, 0x00000000),
+    V("kotm2_v1.rom", 0x200000, 0x00000000),
+    V("kotm2_v2.rom", 0x100000, 0x00000000),
     C("kotm2_c1.rom", 0x200000, 0x00000000),
     C("kotm2_c2.rom", 0x200000, 0x00000000),
     C("kotm2_c3.rom", 0x200000, 0x00000000),
@@ -473,8 +473,8 @@ constexpr NeoFile files_sengoku2[] = {
     P("sengo_p1.rom", 0x100000, 0x00000000),
     S("sengo_s1.rom", 0x20000, 0x00000000),
     M("sengo_m1.rom", 0x20000, 0x00000000),
-    V("sengo_v11.rom", 0x200000, 0x00000000),
-    D("sengo_v21.rom", 0x100000, 0x00000000),
+    V("sengo_v1.rom", 0x200000, 0x00000000),
+    V("sengo_v2.rom", 0x100000, 0x00000000),
     C("sengo_c1.rom", 0x200000, 0x00000000),
     C("sengo_c2.rom", 0x200000, 0x00000000),
     C("sengo_c3.rom", 0x200000, 0x00000000),
@@ -511,8 +511,8 @@ constexpr NeoFile files_3countb[] = {
     P("3coun_p2.rom", 0x100000, 0x00000000),
     S("3coun_s1.rom", 0x20000, 0x00000000),
     M("3coun_m1.rom", 0x20000, 0x00000000),
-    V("3coun_v11.rom", 0x200000, 0x00000000),
-    D("3coun_v21.rom", 0x100000, 0x00000000),
+    V("3coun_v1.rom", 0x200000, 0x00000000),
+    V("3coun_v2.rom", 0x100000, 0x00000000),
     C("3coun_c1.rom", 0x200000, 0x00000000),
     C("3coun_c2.rom", 0x200000, 0x00000000),
     C("3coun_c3.rom", 0x200000, 0x00000000),
@@ -523,8 +523,8 @@ constexpr NeoFile files_aof[] = {
     P("aof_p1.rom", 0x80000, 0x00000000),
     S("aof_s1.rom", 0x20000, 0x00000000),
     M("aof_m1.rom", 0x20000, 0x00000000),
-    V("aof_v11.rom", 0x200000, 0x00000000),
-    D("aof_v21.rom", 0x100000, 0x00000000),
+    V("aof_v1.rom", 0x200000, 0x00000000),
+    V("aof_v2.rom", 0x100000, 0x00000000),
     C("aof_c1.rom", 0x200000, 0x00000000),
     C("aof_c2.rom", 0x200000, 0x00000000),
     C("aof_c3.rom", 0x200000, 0x00000000),
@@ -532,13 +532,12 @@ constexpr NeoFile files_aof[] = {
 };
 constexpr auto rom_aof = neo_rom_table<files_aof, Cart::arcade>();
 constexpr NeoFile files_samsho[] = {
-    P("samsh_p1.rom", 0x80000, 0x00000000),
+    P("samsh_p1.rom", 0x100000, 0x00000000),
     P("samsh_p2.rom", 0x100000, 0x00000000),
     S("samsh_s1.rom", 0x20000, 0x00000000),
     M("samsh_m1.rom", 0x20000, 0x00000000),
-    V("samsh_v11.rom", 0x200000, 0x00000000),
-    D("samsh_v21.rom", 0x100000, 0x00000000),
-    D("samsh_v22.rom", 0x100000, 0x00000000),
+    V("samsh_v1.rom", 0x200000, 0x00000000),
+    V("samsh_v2.rom", 0x200000, 0x00000000),
     C("samsh_c1.rom", 0x200000, 0x00000000),
     C("samsh_c2.rom", 0x200000, 0x00000000),
     C("samsh_c3.rom", 0x200000, 0x00000000),
@@ -569,8 +568,8 @@ constexpr NeoFile files_fatfury2[] = {
     P("fatfu_p1.rom", 0x100000, 0x00000000),
     S("fatfu_s1.rom", 0x20000, 0x00000000),
     M("fatfu_m1.rom", 0x20000, 0x00000000),
-    V("fatfu_v11.rom", 0x200000, 0x00000000),
-    D("fatfu_v21.rom", 0x200000, 0x00000000),
+    V("fatfu_v1.rom", 0x200000, 0x00000000),
+    V("fatfu_v2.rom", 0x200000, 0x00000000),
     C("fatfu_c1.rom", 0x200000, 0x00000000),
     C("fatfu_c2.rom", 0x200000, 0x00000000),
     C("fatfu_c3.rom", 0x200000, 0x00000000),
@@ -613,8 +612,8 @@ constexpr NeoFile files_viewpoin[] = {
     P("viewp_p1.rom", 0x100000, 0x00000000),
     S("viewp_s1.rom", 0x20000, 0x00000000),
     M("viewp_m1.rom", 0x20000, 0x00000000),
-    V("viewp_v11.rom", 0x200000, 0x00000000),
-    D("viewp_v21.rom", 0x200000, 0x00000000),
+    V("viewp_v1.rom", 0x200000, 0x00000000),
+    V("viewp_v2.rom", 0x200000, 0x00000000),
     C("viewp_c1.rom", 0x200000, 0x00000000),
     C("viewp_c2.rom", 0x200000, 0x00000000),
 };
@@ -633,8 +632,8 @@ constexpr NeoFile files_wh1[] = {
     P("wh1_p2.rom", 0x80000, 0x00000000),
     S("wh1_s1.rom", 0x20000, 0x00000000),
     M("wh1_m1.rom", 0x20000, 0x00000000),
-    V("wh1_v11.rom", 0x200000, 0x00000000),
-    D("wh1_v21.rom", 0x200000, 0x00000000),
+    V("wh1_v1.rom", 0x200000, 0x00000000),
+    V("wh1_v2.rom", 0x200000, 0x00000000),
     C("wh1_c1.rom", 0x200000, 0x00000000),
     C("wh1_c2.rom", 0x200000, 0x00000000),
     C("wh1_c3.rom", 0x200000, 0x00000000),
@@ -642,7 +641,7 @@ constexpr NeoFile files_wh1[] = {
 };
 constexpr auto rom_wh1 = neo_rom_table<files_wh1, Cart::arcade>();
 constexpr NeoFile files_kof94[] = {
-    P("kof94_p1.rom", 0x200000, 0x00000000),
+    PH("kof94_p1.rom", 0x200000, 0x00000000),
     S("kof94_s1.rom", 0x20000, 0x00000000),
     M("kof94_m1.rom", 0x20000, 0x00000000),
     V("kof94_v1.rom", 0x200000, 0x00000000),
@@ -693,9 +692,9 @@ constexpr NeoFile files_fatfursp[] = {
     P("fatfu_p2.rom", 0x80000, 0x00000000),
     S("fatfu_s1.rom", 0x20000, 0x00000000),
     M("fatfu_m1.rom", 0x20000, 0x00000000),
-    V("fatfu_v11.rom", 0x200000, 0x00000000),
-    V("fatfu_v12.rom", 0x200000, 0x00000000),
-    D("fatfu_v21.rom", 0x200000, 0x00000000),
+    V("fatfu_v1.rom", 0x200000, 0x00000000),
+    V("fatfu_v2.rom", 0x200000, 0x00000000),
+    V("fatfu_v3.rom", 0x200000, 0x00000000),
     C("fatfu_c1.rom", 0x200000, 0x00000000),
     C("fatfu_c2.rom", 0x200000, 0x00000000),
     C("fatfu_c3.rom", 0x200000, 0x00000000),
@@ -705,7 +704,7 @@ constexpr NeoFile files_fatfursp[] = {
 };
 constexpr auto rom_fatfursp = neo_rom_table<files_fatfursp, Cart::arcade>();
 constexpr NeoFile files_savagere[] = {
-    P("savag_p1.rom", 0x200000, 0x00000000),
+    PH("savag_p1.rom", 0x200000, 0x00000000),
     S("savag_s1.rom", 0x20000, 0x00000000),
     M("savag_m1.rom", 0x20000, 0x00000000),
     V("savag_v1.rom", 0x200000, 0x00000000),
@@ -762,7 +761,7 @@ constexpr NeoFile files_spinmast[] = {
 };
 constexpr auto rom_spinmast = neo_rom_table<files_spinmast, Cart::arcade>();
 constexpr NeoFile files_samsho2[] = {
-    P("samsh_p1.rom", 0x200000, 0x00000000),
+    PH("samsh_p1.rom", 0x200000, 0x00000000),
     S("samsh_s1.rom", 0x20000, 0x00000000),
     M("samsh_m1.rom", 0x20000, 0x00000000),
     V("samsh_v1.rom", 0x200000, 0x00000000),
@@ -780,7 +779,7 @@ constexpr NeoFile files_samsho2[] = {
 };
 constexpr auto rom_samsho2 = neo_rom_table<files_samsho2, Cart::arcade>();
 constexpr NeoFile files_wh2j[] = {
-    P("wh2j_p1.rom", 0x200000, 0x00000000),
+    PH("wh2j_p1.rom", 0x200000, 0x00000000),
     S("wh2j_s1.rom", 0x20000, 0x00000000),
     M("wh2j_m1.rom", 0x20000, 0x00000000),
     V("wh2j_v1.rom", 0x200000, 0x00000000),
@@ -876,7 +875,7 @@ constexpr NeoFile files_panicbom[] = {
 };
 constexpr auto rom_panicbom = neo_rom_table<files_panicbom, Cart::arcade>();
 constexpr NeoFile files_aodk[] = {
-    P("aodk_p1.rom", 0x200000, 0x00000000),
+    PH("aodk_p1.rom", 0x200000, 0x00000000),
     S("aodk_s1.rom", 0x20000, 0x00000000),
     M("aodk_m1.rom", 0x20000, 0x00000000),
     V("aodk_v1.rom", 0x200000, 0x00000000),
@@ -955,7 +954,7 @@ constexpr NeoFile files_quizkof[] = {
 };
 constexpr auto rom_quizkof = neo_rom_table<files_quizkof, Cart::arcade>();
 constexpr NeoFile files_ssideki3[] = {
-    P("sside_p1.rom", 0x200000, 0x00000000),
+    PH("sside_p1.rom", 0x200000, 0x00000000),
     S("sside_s1.rom", 0x20000, 0x00000000),
     M("sside_m1.rom", 0x20000, 0x00000000),
     V("sside_v1.rom", 0x200000, 0x00000000),
@@ -969,7 +968,7 @@ constexpr NeoFile files_ssideki3[] = {
 };
 constexpr auto rom_ssideki3 = neo_rom_table<files_ssideki3, Cart::arcade>();
 constexpr NeoFile files_doubledr[] = {
-    P("doubl_p1.rom", 0x200000, 0x00000000),
+    PH("doubl_p1.rom", 0x200000, 0x00000000),
     S("doubl_s1.rom", 0x20000, 0x00000000),
     M("doubl_m1.rom", 0x20000, 0x00000000),
     V("doubl_v1.rom", 0x200000, 0x00000000),
@@ -998,7 +997,7 @@ constexpr NeoFile files_pbobblen[] = {
 };
 constexpr auto rom_pbobblen = neo_rom_table<files_pbobblen, Cart::arcade>();
 constexpr NeoFile files_kof95[] = {
-    P("kof95_p1.rom", 0x200000, 0x00000000),
+    PH("kof95_p1.rom", 0x200000, 0x00000000),
     S("kof95_s1.rom", 0x20000, 0x00000000),
     M("kof95_m1.rom", 0x20000, 0x00000000),
     V("kof95_v1.rom", 0x200000, 0x00000000),
@@ -1045,7 +1044,7 @@ constexpr NeoFile files_samsho3[] = {
 };
 constexpr auto rom_samsho3 = neo_rom_table<files_samsho3, Cart::arcade>();
 constexpr NeoFile files_stakwin[] = {
-    P("stakw_p1.rom", 0x200000, 0x00000000),
+    PH("stakw_p1.rom", 0x200000, 0x00000000),
     S("stakw_s1.rom", 0x20000, 0x00000000),
     M("stakw_m1.rom", 0x20000, 0x00000000),
     V("stakw_v1.rom", 0x400000, 0x00000000),
@@ -1196,7 +1195,7 @@ constexpr NeoFile files_turfmast[] = {
 };
 constexpr auto rom_turfmast = neo_rom_table<files_turfmast, Cart::arcade>();
 constexpr NeoFile files_mslug[] = {
-    P("mslug_p1.rom", 0x200000, 0x00000000),
+    PH("mslug_p1.rom", 0x200000, 0x00000000),
     S("mslug_s1.rom", 0x20000, 0x00000000),
     M("mslug_m1.rom", 0x20000, 0x00000000),
     V("mslug_v1.rom", 0x400000, 0x00000000),
@@ -1247,7 +1246,7 @@ constexpr NeoFile files_neomrdo[] = {
 };
 constexpr auto rom_neomrdo = neo_rom_table<files_neomrdo, Cart::arcade>();
 constexpr NeoFile files_sdodgeb[] = {
-    P("sdodg_p1.rom", 0x200000, 0x00000000),
+    PH("sdodg_p1.rom", 0x200000, 0x00000000),
     S("sdodg_s1.rom", 0x20000, 0x00000000),
     M("sdodg_m1.rom", 0x20000, 0x00000000),
     V("sdodg_v1.rom", 0x200000, 0x00000000),
@@ -1259,7 +1258,7 @@ constexpr NeoFile files_sdodgeb[] = {
 };
 constexpr auto rom_sdodgeb = neo_rom_table<files_sdodgeb, Cart::arcade>();
 constexpr NeoFile files_goalx3[] = {
-    P("goalx_p1.rom", 0x200000, 0x00000000),
+    PH("goalx_p1.rom", 0x200000, 0x00000000),
     S("goalx_s1.rom", 0x20000, 0x00000000),
     M("goalx_m1.rom", 0x20000, 0x00000000),
     V("goalx_v1.rom", 0x400000, 0x00000000),
@@ -1270,7 +1269,7 @@ constexpr NeoFile files_goalx3[] = {
 };
 constexpr auto rom_goalx3 = neo_rom_table<files_goalx3, Cart::arcade>();
 constexpr NeoFile files_overtop[] = {
-    P("overt_p1.rom", 0x200000, 0x00000000),
+    PH("overt_p1.rom", 0x200000, 0x00000000),
     S("overt_s1.rom", 0x20000, 0x00000000),
     M("overt_m1.rom", 0x20000, 0x00000000),
     V("overt_v1.rom", 0x400000, 0x00000000),
@@ -1312,7 +1311,7 @@ constexpr NeoFile files_kof96[] = {
 };
 constexpr auto rom_kof96 = neo_rom_table<files_kof96, Cart::arcade>();
 constexpr NeoFile files_ssideki4[] = {
-    P("sside_p1.rom", 0x200000, 0x00000000),
+    PH("sside_p1.rom", 0x200000, 0x00000000),
     S("sside_s1.rom", 0x20000, 0x00000000),
     M("sside_m1.rom", 0x20000, 0x00000000),
     V("sside_v1.rom", 0x400000, 0x00000000),
@@ -1362,7 +1361,7 @@ constexpr NeoFile files_ninjamas[] = {
 };
 constexpr auto rom_ninjamas = neo_rom_table<files_ninjamas, Cart::arcade>();
 constexpr NeoFile files_ragnagrd[] = {
-    P("ragna_p1.rom", 0x200000, 0x00000000),
+    PH("ragna_p1.rom", 0x200000, 0x00000000),
     S("ragna_s1.rom", 0x20000, 0x00000000),
     M("ragna_m1.rom", 0x20000, 0x00000000),
     V("ragna_v1.rom", 0x400000, 0x00000000),
@@ -1380,7 +1379,7 @@ constexpr NeoFile files_ragnagrd[] = {
 };
 constexpr auto rom_ragnagrd = neo_rom_table<files_ragnagrd, Cart::arcade>();
 constexpr NeoFile files_pgoal[] = {
-    P("pgoal_p1.rom", 0x200000, 0x00000000),
+    PH("pgoal_p1.rom", 0x200000, 0x00000000),
     S("pgoal_s1.rom", 0x20000, 0x00000000),
     M("pgoal_m1.rom", 0x20000, 0x00000000),
     V("pgoal_v1.rom", 0x400000, 0x00000000),
@@ -1465,7 +1464,7 @@ constexpr NeoFile files_wakuwak7[] = {
 };
 constexpr auto rom_wakuwak7 = neo_rom_table<files_wakuwak7, Cart::arcade>();
 constexpr NeoFile files_stakwin2[] = {
-    P("stakw_p1.rom", 0x200000, 0x00000000),
+    PH("stakw_p1.rom", 0x200000, 0x00000000),
     S("stakw_s1.rom", 0x20000, 0x00000000),
     M("stakw_m1.rom", 0x20000, 0x00000000),
     V("stakw_v1.rom", 0x400000, 0x00000000),
@@ -1477,7 +1476,7 @@ constexpr NeoFile files_stakwin2[] = {
 };
 constexpr auto rom_stakwin2 = neo_rom_table<files_stakwin2, Cart::arcade>();
 constexpr NeoFile files_breakers[] = {
-    P("break_p1.rom", 0x200000, 0x00000000),
+    PH("break_p1.rom", 0x200000, 0x00000000),
     S("break_s1.rom", 0x20000, 0x00000000),
     M("break_m1.rom", 0x20000, 0x00000000),
     V("break_v1.rom", 0x400000, 0x00000000),
@@ -1550,7 +1549,7 @@ constexpr NeoFile files_puzzldpr[] = {
 };
 constexpr auto rom_puzzldpr = neo_rom_table<files_puzzldpr, files_puzzledp, Cart::arcade>();
 constexpr NeoFile files_irrmaze[] = {
-    P("irrma_p1.rom", 0x200000, 0x00000000),
+    PH("irrma_p1.rom", 0x200000, 0x00000000),
     S("irrma_s1.rom", 0x20000, 0x00000000),
     M("irrma_m1.rom", 0x20000, 0x00000000),
     V("irrma_v1.rom", 0x400000, 0x00000000),

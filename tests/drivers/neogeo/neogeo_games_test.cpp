@@ -498,6 +498,14 @@ TEST(NeoRomTables, ProgramAndSpriteFilesLoadInTheirForms) {
         EXPECT_EQ(c[1]->offset, slot);
         EXPECT_EQ(rom_entry_length(c[0]), length / 2);
         EXPECT_EQ(load_flags(c[0]), ROM_SKIP(1));
+      } else if (c.size() == 2) {
+        // One 2 MB file: its second megabyte is the fixed one at 0, its
+        // first the bank.
+        EXPECT_EQ(length, 2 * MB) << f->name;
+        EXPECT_EQ(c[0]->offset, slot + MB) << f->name;
+        EXPECT_EQ(c[1]->offset, slot) << f->name;
+        EXPECT_EQ(rom_entry_length(c[0]), MB) << f->name;
+        EXPECT_EQ(load_flags(f), kWordSwap);
       } else {
         ASSERT_EQ(c.size(), 1u) << f->name;
         EXPECT_EQ(f->offset, slot);
@@ -532,6 +540,43 @@ TEST(NeoRomTables, ProgramAndSpriteFilesLoadInTheirForms) {
     if (!he) {
       EXPECT_EQ(files.size() % 2, 0u);
     }
+  }
+}
+
+// A program in one 2 MB file always has its halves exchanged; a program of
+// two files has the second from 1 MB on, the bank.
+TEST(NeoRomTables, ProgramsAboveOneMegabyteKeepTheirFixedMegabyteAtZero) {
+  for (const GameRecord* g : all_neo_records()) {
+    if (is_home_edition(g)) continue;
+    SCOPED_TRACE(g->name);
+    const auto files = files_of(regions_of(g)[0].entry);
+    if (files.size() == 1 && romlist_file_length(files[0]) == 2 * MB) {
+      EXPECT_EQ(chunks_of(files[0]).size(), 2u);
+    }
+  }
+  const RomModule* samsho = regions_of(find_record("samsho"))[0].entry;
+  EXPECT_EQ(regions_of(find_record("samsho"))[0].length, 2 * MB);
+  const auto files = files_of(samsho);
+  ASSERT_EQ(files.size(), 2u);
+  expect_file(files[0], "samsh_p1.rom", 0, MB, 0);
+  expect_file(files[1], "samsh_p2.rom", MB, MB, 0);
+}
+
+// Sets whose cartridge has its Delta-T samples apart, and sets whose sample
+// files are one space for ADPCM-A and Delta-T.
+TEST(NeoRomTables, DeltaTRegionOnlyWhereTheCartridgeKeepsItApart) {
+  const struct {
+    const char* name;
+    bool apart;
+  } cases[] = {{"nam1975", true},   {"fatfury1", true}, {"trally", true},   {"kotm2", false},
+               {"sengoku2", false}, {"3countb", false}, {"aof", false},     {"samsho", false},
+               {"fatfury2", false}, {"viewpoin", false}, {"wh1", false},    {"fatfursp", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<RegionView> r = regions_of(find_record(c.name));
+    bool apart = false;
+    for (const RegionView& v : r) apart = apart || v.number == REGION_SOUND2;
+    EXPECT_EQ(apart, c.apart);
   }
 }
 
@@ -690,6 +735,16 @@ std::string lines_with(const std::string& block, const std::string& keyword) {
   return out;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> v;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    v.push_back(text.substr(at, end - at + 1));
+    at = end + 1;
+  }
+  return v;
+}
+
 TEST(NeoListinfo, OneResourceBlockForTheBiosSet) {
   const std::string all = listing();
   const size_t at = all.find("resource (\n");
@@ -765,6 +820,37 @@ TEST(NeoListinfo, TellingBlocks) {
   }
 }
 
+// samsho's program is two 1 MB files, the second the bank; fatfury2's two
+// sample files form one space, with no Delta-T region of their own.
+TEST(NeoListinfo, SamshoProgramAndFatfury2SampleSpace) {
+  const std::string all = listing();
+  const struct {
+    const char* name;
+    std::string program, samples;
+  } cases[] = {
+      {"samsho",
+       "\trom ( name samsh_p1.rom size 1048576 crc 00000000 region cpu1 offs 0 )\n"
+       "\trom ( name samsh_p2.rom size 1048576 crc 00000000 region cpu1 offs 100000 )\n",
+       "\trom ( name samsh_v1.rom size 2097152 crc 00000000 region sound1 flags soundonly offs 0 )\n"
+       "\trom ( name samsh_v2.rom size 2097152 crc 00000000 region sound1 flags soundonly offs 200000 )\n"},
+      {"fatfury2", "\trom ( name fatfu_p1.rom size 1048576 crc 00000000 region cpu1 offs 0 )\n",
+       "\trom ( name fatfu_v1.rom size 2097152 crc 00000000 region sound1 flags soundonly offs 0 )\n"
+       "\trom ( name fatfu_v2.rom size 2097152 crc 00000000 region sound1 flags soundonly offs 200000 )\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string block = block_of(all, c.name);
+    ASSERT_FALSE(block.empty());
+    std::string program, samples;
+    for (const std::string& line : lines_of(lines_with(block, "rom ("))) {
+      if (line.find(" region cpu1 ") != std::string::npos) program += line;
+      if (line.find(" region sound") != std::string::npos) samples += line;
+    }
+    EXPECT_EQ(program, c.program);
+    EXPECT_EQ(samples, c.samples);
+  }
+}
+
 TEST(NeoListinfo, CloneNamesItsParentGame) {
   const std::string block = block_of(listing(), "maglordh");
   ASSERT_FALSE(block.empty());
@@ -817,6 +903,14 @@ class NeoTellingLoad : public testing::Test {
   // its words in the host's byte order, so on this little-endian host a ^ 1.
   static uint8_t cpu_byte(size_t a) { return mem_region_base(REGION_CPU1)[a ^ 1]; }
 
+  // Bytes of the 68000's megabyte from `at` that differ from the file's words
+  // from `from`.
+  static size_t program_differ(size_t at, const romtest::Bytes& file, size_t from) {
+    size_t n = 0;
+    for (size_t i = 0; i < MB; i++) n += cpu_byte(at + i) != file[(from + i) ^ 1];
+    return n;
+  }
+
   // Bytes of a region that differ from the expected ones at the given offset.
   static size_t differ(int region, size_t offset, const romtest::Bytes& want) {
     const uint8_t* base = mem_region_base(region);
@@ -859,6 +953,27 @@ TEST_F(NeoTellingLoad, Nam1975FilesLandWhereTheRowsSay) {
       wrong += sprites[k * 0x100000 + 2 * j] != files[pairs[k][0]][j] ||
                sprites[k * 0x100000 + 2 * j + 1] != files[pairs[k][1]][j];
   EXPECT_EQ(wrong, 0u) << "sprite pairs";
+}
+
+// samsho: a program of two files, the second the bank, and two sample files
+// in one space.
+TEST_F(NeoTellingLoad, SamshoProgramBankAndOneSampleSpace) {
+  load("samsho");
+  ASSERT_EQ(mem_region_size(REGION_CPU1), 2 * MB);
+  EXPECT_EQ(program_differ(0, files["samsh_p1.rom"], 0), 0u);
+  EXPECT_EQ(program_differ(MB, files["samsh_p2.rom"], 0), 0u);
+  EXPECT_EQ(mem_region_size(REGION_SOUND1), 4 * MB);
+  EXPECT_EQ(mem_region_base(REGION_SOUND2), nullptr);
+  EXPECT_EQ(differ(REGION_SOUND1, 0, files["samsh_v1.rom"]), 0u);
+  EXPECT_EQ(differ(REGION_SOUND1, 2 * MB, files["samsh_v2.rom"]), 0u);
+}
+
+// A program in one 2 MB file: its second megabyte at 0, its first the bank.
+TEST_F(NeoTellingLoad, OneFileProgramHasItsSecondMegabyteAtZero) {
+  load("stakwin");
+  ASSERT_EQ(mem_region_size(REGION_CPU1), 2 * MB);
+  EXPECT_EQ(program_differ(0, files["stakw_p1.rom"], MB), 0u);
+  EXPECT_EQ(program_differ(MB, files["stakw_p1.rom"], 0), 0u);
 }
 
 // The Home Edition halves, and the init's interleave of the sprite quarters.
