@@ -345,6 +345,18 @@ void close_run_files() {
   }
 }
 
+// An input recording to play back (write 0) or to record; null, said on
+// standard error, when it cannot be opened or created.
+FakeFileHandle* open_recording(const char* name, int write) {
+  FakeFileHandle* file = osd_fopen(name, nullptr, HOSTFILE_INPUTLOG, write);
+  if (file == nullptr) {
+    const std::string& problem = osd_last_open_problem();
+    std::fprintf(stderr, write ? "Cannot record to %s: %s\n" : "Cannot play back %s: %s\n", name,
+                 !problem.empty() ? problem.c_str() : write ? "the file cannot be created" : "no such recording");
+  }
+  return file;
+}
+
 // Whether the recording that name would be written to is the open playback
 // file: the same file found the same way, or the same inode.
 bool is_playback_file(const char* name) {
@@ -413,11 +425,8 @@ int vorn_main(int argc, char** argv) {
   int game = -1;
   std::string playback_header;  // a header that names no listed game
   if (playback_name != nullptr) {
-    run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
+    run_options.playback_file = open_recording(playback_name, 0);
     if (run_options.playback_file == nullptr) {
-      const std::string& problem = osd_last_open_problem();
-      std::fprintf(stderr, "Cannot play back %s: %s\n", playback_name,
-                   problem.empty() ? "no such recording" : problem.c_str());
       close_run_files();
       return 1;
     }
@@ -478,11 +487,8 @@ int vorn_main(int argc, char** argv) {
   }
 
   if (record_name != nullptr) {
-    run_options.record_file = osd_fopen(record_name, nullptr, HOSTFILE_INPUTLOG, 1);
+    run_options.record_file = open_recording(record_name, 1);
     if (run_options.record_file == nullptr) {
-      const std::string& problem = osd_last_open_problem();
-      std::fprintf(stderr, "Cannot record to %s: %s\n", record_name,
-                   problem.empty() ? "the file cannot be created" : problem.c_str());
       close_run_files();
       return 1;
     }
