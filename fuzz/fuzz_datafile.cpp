@@ -2,14 +2,12 @@
 // then as the information file: the index is built again for each input and
 // the text of every game of a small list is read into a small and a large
 // buffer.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "driver.h"
+#include "fuzz_support.h"
 #include "osdepend.h"
 #include "ui/datafile.h"
 
@@ -44,10 +42,9 @@ void read_all_texts() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char dir[] = "/tmp/vorn-fuzz-datafile-XXXXXX";
-  if (mkdtemp(dir) == nullptr) std::abort();
-  history_path = std::string(dir) + "/history.dat";
-  info_path = std::string(dir) + "/info.dat";
+  fuzz::enter_private_directory("datafile");
+  history_path = std::filesystem::current_path() / "history.dat";
+  info_path = std::filesystem::current_path() / "info.dat";
   host_settings.historyfile_option = history_path;
   host_settings.vorninfofile_option = info_path;
   driver_set_game_list(games);

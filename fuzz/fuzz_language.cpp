@@ -1,13 +1,11 @@
 // Feeds arbitrary bytes to the UI language file reader, then looks every id
 // up and frees the translations.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fuzz_support.h"
 #include "osdepend.h"
 #include "ui/uitext.h"
 
@@ -17,10 +15,8 @@ volatile size_t sink;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/vorn-fuzz-lang-XXXXXX.lng";
-  int fd = mkstemps(name, 4);
-  if (fd >= 0) close(fd);
-  file_stem.assign(name, std::strlen(name) - 4);
+  fuzz::enter_private_directory("language");
+  file_stem = std::filesystem::current_path() / "fuzz";
   return 0;
 }
 

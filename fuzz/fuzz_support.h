@@ -21,10 +21,12 @@
 
 namespace fuzz {
 
-// Makes a fresh directory the current one; it goes when the process ends.
+// Makes a fresh directory in $TMPDIR (else /tmp) the current one; it goes
+// with everything in it when the process ends.
 inline void enter_private_directory(const char* name) {
   static std::string dir;
-  std::string pattern = std::string("/tmp/vorn-fuzz-") + name + "-XXXXXX";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/vorn-fuzz-" + name + "-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   dir = pattern;
   std::filesystem::current_path(dir);

@@ -242,6 +242,12 @@ std::string option_read_string(const char* section, const char* key, const char*
 
 namespace {
 
+// A text key of the file (and the game's section) that the command line
+// does not set.
+std::string file_option_string(const char* section, const char* key, const char* def) {
+  return ignore_config_file ? std::string(def) : file_text(section, key, def);
+}
+
 template <typename T>
 T clamp_to(T value, T low, T high) {
   return value < low ? low : value > high ? high : value;
@@ -406,10 +412,12 @@ void options_parse(int argc, char** argv, int game_index, const char* rom_direct
 
   d.hi_dir = option_read_string("directory", "hi", nullptr, "HI");
   d.sta_dir = option_read_string("directory", "sta", nullptr, "STA");
-  d.cheat_dir = option_read_string("directory", "cheat", nullptr, ".");
+  // "-cheat" and "-artwork" are switches on the command line: their
+  // directories come from the file only.
+  d.cheat_dir = file_option_string("directory", "cheat", ".");
   d.memcard_dir = option_read_string("directory", "memcard", nullptr, "MEMCARD");
   d.nvram_dir = option_read_string("directory", "nvram", nullptr, "NVRAM");
-  d.artwork_dir = option_read_string("directory", "artwork", nullptr, "ARTWORK");
+  d.artwork_dir = file_option_string("directory", "artwork", "ARTWORK");
   d.cfg_dir = option_read_string("directory", "cfg", nullptr, "CFG");
   d.snap_dir = option_read_string("directory", "snap", nullptr, "SNAP");
 
@@ -428,8 +436,10 @@ void options_parse(int argc, char** argv, int game_index, const char* rom_direct
   options_setup_paths(argc, argv, game_index, rom_directory);
 
   std::string monitor = option_read_string("config", "monitor", nullptr, "standard");
-  h.centerx = option_read_int("config", "centerx", nullptr, 0);
-  h.centery = option_read_int("config", "centery", nullptr, 0);
+  // A shift beyond the 8-bit horizontal and 10-bit vertical timing values
+  // means nothing; clamped here, the centring sums cannot overflow.
+  h.centerx = clamp_to(option_read_int("config", "centerx", nullptr, 0), -255, 255);
+  h.centery = clamp_to(option_read_int("config", "centery", nullptr, 0), -1023, 1023);
   h.waitinterlace = option_read_bool("config", "waitinterlace", nullptr, 0);
 
   // Final conversions.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct FakeFileHandle;
 
@@ -160,3 +161,11 @@ extern const size_t option_doc_count;
 // Whether text (an argument without its leading "-" or "/") names an option:
 // a name or short form, "no" or "auto" before a switch, or a WxH resolution.
 bool is_option_name(const char* text);
+// Whether the argument "-name" takes the next argument as its value (never a
+// switch or command, so "-cheat" and "-artwork" take none).
+bool option_takes_value(const char* arg);
+// The first argument from argv[1] on that is neither an option nor the value
+// of a value option; argc when there is none.
+int first_plain_argument(int argc, char* const* argv);
+// The arguments beginning with "-" that name no option (values skipped).
+std::vector<const char*> unknown_options(int argc, char* const* argv);

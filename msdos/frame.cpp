@@ -11,6 +11,7 @@
 #include "inptport.h"
 #include "input.h"
 #include "machine.h"
+#include "platform/x_display.h"
 #include "osdepend.h"
 #include "platform/screen.h"
 #include "sound.h"
@@ -59,7 +60,7 @@ void mark_dirty_grid() { std::memset(dirty_grid, 1, sizeof dirty_grid); }
 void clear_dirty_grid() { std::memset(dirty_grid, 0, sizeof dirty_grid); }
 
 void allegro_set_leds(int leds) {
-  if (keyboard_driver != nullptr) set_leds(leds);
+  if (keyboard_driver != nullptr) x_guarded_call([](void* v) { set_leds(*static_cast<int*>(v)); }, &leds);
 }
 
 const FrameHostCalls real_calls = {allegro_set_leds, ui_print_at};

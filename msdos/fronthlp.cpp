@@ -638,10 +638,9 @@ int FrontEnd::verify_sets() {
 
 int FrontEnd::identify_files() {
   identify_quiet = identify == 2;
-  const char* path = nullptr;
-  for (int i = 1; i < argc && !path; i++)
-    if (argv[i][0] != '-') path = argv[i];
-  if (!path) return 0;
+  const int plain = first_plain_argument(argc, argv);
+  if (plain >= argc) return 0;
+  const char* path = argv[plain];
   identify_status = ID_NONE;
   identify_failed = false;
   identify_path(path, 1);
@@ -830,8 +829,13 @@ int frontend_run(int argc, char** argv) {
   for (int i = 1; i < argc; i++)
     if (argv[i][0] == '/' && is_option_name(argv[i] + 1) && !path_exists(argv[i])) argv[i][0] = '-';
 
+  // The value of a value option (the directory after -rompath) is no pattern.
   for (int i = 1; i < argc && fe.pattern[0] == '\0'; i++) {
     const char* a = argv[i];
+    if (option_takes_value(a)) {
+      i++;
+      continue;
+    }
     if (a[0] == '-' || a[0] == '\0') continue;
     if (a[0] == '.') {
       // A path such as "./x.zip" names a file; other words beginning with
@@ -864,11 +868,23 @@ int frontend_run(int argc, char** argv) {
     if (strcasecmp(a, "-?") == 0 || strcasecmp(a, "-h") == 0 || strcasecmp(a, "-help") == 0)
       help = true;
   }
-  if (fe.pattern[0] == '\0' && fe.list == LIST_NONE && fe.verify == 0) help = true;
+  // A recording to play back may name the game itself.
+  bool playback = false;
+  for (int i = 1; i + 1 < argc; i++)
+    if (strcasecmp(argv[i], "-playback") == 0) playback = true;
+  const std::vector<const char*> unknown = unknown_options(argc, argv);
+  // Without a game, a list or a help request an unknown option is a usage
+  // error; otherwise it is ignored, with a word.
+  if (!help && fe.pattern[0] == '\0' && !playback && fe.list == LIST_NONE && fe.verify == 0) {
+    for (const char* u : unknown) fprintf(stderr, "Unknown option %s\n", u);
+    print_help();
+    return unknown.empty() ? 0 : 1;
+  }
   if (help) {
     print_help();
     return 0;
   }
+  for (const char* u : unknown) fprintf(stderr, "Unknown option %s: ignored\n", u);
 
   if (fe.sort) {
     qsort(game_list, game_count(), sizeof(game_list[0]),

@@ -11,6 +11,7 @@
 #include "inptport.h"
 #include "machine.h"
 #include "osdepend.h"
+#include "platform/x_display.h"
 
 // ---- the real library
 
@@ -30,7 +31,7 @@ int lib_install_keyboard() {
 }
 void lib_remove_keyboard() {
   keyboard_lowlevel_callback = nullptr;
-  remove_keyboard();
+  x_guarded_call([](void*) { remove_keyboard(); }, nullptr);
 }
 unsigned lib_pause_presses() { return pause_press_count.load(std::memory_order_relaxed); }
 int lib_keypressed() { return keypressed(); }
@@ -47,7 +48,14 @@ const char* lib_joystick_desc() { return joystick_driver != nullptr ? joystick_d
 const char* lib_calibrate_joystick_name(int n) { return calibrate_joystick_name(n); }
 int lib_calibrate_joystick(int n) { return calibrate_joystick(n); }
 int lib_install_mouse() { return install_mouse(); }
-void lib_get_mouse_mickeys(int* x, int* y) { get_mouse_mickeys(x, y); }
+void lib_get_mouse_mickeys(int* x, int* y) {
+  *x = *y = 0;
+  int xy[2] = {0, 0};
+  if (x_guarded_call([](void* v) { get_mouse_mickeys(&static_cast<int*>(v)[0], &static_cast<int*>(v)[1]); }, xy)) {
+    *x = xy[0];
+    *y = xy[1];
+  }
+}
 
 }  // namespace
 

@@ -9,16 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
 
+#include "config.h"
 #include "config_file.h"
 #include "cpuintrf.h"
 #include "driver.h"
 #include "machine.h"
 #include "osdepend.h"
+#include "fileio.h"
 #include "fronthlp.h"
+#include "platform/x_display.h"
 #include "romload.h"
 
 // ---- diagnostic log
@@ -99,6 +103,7 @@ volatile std::sig_atomic_t osd_quit_requested;
 namespace {
 
 volatile std::sig_atomic_t run_loop_active;
+volatile std::sig_atomic_t session_started;  // the run loop was entered
 volatile std::sig_atomic_t blocking_wait_depth;
 volatile std::sig_atomic_t pending_signal;
 
@@ -111,6 +116,21 @@ void reraise(int sig) {
   std::raise(sig);
 }
 
+// The CPUs' states on standard output through write(): the texts are
+// formatted into static buffers, no stream or lock is touched.
+void write_cpu_states() {
+  for (int cpu = 0; cpu < cpu_count; cpu++) {
+    const char* text = cpunum_dump_state(cpu);
+    for (size_t n = std::strlen(text); n > 0;) {
+      const ssize_t w = write(STDOUT_FILENO, text, n);
+      if (w <= 0) break;
+      text += w;
+      n -= static_cast<size_t>(w);
+    }
+    if (write(STDOUT_FILENO, "\n", 1) < 0) break;
+  }
+}
+
 void fatal_signal_handler(int sig) {
   if (sig == SIGINT || sig == SIGTERM || sig == SIGHUP) {
     // Inside the run loop the game ends at the next frame, so NVRAM, cfg and
@@ -120,11 +140,11 @@ void fatal_signal_handler(int sig) {
       osd_quit_requested = 1;
       return;
     }
-    errorlog_flush();
-    osd_host_stop();
-    config_file_flush();
-    allegro_exit();
-    if (sig == SIGINT) cpu_print_all_states();
+    // The immediate path does only what is safe in a handler: the main
+    // thread may be inside the library or X holding their locks, so neither
+    // is called (the window and the sound device go with the process).
+    // Before the run loop there is nothing of the session to save.
+    if (sig == SIGINT) write_cpu_states();
     reraise(sig);
     return;
   }
@@ -141,6 +161,7 @@ void install_fatal_signal_handlers() {
 void (*osd_run_loop_enter_hook)();
 
 void osd_run_loop_enter() {
+  session_started = 1;
   run_loop_active = 1;
   if (osd_run_loop_enter_hook != nullptr) osd_run_loop_enter_hook();
 }
@@ -156,6 +177,28 @@ void osd_blocking_wait_leave() {
 }
 
 int osd_pending_signal() { return pending_signal; }
+
+// ---- the X server going away
+
+namespace {
+
+volatile std::sig_atomic_t x_lost;
+
+constexpr char kXLostText[] = "Lost the connection to the X display.\n";
+
+// Runs on whichever thread met the loss: flags, or the end at once.  Once
+// the run loop was entered the game ends as on a signal, so NVRAM, memory
+// card, cfg and high scores are saved; before it there is nothing to save.
+void x_connection_lost() {
+  if (!session_started) {
+    if (write(STDERR_FILENO, kXLostText, sizeof kXLostText - 1) < 0) _exit(1);
+    _exit(1);
+  }
+  x_lost = 1;
+  osd_quit_requested = 1;
+}
+
+}  // namespace
 
 void osd_raise_pending_signal() {
   const int sig = pending_signal;
@@ -302,6 +345,35 @@ void close_run_files() {
   }
 }
 
+// An input recording to play back (write 0) or to record; null, said on
+// standard error, when it cannot be opened or created.
+FakeFileHandle* open_recording(const char* name, int write) {
+  FakeFileHandle* file = osd_fopen(name, nullptr, HOSTFILE_INPUTLOG, write);
+  if (file == nullptr) {
+    const std::string& problem = osd_last_open_problem();
+    std::fprintf(stderr, write ? "Cannot record to %s: %s\n" : "Cannot play back %s: %s\n", name,
+                 !problem.empty() ? problem.c_str() : write ? "the file cannot be created" : "no such recording");
+  }
+  return file;
+}
+
+// Whether the recording that name would be written to is the open playback
+// file: the same file found the same way, or the same inode.
+bool is_playback_file(const char* name) {
+  const FakeFileHandle* playing = run_options.playback_file;
+  if (playing == nullptr || playing->file == nullptr) return false;
+  struct stat played;
+  if (fstat(fileno(playing->file), &played) != 0) return false;
+  FakeFileHandle* existing = osd_fopen(name, nullptr, HOSTFILE_INPUTLOG, 0);
+  bool same = false;
+  if (existing != nullptr && existing->file != nullptr) {
+    struct stat st;
+    same = fstat(fileno(existing->file), &st) == 0 && st.st_dev == played.st_dev && st.st_ino == played.st_ino;
+  }
+  if (existing != nullptr) osd_file_close(existing);
+  return same;
+}
+
 }  // namespace
 
 int vorn_main(int argc, char** argv) {
@@ -310,17 +382,13 @@ int vorn_main(int argc, char** argv) {
   errorlog_close();
 
   const char* playback_name = nullptr;
-  int playback_index = 0;  // the argument naming the playback file
   for (int i = 1; i < argc; i++) {
     if (strcasecmp(argv[i], "-ignorecfg") == 0) {
       ignore_config_file = 1;
     } else if (strcasecmp(argv[i], "-log") == 0) {
       errorlog_open();
     } else if (strcasecmp(argv[i], "-playback") == 0) {
-      if (i + 1 < argc) {
-        playback_name = argv[++i];
-        playback_index = i;
-      }
+      if (i + 1 < argc) playback_name = argv[++i];
     }
   }
 
@@ -328,6 +396,8 @@ int vorn_main(int argc, char** argv) {
   // configuration routines still need a system driver.
   if (install_allegro(SYSTEM_AUTODETECT, &errno, std::atexit) != 0) install_allegro(SYSTEM_NONE, &errno, std::atexit);
   install_fatal_signal_handlers();
+  x_watch_library_connection(x_connection_lost, 10,
+                             "Lost the connection to the X display; the game could not be saved.\n");
   rom_terminal_key_wait = osd_terminal_key_wait;
   // The library gets settings of the program's own only: vorn.cfg is read
   // and written by config_file, whatever bytes it holds.
@@ -348,45 +418,47 @@ int vorn_main(int argc, char** argv) {
   osd_timing_init();
   options_read_inp_dir(argc, argv);
 
+  const char* record_name = nullptr;  // the last "-record" wins
+  for (int i = 1; i + 1 < argc; i++)
+    if (strcasecmp(argv[i], "-record") == 0) record_name = argv[++i];
+
   int game = -1;
   std::string playback_header;  // a header that names no listed game
   if (playback_name != nullptr) {
-    run_options.playback_file = osd_fopen(playback_name, nullptr, HOSTFILE_INPUTLOG, 0);
-    if (run_options.playback_file != nullptr) {
-      game = game_from_playback_file(run_options.playback_file);
-      if (game < 0 && osd_file_tell(run_options.playback_file) > 0) {
-        uint8_t header[33] = {};
-        osd_file_seek(run_options.playback_file, 0, SEEK_SET);
-        osd_file_read(run_options.playback_file, header, 32);
-        for (const uint8_t* c = header; *c != 0; c++) playback_header += *c >= 0x20 && *c < 0x7f ? char(*c) : '?';
-      }
-      if (game >= 0) {
-        std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
-                    game_list[game]->description);
-        std::fflush(stdout);
-        osd_blocking_wait_enter();
-        std::getchar();
-        osd_blocking_wait_leave();
-      }
+    run_options.playback_file = open_recording(playback_name, 0);
+    if (run_options.playback_file == nullptr) {
+      close_run_files();
+      return 1;
+    }
+    // Opening for writing empties the file: never the one being played.
+    if (record_name != nullptr && is_playback_file(record_name)) {
+      std::fprintf(stderr, "Cannot record to %s: it is the recording being played back\n", record_name);
+      close_run_files();
+      return 1;
+    }
+    game = game_from_playback_file(run_options.playback_file);
+    if (game < 0 && osd_file_tell(run_options.playback_file) > 0) {
+      uint8_t header[33] = {};
+      osd_file_seek(run_options.playback_file, 0, SEEK_SET);
+      osd_file_read(run_options.playback_file, header, 32);
+      for (const uint8_t* c = header; *c != 0; c++) playback_header += *c >= 0x20 && *c < 0x7f ? char(*c) : '?';
+    }
+    if (game >= 0) {
+      std::printf("Playing back previously recorded game %s (%s) [press return]\n", game_list[game]->name,
+                  game_list[game]->description);
+      std::fflush(stdout);
+      osd_blocking_wait_enter();
+      std::getchar();
+      osd_blocking_wait_leave();
     }
   }
 
   std::string rom_directory;
   if (game < 0) {
-    // The playback file's name is never the game's.
-    const char* argument = "";
-    if (argc > 1) {
-      argument = playback_index == 1 ? "" : argv[1];
-      if (argv[1][0] == '-') {
-        argument = "";
-        for (int i = 2; i < argc; i++) {
-          if (argv[i][0] != '-' && i != playback_index) {
-            argument = argv[i];
-            break;
-          }
-        }
-      }
-    }
+    // The values of value options (the playback file's name too) are never
+    // the game's name.
+    const int plain = first_plain_argument(argc, argv);
+    const char* argument = plain < argc ? argv[plain] : "";
     if (run_options.playback_file != nullptr && argument[0] == '\0') {
       if (!playback_header.empty())
         std::fprintf(stderr, "%s: recorded with game \"%s\", which is not in the game list\n", playback_name,
@@ -414,13 +486,12 @@ int vorn_main(int argc, char** argv) {
     run_options.samplerate = 0;
   }
 
-  for (int i = 1; i < argc; i++) {
-    if (strcasecmp(argv[i], "-record") == 0 && i + 1 < argc) {
-      if (run_options.record_file != nullptr) osd_file_close(run_options.record_file);
-      run_options.record_file = osd_fopen(argv[i + 1], nullptr, HOSTFILE_INPUTLOG, 1);
+  if (record_name != nullptr) {
+    run_options.record_file = open_recording(record_name, 1);
+    if (run_options.record_file == nullptr) {
+      close_run_files();
+      return 1;
     }
-  }
-  if (run_options.record_file != nullptr) {
     char header[32] = {};
     std::strncpy(header, game_list[game]->name, sizeof header - 1);
     osd_file_write(run_options.record_file, header, sizeof header);
@@ -429,6 +500,12 @@ int vorn_main(int argc, char** argv) {
   const int result = game_session_run(game);
 
   close_run_files();
+  if (x_lost != 0) {
+    std::fprintf(stderr, "Lost the connection to the X display: the game was ended and saved.\n");
+    // The library's exit would call into X, whose lock may be held for good.
+    std::fflush(nullptr);
+    _exit(1);
+  }
   osd_raise_pending_signal();
   return result;
 }

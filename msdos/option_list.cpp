@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 #include "config.h"
 
@@ -56,16 +57,16 @@ const OptionDoc option_docs[] = {
     {"vectorres", nullptr, OPTION_KIND_TEXT, "config", "auto", "auto or WxH, each 1 to 4096", "screen size of vector games"},
     {"language", nullptr, OPTION_KIND_TEXT, "config", "english", "a name; the file name.lng", "UI language file"},
     {"monitor", nullptr, OPTION_KIND_TEXT, "config", "standard", "standard, ntsc, pal, arcade", "monitor kind"},
-    {"centerx", nullptr, OPTION_KIND_INTEGER, "config", "0", "any integer", "horizontal centring"},
-    {"centery", nullptr, OPTION_KIND_INTEGER, "config", "0", "any integer", "vertical centring"},
+    {"centerx", nullptr, OPTION_KIND_INTEGER, "config", "0", "-255 to 255", "horizontal centring"},
+    {"centery", nullptr, OPTION_KIND_INTEGER, "config", "0", "-1023 to 1023", "vertical centring"},
     {"waitinterlace", nullptr, OPTION_KIND_SWITCH, "config", "no", "yes, no, auto", "interlace wait of arcade-monitor modes"},
     {"inp", nullptr, OPTION_KIND_TEXT, "directory", "INP", "a directory", "input recordings"},
     {"hi", nullptr, OPTION_KIND_TEXT, "directory", "HI", "a directory", "high scores"},
     {"sta", nullptr, OPTION_KIND_TEXT, "directory", "STA", "a directory", "save states"},
-    {"cheat", nullptr, OPTION_KIND_TEXT, "directory", ".", "a directory", "cheat files"},
+    {"cheat", nullptr, OPTION_KIND_TEXT, "directory", ".", "a directory; vorn.cfg only (-cheat is the switch)", "cheat files"},
     {"memcard", nullptr, OPTION_KIND_TEXT, "directory", "MEMCARD", "a directory", "memory cards"},
     {"nvram", nullptr, OPTION_KIND_TEXT, "directory", "NVRAM", "a directory", "NVRAM files"},
-    {"artwork", nullptr, OPTION_KIND_TEXT, "directory", "ARTWORK", "a directory", "artwork"},
+    {"artwork", nullptr, OPTION_KIND_TEXT, "directory", "ARTWORK", "a directory; vorn.cfg only (-artwork is the switch)", "artwork"},
     {"cfg", nullptr, OPTION_KIND_TEXT, "directory", "CFG", "a directory", "cfg files"},
     {"snap", nullptr, OPTION_KIND_TEXT, "directory", "SNAP", "a directory", "snapshots"},
     {"rompath", nullptr, OPTION_KIND_TEXT, "directory", ".;ROMS", "directories separated by ;", "ROM sets"},
@@ -165,6 +166,44 @@ const OptionDoc option_docs[] = {
 };
 
 const size_t option_doc_count = sizeof option_docs / sizeof option_docs[0];
+
+namespace {
+
+// Every entry of that name or short form is a value option: a name that is
+// also a switch ("cheat", "artwork") is the switch on the command line.
+bool names_value_option(const char* text) {
+  bool value = false;
+  for (const OptionDoc& o : option_docs) {
+    if (strcasecmp(text, o.name) != 0 && !(o.short_name && strcasecmp(text, o.short_name) == 0)) continue;
+    if (o.kind == OPTION_KIND_SWITCH || o.kind == OPTION_KIND_COMMAND) return false;
+    value = true;
+  }
+  return value;
+}
+
+}  // namespace
+
+bool option_takes_value(const char* arg) { return arg[0] == '-' && names_value_option(arg + 1); }
+
+int first_plain_argument(int argc, char* const* argv) {
+  for (int i = 1; i < argc; i++) {
+    if (argv[i][0] != '-') return i;
+    if (option_takes_value(argv[i])) i++;
+  }
+  return argc;
+}
+
+std::vector<const char*> unknown_options(int argc, char* const* argv) {
+  std::vector<const char*> unknown;
+  for (int i = 1; i < argc; i++) {
+    if (argv[i][0] != '-') continue;
+    if (option_takes_value(argv[i]))
+      i++;
+    else if (!is_option_name(argv[i] + 1))
+      unknown.push_back(argv[i]);
+  }
+  return unknown;
+}
 
 bool is_option_name(const char* text) {
   // A resolution argument: a digit first and an "x" in it.

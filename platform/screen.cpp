@@ -57,7 +57,7 @@ void release_mode() {
     s.frame_bitmap = nullptr;
   }
   if (s.window_open) {
-    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    x_guarded_call([](void*) { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }, nullptr);
     s.window_open = false;
   }
   s.frame.clear();
@@ -76,11 +76,19 @@ int fail(const char* why) {
 int open_window(int depth, int width, int height) {
   Screen& s = screen_state;
   set_color_depth(depth);
-  if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0) != 0) return fail(allegro_error);
+  struct Mode {
+    int width, height, result;
+  } mode{width, height, -1};
+  if (!x_guarded_call([](void* m) {
+        Mode& o = *static_cast<Mode*>(m);
+        o.result = set_gfx_mode(GFX_AUTODETECT_WINDOWED, o.width, o.height, 0, 0);
+      }, &mode))
+    return fail("The connection to the X display was lost");
+  if (mode.result != 0) return fail(allegro_error);
   s.window_open = true;
   s.frame_bitmap = create_bitmap_ex(depth, s.virtual_width, s.virtual_height);
   if (s.frame_bitmap == nullptr) {
-    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    x_guarded_call([](void*) { set_gfx_mode(GFX_TEXT, 0, 0, 0, 0); }, nullptr);
     s.window_open = false;
     return fail("Not enough memory");
   }
@@ -204,7 +212,10 @@ void screen_present() {
   if (!s.active) return;
   s.presents++;
   if (s.frame_bitmap == nullptr) return;
-  blit(s.frame_bitmap, screen, s.start_x, s.start_y, 0, 0, s.width, s.height);
+  x_guarded_call([](void* v) {
+    const Screen& o = *static_cast<const Screen*>(v);
+    blit(o.frame_bitmap, screen, o.start_x, o.start_y, 0, 0, o.width, o.height);
+  }, &s);
 }
 
 int screen_present_count() { return screen_state.presents; }

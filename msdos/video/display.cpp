@@ -252,10 +252,17 @@ int display_set_mode(int, int, int depth) {
     if (!vesa_auto_size || !grow_resolution()) break;
   }
   if (!found) {
-    std::printf("\nNo %d-bit %dx%d VESA mode available.\n", depth, gfx_width, gfx_height);
-    // With no X display the VESA advice does not help: say what does.
-    const char* reason = screen_unavailable_reason();
-    std::printf("%s", reason != nullptr ? reason : kNoModeAdvice);
+    if (!screen_is_window()) {
+      std::printf("\nNo %d-bit %dx%d VESA mode available.\n%s", depth, gfx_width, gfx_height, kNoModeAdvice);
+    } else if (const char* reason = screen_unavailable_reason()) {
+      // The game's screen is a window: VESA advice would not be true.
+      std::printf("\n%s", reason);
+    } else {
+      std::printf("\nThe game's window of %dx%d pixels at %d bits could not be opened: %s.\n"
+                  "Try a smaller size with -WIDTHxHEIGHT (as -640x480), or -resolution auto.\n",
+                  gfx_width, gfx_height, depth, screen_error());
+    }
+    std::fflush(stdout);
     return 0;
   }
 

@@ -260,18 +260,52 @@ TEST_F(config_OptionsTest, InvertedOplSwitch) {
   EXPECT_EQ(run_options.emulated_ym3812, 0);
 }
 
-TEST_F(config_OptionsTest, OptionsReadTwice) {
-  use_file("");
-  parse({"-cheat", "roms2"});
-  EXPECT_EQ(run_options.cheat, 1);
-  EXPECT_EQ(directory_settings.cheat_dir, "roms2");
-  parse({"-cheat", "-log"});
-  EXPECT_EQ(run_options.cheat, 1);
-  EXPECT_EQ(directory_settings.cheat_dir, "-log");
-  parse({"-artwork", "ART2", "-noartwork"});
-  EXPECT_EQ(run_options.artwork, 0);
-  EXPECT_EQ(directory_settings.artwork_dir, "ART2");
-  EXPECT_NE(log_text.find("cheatfile = CHEAT.DAT - cheatdir = -log\n"), std::string::npos);
+// "-cheat" and "-artwork" are switches on the command line; their
+// directories come from section "directory" only.
+TEST_F(config_OptionsTest, CheatAndArtworkAreSwitchesAndTheirDirectoriesFileKeys) {
+  const struct {
+    const char* file;
+    std::vector<std::string> args;
+    int cheat, artwork;
+    const char *cheat_dir, *artwork_dir;
+  } cases[] = {
+      {"", {"-cheat", "roms2"}, 1, 1, ".", "ARTWORK"},
+      {"", {"-cheat", "-log"}, 1, 1, ".", "ARTWORK"},
+      {"", {"-artwork", "ART2", "-noartwork"}, 0, 0, ".", "ARTWORK"},
+      {"[directory]\ncheat = cdir\nartwork = adir\n", {"-cheat", "-noartwork"}, 1, 0, "cdir", "adir"},
+      {"[directory]\ncheat = cdir\n\n[rgame]\ncheat = own\n", {}, 0, 1, "own", "ARTWORK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    use_file(c.file);
+    log_text.clear();
+    parse(c.args);
+    EXPECT_EQ(run_options.cheat, c.cheat);
+    EXPECT_EQ(run_options.artwork, c.artwork);
+    EXPECT_EQ(directory_settings.cheat_dir, c.cheat_dir);
+    EXPECT_EQ(directory_settings.artwork_dir, c.artwork_dir);
+    EXPECT_NE(log_text.find(std::string("cheatdir = ") + c.cheat_dir + "\n"), std::string::npos) << log_text;
+  }
+}
+
+// The centring shifts are clamped where they are read: no sum of the
+// arcade-monitor timing can overflow.
+TEST_F(config_OptionsTest, CentringIsClampedAtTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    int centerx, centery;
+  } cases[] = {
+      {{}, 0, 0},
+      {{"-centerx", "-3", "-centery", "12"}, -3, 12},
+      {{"-centerx", "2147483647", "-centery", "2147483647"}, 255, 1023},
+      {{"-centerx", "-2147483648", "-centery", "-99999999999"}, -255, -1023},
+  };
+  for (const auto& c : cases) {
+    use_file("");
+    parse(c.args);
+    EXPECT_EQ(host_settings.centerx, c.centerx);
+    EXPECT_EQ(host_settings.centery, c.centery);
+  }
 }
 
 TEST_F(config_OptionsTest, ShortKeys) {

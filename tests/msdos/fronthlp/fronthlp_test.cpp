@@ -390,8 +390,8 @@ TEST_F(fronthlp_FrontEndTest, WithoutAnXDisplayTheAdviceIsAboutX) {
         "/bin/sh", {"-c", std::string(c.prelude) + "; exec \"$0\" \"$@\"", VORN_FETEST_BINARY, "zeta", "-soundcard", "0"},
         dir_.string());
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.out.find(" VESA mode available.\n" + std::string(c.advice)), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("UniVBE"), std::string::npos);
+    EXPECT_NE(r.out.find("\n" + std::string(c.advice)), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("VESA"), std::string::npos) << r.out;
   }
 }
 

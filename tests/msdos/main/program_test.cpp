@@ -134,8 +134,6 @@ TEST_F(SyntheticProgramTest, PlaybackWithoutUsableHeaderLeavesTheChoiceToTheComm
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(recorded_game("out"), "synth");
   }
-  // A playback file that does not exist is ignored.
-  EXPECT_EQ(run("synth -playback missing").exit_code, 0);
 }
 
 TEST_F(SyntheticProgramTest, PlaybackWithoutAGameToRunEndsWithOne) {
@@ -198,6 +196,94 @@ TEST_F(SyntheticProgramTest, LogIsWrittenOnlyWhenAsked) {
   EXPECT_FALSE(dir.exists("error.log"));
   EXPECT_EQ(run("synth -log -LOG").exit_code, 0);
   EXPECT_TRUE(dir.exists("error.log"));
+}
+
+}  // namespace
+
+namespace {
+
+// Option values are never the game's name or the front end's pattern, and an
+// unknown option is said on standard error: in a game run it is ignored, with
+// nothing else to do it is a usage error.
+TEST_F(SyntheticProgramTest, CommandLineTable) {
+  dir.write("afile", "");
+  const struct {
+    const char* args;
+    const char* game;  // recorded into "out"; null when the run records nothing
+    int exit_code;
+    const char* out;   // standard output and error; null: not compared
+  } cases[] = {
+      {"-soundcard 0 synthj -record out", "synthj", 0, ""},
+      {"-rompath ROMS2 synthneo -record out", "synthneo", 0, ""},
+      {"-samplerate 22050 -inp INP -language english blank -record out", "blank", 0, ""},
+      {"-224x288_h 95 -cf x.dat synthj -record out", "synthj", 0, ""},
+      // Switches take no value: the next word is the game.
+      {"-cheat synthj -record out", "synthj", 0, ""},
+      {"-noartwork synthneo -record out", "synthneo", 0, ""},
+      {"-rompath ROMS2 -verifyroms synth", nullptr, 0, "100%\r1 romsets found, 1 were OK.\n"},
+      {"synth -nosuchoption -record out", "synth", 0, "Unknown option -nosuchoption: ignored\n"},
+      {"-soundcard 0 synth -nosamplerate 5 -record out", "synth", 0, "Unknown option -nosamplerate: ignored\n"},
+      {"-nosuchoption", nullptr, 1, nullptr},
+      {"-soundcard 0", nullptr, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove("INP/out.inp");
+    std::filesystem::remove("out");
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    if (c.out != nullptr) {
+      EXPECT_EQ(r.out, c.out);
+    }
+    if (c.game != nullptr) {
+      EXPECT_EQ(recorded_game("out"), c.game);
+    }
+  }
+  // The usage error names the option before the help; the help alone is no error.
+  ProgramRun r = run("-nosuchoption");
+  EXPECT_EQ(r.out.rfind("Unknown option -nosuchoption\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("Usage:"), std::string::npos);
+  r = run("-soundcard 0");
+  EXPECT_EQ(r.out.find("Unknown option"), std::string::npos);
+  EXPECT_NE(r.out.find("Usage:"), std::string::npos);
+}
+
+// A recording being played back is never emptied by the recording of the
+// same run; a recording that cannot be opened or created ends the run.
+TEST_F(SyntheticProgramTest, PlaybackAndRecordFilesTable) {
+  const std::string header = std::string("synth") + std::string(27, '\0');
+  const std::string recording_bytes = header + std::string(64, '\x11');
+  dir.write("afile", "");
+  std::filesystem::create_directory("sub");
+  const struct {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"-playback rec -record rec", "Cannot record to rec: it is the recording being played back\n"},
+      {"synth -playback rec -record hard", "Cannot record to hard: it is the recording being played back\n"},
+      {"-playback rec -record INP/rec.inp", "Cannot record to INP/rec.inp: it is the recording being played back\n"},
+      {"-playback rec -record sub/../INP/rec.inp",
+       "Cannot record to sub/../INP/rec.inp: it is the recording being played back\n"},
+      {"-playback missing", "Cannot play back missing: no such recording\n"},
+      {"synth -playback missing", "Cannot play back missing: no such recording\n"},
+      {"synth -record afile/x", "Cannot record to afile/x: afile: Not a directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    dir.write("INP/rec.inp", recording_bytes);
+    std::filesystem::remove("INP/hard.inp");
+    std::filesystem::create_hard_link("INP/rec.inp", "INP/hard.inp");
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(dir.read("INP/rec.inp"), recording_bytes);
+  }
+  // Another file records while the recording plays.
+  dir.write("INP/rec.inp", recording_bytes);
+  const ProgramRun r = run("-playback rec -record other");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(recorded_game("other"), "synth");
+  EXPECT_EQ(dir.read("INP/rec.inp"), recording_bytes);
 }
 
 }  // namespace
