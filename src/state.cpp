@@ -113,7 +113,7 @@ void state_save_check_add(StateSaveCheck check) {
   for (StateSaveCheck c : registry.checks)
     if (c == check) return;
   try {
-    registry.checks.push_back(check);
+    registry.checks.insert(registry.checks.begin(), check);
   } catch (const std::bad_alloc&) {
     errorlog_printf("malloc failed in state_save_check_add\n");
   }

@@ -69,7 +69,7 @@ struct StateSaveRegistry {
   std::map<std::string, StateSaveModule> modules;
   std::vector<StateSaveFunc> presave;   // newest first
   std::vector<StateSaveFunc> postload;  // newest first
-  std::vector<StateSaveCheck> checks;   // in registration order
+  std::vector<StateSaveCheck> checks;   // newest first
   int tag = 0;
   std::vector<uint8_t> buffer;  // save or load buffer of one request
   std::vector<uint8_t> kept;    // a load: what the scattered items held before, laid out as the file
@@ -95,8 +95,8 @@ void state_save_add_resolved(const char* module, int instance, const char* name,
 void state_save_presave_add(StateSaveFunction func);
 void state_save_postload_add(StateSaveFunction func);
 // Adds a check of loaded items (once: a check already there is not added
-// again).  The checks run when every tag's items of a load are in place and
-// before any post-load function.
+// again).  The checks run, newest first, when every tag's items of a load
+// are in place and before any post-load function.
 void state_save_check_add(StateSaveCheck check);
 // True when func is on the post-load list with the current tag: a part that
 // starts again before the registry is cleared registers nothing twice.
