@@ -105,7 +105,7 @@ class sched_Refusal : public SchedFixture {
     on_frame = [slot](int frame) {
       if (frame == 2 && slot != 0) machine_request_state(STATE_REQUEST_LOAD, slot);
     };
-    HangGuard guard(60);
+    HangGuard guard(30);
     run_frames(frames);
     Course c;
     const size_t from = frame_event_marks.size() > 1 ? frame_event_marks[1] : 0;
@@ -138,13 +138,15 @@ struct BadItem {
   double value;   // for a double item
   int32_t count;  // for a 32-bit item (when value is 0)
   const char* reason;
+  int also = -1;  // a second element that takes the value
 };
 
 // Timer values are start, expiry, place; the scheduler's timers are the
 // slice, frame clock and vblank timers, then each CPU's two.
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const BadItem kBadItems[] = {
-    {"vblank timer at -1e20 (the scheduler looped)", "scheduler", "timers", 2 * 3 + 0, -1e20, 0, "scheduler timers"},
+    {"vblank timer at -1e20 (the scheduler looped)", "scheduler", "timers", 2 * 3 + 0, -1e20, 0, "scheduler timers",
+     2 * 3 + 1},
     {"slice timer due a minute ago", "scheduler", "timers", 0 * 3 + 1, -60.0, 0, "scheduler timers"},
     {"frame clock place beyond the pool", "scheduler", "timers", 1 * 3 + 2, 300.0, 0, "scheduler timers"},
     {"a timer of no place but -1 nor a pool place", "scheduler", "timers", 1 * 3 + 2, 0.5, 0, "scheduler timers"},
@@ -153,7 +155,7 @@ const BadItem kBadItems[] = {
     {"base of -1 seconds", "timer", "time", 1, -1.0, 0, "time"},
     {"base not whole", "timer", "time", 1, 0.5, 0, "time"},
     {"CPU five seconds ahead", "timer", "cpu_local_time", 1, 5.0, 0, "time"},
-    {"timed wait at -1e20", "scheduler", "timed waits", 1, -1e20, 0, "timed waits"},
+    {"timed wait at -1e20", "scheduler", "timed waits", 1, -1e20, 0, "timed waits", 2},
     {"frame vblank countdown", "scheduler", "frame vblank countdown", 0, 0, 1000, "scheduler counts"},
     {"iloops", "scheduler", "iloops", 0, 0, -7, "scheduler counts"},
     {"watchdog", "cpu", "watchdog count", 0, 0, 1 << 30, "watchdog count"},
@@ -169,10 +171,8 @@ TEST_F(sched_Refusal, OutOfRangeStateIsRefusedAndTheMachineGoesOnAsBefore) {
     const size_t at = item_offset(row.module, 0, row.name, row.index);
     if (row.value != 0.0 || std::isnan(row.value)) {
       put(bad, at, row.value);
-      if (std::strcmp(row.name, "timed waits") == 0) {
-        put(bad, at + 8, row.value);  // a wait that exists: its expiry and its place too
-        put(bad, at + 16, 0.0);
-      }
+      if (row.also >= 0) put(bad, item_offset(row.module, 0, row.name, row.also), row.value);
+      if (std::strcmp(row.name, "timed waits") == 0) put(bad, at + 16, 0.0);  // a wait that exists
     } else {
       put(bad, at, row.count);
     }

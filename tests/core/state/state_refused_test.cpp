@@ -86,7 +86,7 @@ TEST_P(StateRefused, RefusedWithItsMessageAndTheMachineGoesOnAsBefore) {
   vorn_test::TempDir tmp;
   const std::string dir = tmp.path();
   auto run = [&](const std::vector<std::string>& args) {
-    const ProcessResult r = run_process(VORN_STATERUN_BINARY, args, dir, 120);
+    const ProcessResult r = run_process(VORN_STATERUN_BINARY, args, dir, 60);
     EXPECT_FALSE(r.timed_out) << args[1] << " " << args[2] << " did not end";
     EXPECT_EQ(r.exit_code, 0) << args[1] << " " << args[2] << ": " << r.err;
     return r;
