@@ -2,8 +2,12 @@
 // holds is refused with a message, and the machine goes on exactly as it
 // would have without the load; an empty position and a save that cannot be
 // written say so; the total-cycles count goes on past 2^31.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdint>
@@ -281,6 +285,30 @@ TEST_F(sched_Refusal, FailedSaveSaysWhy) {
     cpu_exit_all();
     state_save_registry_clear();
   }
+}
+
+// As on a full disk: the file may hold no more than a few bytes, so the data
+// does not reach it when it is written out at the close.  In a child process,
+// whose files alone have the limit.
+TEST_F(sched_Refusal, SaveThatDoesNotReachTheDiskSaysWhy) {
+  vorn_test::TempDir dir;
+  mkdir("STA", 0755);
+  write_file("STA/schedtst-1.sta", "the old state");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ui_message_text[0] = 0;
+    save_a_state();
+    _exit(std::strcmp(ui_message_text, "Save to position 1 failed: File too large") == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save's line";
+  EXPECT_EQ(read_file("STA/schedtst-1.sta"), "the old state");
 }
 
 TEST_F(sched_Refusal, WrittenSaveSaysSo) {
