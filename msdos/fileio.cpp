@@ -766,12 +766,18 @@ int osd_file_seek(FakeFileHandle* f, int64_t offset, int whence) {
 int osd_file_close(FakeFileHandle* f) {
   if (!f) return 0;
   int result = 0;
+  int error = 0;  // the first failure's errno, left in errno on return
+  auto failed = [&] {
+    if (error == 0) error = errno != 0 ? errno : EIO;
+    return false;
+  };
   if (f->file) {
-    bool good = fflush(f->file) == 0 && !ferror(f->file);
-    if (!f->temp_path.empty() && good) good = fsync(fileno(f->file)) == 0;
-    if (fclose(f->file) != 0) good = false;
+    errno = 0;
+    bool good = (fflush(f->file) == 0 && !ferror(f->file)) || failed();
+    if (!f->temp_path.empty() && good) good = fsync(fileno(f->file)) == 0 || failed();
+    if (fclose(f->file) != 0) good = failed();
     if (!f->temp_path.empty()) {
-      if (good && rename(f->temp_path.c_str(), f->final_path.c_str()) == 0) {
+      if (good && (rename(f->temp_path.c_str(), f->final_path.c_str()) == 0 || failed())) {
         result = 0;
       } else {
         errorlog_printf("osd_file_close: %s not written, old file kept\n", f->final_path.c_str());
@@ -783,6 +789,7 @@ int osd_file_close(FakeFileHandle* f) {
     }
   }
   delete f;
+  if (result != 0) errno = error;
   return result;
 }
 

@@ -2,9 +2,12 @@
 #include "cpuexec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "driver.h"
 #include "machine.h"
@@ -13,6 +16,7 @@
 #include "inptport.h"
 #include "sound/sndintrf.h"
 #include "ui/hiscore.h"
+#include "ui/ui_message.h"
 
 namespace {
 
@@ -29,7 +33,7 @@ struct CpuExecState {
 
 struct CpuExecRecord {
   int32_t iloops;
-  int32_t total_cycles;
+  uint32_t total_cycles;  // wraps at 2^32; a state keeps it as a signed 32-bit item
   int32_t vblank_countdown;
   int32_t vblank_reload;  // -1: no vblank interrupts
   TimerRecord* vblank_clock_timer;
@@ -301,7 +305,7 @@ void cpu_vblank_end_callback(int) {
     errorlog_printf("reset caused by the watchdog\n");
     exec_state.reset_requested = 1;
   }
-  exec_state.frame_count++;
+  exec_state.frame_count = static_cast<int32_t>(static_cast<uint32_t>(exec_state.frame_count) + 1u);  // a state may hold any count
   timer_restart(frame_clock_timer, TIME_NEVER);
 }
 
@@ -433,26 +437,67 @@ void state_pass(void (*pass)()) {
   state_save_tag_set(0);
 }
 
-void machine_serve_state_request() {
-  const char name[2] = {state_request_slot, 0};
-  if (state_request_action == STATE_REQUEST_SAVE) {
-    FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 1);
-    if (file) {
-      state_save_save_begin(file);
-      state_pass(state_save_gather);
-      state_save_write_file();
-      osd_file_close(file);
-    }
-  } else if (state_request_action == STATE_REQUEST_LOAD) {
-    FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 0);
-    if (file) {
-      if (state_save_load_check(file) == 0) {
-        state_pass(state_save_scatter);
-        state_save_buffer_free();
-      }
-      osd_file_close(file);
-    }
+// A request that failed: on the screen (the reason only: the line is short)
+// and on stderr with the file.
+void report_state_failure(const char* what, char slot, const std::string& problem) {
+  const size_t colon = problem.rfind(": ");
+  const std::string reason = colon == std::string::npos ? problem : problem.substr(colon + 2);
+  ui_post_message("%s position %c failed: %s", what, slot, reason.c_str());
+  std::fprintf(stderr, "%s position %c failed: %s\n", what, slot, problem.c_str());
+  errorlog_printf("%s position %c failed: %s\n", what, slot, problem.c_str());
+}
+
+void save_state(char slot) {
+  const char name[2] = {slot, 0};
+  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 1);
+  if (file == nullptr) {
+    const std::string& problem = osd_last_open_problem();
+    report_state_failure("Save to", slot, problem.empty() ? "the state file cannot be created" : problem);
+    return;
   }
+  const std::string path = file->final_path.empty() ? std::string("the state file") : file->final_path;
+  state_save_save_begin(file);
+  state_pass(state_save_gather);
+  int written = state_save_write_file();
+  int error = errno;
+  if (osd_file_close(file) != 0 && written == 0) {
+    written = -1;
+    error = errno;
+  }
+  if (written != 0) {
+    report_state_failure("Save to", slot, path + ": " + std::strerror(error != 0 ? error : EIO));
+    return;
+  }
+  ui_post_message("Save to position %c", slot);
+}
+
+void load_state(char slot) {
+  const char name[2] = {slot, 0};
+  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 0);
+  if (file == nullptr) {
+    const std::string& problem = osd_last_open_problem();
+    report_state_failure("Load from", slot, problem.empty() ? "no state saved there" : problem);
+    return;
+  }
+  if (state_save_load_check(file) == 0) {
+    // Nothing of the state is applied before all of it passed the checks.
+    state_pass(state_save_scatter_items);
+    if (const char* problem = state_save_check_loaded()) {
+      state_pass(state_save_restore_items);
+      state_save_report_refused(problem);
+    } else {
+      state_pass(state_save_postload_run);
+    }
+    state_save_buffer_free();
+  }
+  osd_file_close(file);
+}
+
+void machine_serve_state_request() {
+  if (state_request_action == STATE_REQUEST_SAVE)
+    save_state(state_request_slot);
+  else if (state_request_action == STATE_REQUEST_LOAD)
+    load_state(state_request_slot);
   machine_clear_state_request();
 }
 
@@ -502,7 +547,7 @@ void scheduler_presave() {
   save_timed_waits();
   for (int cpu = 0; cpu < cpu_count; ++cpu) {
     saved_iloops[cpu] = exec_cpu[cpu].iloops;
-    saved_total_cycles[cpu] = exec_cpu[cpu].total_cycles;
+    saved_total_cycles[cpu] = static_cast<int32_t>(exec_cpu[cpu].total_cycles);
     saved_vblank_countdown[cpu] = exec_cpu[cpu].vblank_countdown;
   }
 }
@@ -515,10 +560,31 @@ void scheduler_postload() {
     CpuExecRecord& rec = exec_cpu[cpu];
     const int per_frame = std::max(cpu_config(cpu).vblank_interrupts_per_frame, 1);
     rec.iloops = std::clamp(saved_iloops[cpu], -1, per_frame);
-    rec.total_cycles = saved_total_cycles[cpu];
+    rec.total_cycles = static_cast<uint32_t>(saved_total_cycles[cpu]);
     if (rec.vblank_reload != -1) rec.vblank_countdown = std::clamp(saved_vblank_countdown[cpu], 0, rec.vblank_reload);
   }
   frame_vblank_countdown = std::clamp(frame_vblank_countdown, 0, std::max(vblank_multiplier, 1));
+}
+
+// Loaded scheduler items against what a running machine holds.
+const char* check_loaded_scheduler() {
+  for (int i = 0; i < scheduler_timer_count(); ++i)
+    if (!timer_saved_valid(scheduler_times[i])) return "scheduler timers";
+  for (const double* w : saved_timed_waits)
+    if (!timer_saved_valid(w + 1) ||
+        (timer_saved_exists(w + 1) && !(w[0] >= INT_MIN && w[0] <= INT_MAX && w[0] == static_cast<int>(w[0]))))
+      return "timed waits";
+  for (int cpu = 0; cpu < cpu_count; ++cpu) {
+    const CpuExecRecord& rec = exec_cpu[cpu];
+    const int per_frame = std::max(cpu_config(cpu).vblank_interrupts_per_frame, 1);
+    if (saved_iloops[cpu] < -1 || saved_iloops[cpu] > per_frame) return "scheduler counts";
+    if (rec.vblank_reload != -1 && (saved_vblank_countdown[cpu] < 0 || saved_vblank_countdown[cpu] > rec.vblank_reload))
+      return "scheduler counts";
+  }
+  if (frame_vblank_countdown < 0 || frame_vblank_countdown > std::max(vblank_multiplier, 1)) return "scheduler counts";
+  if (exec_state.watchdog_counter < -1 || exec_state.watchdog_counter > trunc_int(drv()->fps * 3.0))
+    return "watchdog count";
+  return nullptr;
 }
 
 void register_scheduler_state() {
@@ -533,6 +599,7 @@ void register_scheduler_state() {
   state_save_add_double("scheduler", 0, "timed waits", &saved_timed_waits[0][0], SAVED_TIMED_WAITS * TIMED_WAIT_VALUES);
   state_save_presave_add(scheduler_presave);
   state_save_postload_add(scheduler_postload);
+  state_save_check_add(check_loaded_scheduler);
 }
 
 void serve_state_request_if_any() {
@@ -607,7 +674,7 @@ void cpu_run_machine() {
       int cpu;
       if (timer_pick_next(&cpu, &exec_state.cycles_granted)) {
         int ran = cpunum_execute(cpu, exec_state.cycles_granted);
-        exec_cpu[cpu].total_cycles += ran;
+        exec_cpu[cpu].total_cycles += static_cast<uint32_t>(ran);
         timer_cpu_slice_done(cpu, ran);
       }
     }
@@ -657,7 +724,8 @@ int cpu_gettotalcycles() {
     errorlog_printf("cpu_gettotalcycles() called with no active cpu!\n");
     return 0;
   }
-  return exec_cpu[active_cpu].total_cycles + exec_state.cycles_granted - activecpu_get_icount();
+  const uint32_t ran = static_cast<uint32_t>(exec_state.cycles_granted - activecpu_get_icount());
+  return static_cast<int>(exec_cpu[active_cpu].total_cycles + ran);
 }
 
 int cpu_geticount() {

@@ -42,6 +42,9 @@ void machine_clear_state_request();
 // Cycle queries of the active CPU.
 int cycles_currently_ran();
 int cycles_left_to_run();
+// Cycles run since the machine reset, counted modulo 2^32 (a 10 MHz CPU
+// passes 2^31 after three and a half minutes): the low 32 bits as a signed
+// number.
 int cpu_gettotalcycles();
 int cpu_geticount();
 int cpu_getiloops();

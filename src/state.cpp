@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,16 @@ void state_save_add_resolved(const char* module, int instance, const char* name,
 void state_save_presave_add(StateSaveFunction func) { register_func(registry.presave, func); }
 void state_save_postload_add(StateSaveFunction func) { register_func(registry.postload, func); }
 
+void state_save_check_add(StateSaveCheck check) {
+  for (StateSaveCheck c : registry.checks)
+    if (c == check) return;
+  try {
+    registry.checks.insert(registry.checks.begin(), check);
+  } catch (const std::bad_alloc&) {
+    errorlog_printf("malloc failed in state_save_check_add\n");
+  }
+}
+
 bool state_save_postload_registered(StateSaveFunction func) {
   for (const StateSaveFunc& f : registry.postload)
     if (f.func == func && f.tag == registry.tag) return true;
@@ -169,7 +180,67 @@ int state_sample_rate() { return Machine != nullptr ? Machine->sample_rate : 0; 
 
 void free_buffer() {
   std::vector<uint8_t>().swap(registry.buffer);
+  std::vector<uint8_t>().swap(registry.kept);
   registry.file = nullptr;
+}
+
+// An item's bytes as the file holds them, from its data.
+void copy_item_out(const StateSaveEntry& e, uint8_t* to) {
+  const void* data = e.data_pointer();
+  if (data == nullptr) return;
+  if (e.type == SS_INT)
+    put_le32(to, static_cast<uint32_t>(*static_cast<const int*>(data)));
+  else
+    std::memcpy(to, data, static_cast<size_t>(entry_bytes(e)));
+}
+
+// The file's bytes into an item's data; swapped: its elements in the other
+// byte order (int items are little-endian either way).
+void copy_item_in(const StateSaveEntry& e, const uint8_t* from, bool swapped) {
+  void* data = e.data_pointer();
+  if (data == nullptr) return;
+  if (e.type == SS_INT) {
+    *static_cast<int*>(data) = static_cast<int>(get_le32(from));
+    return;
+  }
+  std::memcpy(data, from, static_cast<size_t>(entry_bytes(e)));
+  if (!swapped) return;
+  uint8_t* p = static_cast<uint8_t*>(data);
+  switch (e.type) {
+    case SS_INT16:
+    case SS_UINT16:
+      state_save_swap16(p, e.count);
+      break;
+    case SS_INT32:
+    case SS_UINT32:
+      state_save_swap32(p, e.count);
+      break;
+    case SS_DOUBLE:
+      state_save_swap64(p, e.count);
+      break;
+    default:
+      break;
+  }
+}
+
+// Calls f(entry) for every entry of the current tag that lies within the
+// buffer.
+template <class F>
+void for_each_loaded_entry(F&& f) {
+  const int tag = registry.tag;
+  const int64_t size = static_cast<int64_t>(registry.buffer.size());
+  for_each_entry([&](const StateSaveEntry& e) {
+    if (e.tag != tag) return;
+    if (e.offset < STATE_FILE_HEADER_SIZE || e.offset + entry_bytes(e) > size) return;
+    f(e);
+  });
+}
+
+// A refusal: on the screen and on stderr.
+void report_refusal(const char* message) {
+  ui_post_message("%s", message);
+  std::fprintf(stderr, "%s\n", message);
+  errorlog_printf("%s\n", message);
 }
 
 void run_functions(const std::vector<StateSaveFunc>& list, int tag) {
@@ -224,20 +295,15 @@ void state_save_gather() {
   run_functions(registry.presave, tag);
   uint8_t* buffer = registry.buffer.data();
   for_each_entry([&](const StateSaveEntry& e) {
-    if (e.tag != tag) return;
-    const void* data = e.data_pointer();
-    if (data == nullptr) return;
-    if (e.type == SS_INT)
-      put_le32(buffer + e.offset, static_cast<uint32_t>(*static_cast<const int*>(data)));
-    else
-      std::memcpy(buffer + e.offset, data, static_cast<size_t>(entry_bytes(e)));
+    if (e.tag == tag) copy_item_out(e, buffer + e.offset);
   });
 }
 
-void state_save_write_file() {
+int state_save_write_file() {
   if (registry.file == nullptr) {
     free_buffer();
-    return;
+    errno = ENOMEM;  // the buffer could not be made
+    return -1;
   }
   uint8_t* head = registry.buffer.data();
   std::memcpy(head, kStateMagic, sizeof kStateMagic);
@@ -248,10 +314,19 @@ void state_save_write_file() {
   if (Machine != nullptr && Machine->gamedrv != nullptr)
     std::strncpy(reinterpret_cast<char*>(head + 10), Machine->gamedrv->name, 9);
   put_le32(head + 20, state_save_signature());
+  errno = 0;
+  int result = 0;
   if (osd_file_write(registry.file, head, static_cast<int64_t>(registry.buffer.size())) !=
-      static_cast<int64_t>(registry.buffer.size()))
+      static_cast<int64_t>(registry.buffer.size())) {
+    const int error = errno != 0 ? errno : EIO;
     errorlog_printf("state_save_write_file: write failed\n");
+    errno = error;
+    result = -1;
+  }
+  const int error = errno;
   free_buffer();
+  errno = error;
+  return result;
 }
 
 int state_save_load_check(FakeFileHandle* file) {
@@ -272,7 +347,7 @@ int state_save_load_check(FakeFileHandle* file) {
   }
   char text[128];  // the message buffer keeps 79 characters of it
   auto refuse = [&](const char* message) {
-    ui_post_message("%s", message);
+    report_refusal(message);
     return 1;
   };
   auto truncated = [&](long long expected) {
@@ -287,6 +362,17 @@ int state_save_load_check(FakeFileHandle* file) {
     return refuse(text);
   }
   if (size < STATE_FILE_HEADER_SIZE) return truncated(STATE_FILE_HEADER_SIZE);
+  // A state of another game on the same board fits the items as well.
+  if (Machine != nullptr && Machine->gamedrv != nullptr && Machine->gamedrv->name != nullptr) {
+    char saved[11] = {};
+    for (int i = 0; i < 10 && head[10 + i] != 0; i++)
+      saved[i] = head[10 + i] >= 0x20 && head[10 + i] < 0x7f ? static_cast<char>(head[10 + i]) : '?';
+    if (std::strncmp(reinterpret_cast<const char*>(head + 10), Machine->gamedrv->name, 10) != 0 ||
+        std::memchr(head + 10, 0, 10) == nullptr) {
+      std::snprintf(text, sizeof text, "Error: Save file is of another game (%s)", saved);
+      return refuse(text);
+    }
+  }
   const uint32_t stored = get_le32(head + 20);
   if (stored != signature) {
     std::snprintf(text, sizeof text, "Error: Incompatible save file (signature %08x, expected %08x)", stored,
@@ -302,8 +388,10 @@ int state_save_load_check(FakeFileHandle* file) {
 
   try {
     registry.buffer.assign(static_cast<size_t>(needed), 0);
+    registry.kept.assign(static_cast<size_t>(needed), 0);  // room to put the items back
   } catch (const std::bad_alloc&) {
     errorlog_printf("malloc failed in state_save_load_check\n");
+    free_buffer();
     return 1;
   }
   std::memcpy(registry.buffer.data(), head, STATE_FILE_HEADER_SIZE);
@@ -325,42 +413,42 @@ int state_save_load_check(FakeFileHandle* file) {
 }
 
 void state_save_scatter() {
+  state_save_scatter_items();
+  state_save_postload_run();
+}
+
+void state_save_scatter_items() {
   if (registry.file == nullptr) return;
-  const int tag = registry.tag;
-  const uint8_t* buffer = registry.buffer.data();
-  const size_t size = registry.buffer.size();
   // The flag marks big-endian data; int items are little-endian either way.
+  const uint8_t* buffer = registry.buffer.data();
   const bool swap = ((buffer[9] & STATE_FLAG_SWAP) != 0) != kHostBigEndian;
-  for_each_entry([&](const StateSaveEntry& e) {
-    if (e.tag != tag) return;
-    const int64_t bytes = entry_bytes(e);
-    if (e.offset < STATE_FILE_HEADER_SIZE || e.offset + bytes > static_cast<int64_t>(size)) return;
-    void* data = e.data_pointer();
-    if (data == nullptr) return;
-    if (e.type == SS_INT) {
-      *static_cast<int*>(data) = static_cast<int>(get_le32(buffer + e.offset));
-      return;
-    }
-    std::memcpy(data, buffer + e.offset, static_cast<size_t>(bytes));
-    if (!swap) return;
-    uint8_t* p = static_cast<uint8_t*>(data);
-    switch (e.type) {
-      case SS_INT16:
-      case SS_UINT16:
-        state_save_swap16(p, e.count);
-        break;
-      case SS_INT32:
-      case SS_UINT32:
-        state_save_swap32(p, e.count);
-        break;
-      case SS_DOUBLE:
-        state_save_swap64(p, e.count);
-        break;
-      default:
-        break;
-    }
-  });
-  run_functions(registry.postload, tag);
+  // Everything is kept before anything changes (two items may share memory).
+  if (registry.kept.size() == registry.buffer.size())
+    for_each_loaded_entry([&](const StateSaveEntry& e) { copy_item_out(e, registry.kept.data() + e.offset); });
+  for_each_loaded_entry([&](const StateSaveEntry& e) { copy_item_in(e, buffer + e.offset, swap); });
+}
+
+const char* state_save_check_loaded() {
+  if (registry.file == nullptr) return nullptr;
+  for (StateSaveCheck check : registry.checks)
+    if (const char* problem = check()) return problem;
+  return nullptr;
+}
+
+void state_save_postload_run() {
+  if (registry.file == nullptr) return;
+  run_functions(registry.postload, registry.tag);
+}
+
+void state_save_restore_items() {
+  if (registry.file == nullptr || registry.kept.size() != registry.buffer.size()) return;
+  for_each_loaded_entry([&](const StateSaveEntry& e) { copy_item_in(e, registry.kept.data() + e.offset, false); });
+}
+
+void state_save_report_refused(const char* reason) {
+  char text[128];
+  std::snprintf(text, sizeof text, "Error: Save file has values out of range (%s)", reason);
+  report_refusal(text);
 }
 
 void state_save_buffer_free() { free_buffer(); }

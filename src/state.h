@@ -61,12 +61,18 @@ struct StateSaveModule {
 
 struct FakeFileHandle;
 
+// A check of loaded items: null when they hold what a running machine can
+// hold, else what is out of range.
+using StateSaveCheck = const char* (*)();
+
 struct StateSaveRegistry {
   std::map<std::string, StateSaveModule> modules;
   std::vector<StateSaveFunc> presave;   // newest first
   std::vector<StateSaveFunc> postload;  // newest first
+  std::vector<StateSaveCheck> checks;   // newest first
   int tag = 0;
   std::vector<uint8_t> buffer;  // save or load buffer of one request
+  std::vector<uint8_t> kept;    // a load: what the scattered items held before, laid out as the file
   FakeFileHandle* file = nullptr;
 };
 
@@ -88,6 +94,10 @@ void state_save_add_resolved(const char* module, int instance, const char* name,
 
 void state_save_presave_add(StateSaveFunction func);
 void state_save_postload_add(StateSaveFunction func);
+// Adds a check of loaded items (once: a check already there is not added
+// again).  The checks run, newest first, when every tag's items of a load
+// are in place and before any post-load function.
+void state_save_check_add(StateSaveCheck check);
 // True when func is on the post-load list with the current tag: a part that
 // starts again before the registry is cleared registers nothing twice.
 bool state_save_postload_registered(StateSaveFunction func);
@@ -133,12 +143,28 @@ uint32_t state_save_signature();
 // writes the buffer and frees it.
 void state_save_save_begin(FakeFileHandle* file);
 void state_save_gather();
-void state_save_write_file();
+// 0, or -1 when the state was not written whole (errno tells why).
+int state_save_write_file();
 
-// Load: reads the whole file and checks it against the registry; 0 when it
-// may be loaded, 1 when it was refused (with an on-screen message).  Scatter
-// copies the items of the current tag out and runs its post-load functions;
-// buffer_free ends the load.
+// Load: reads the whole file and checks it against the registry and the
+// running game; 0 when it may be loaded, 1 when it was refused (with an
+// on-screen message and a line on stderr).  Scatter copies the items of the
+// current tag out and runs its post-load functions; buffer_free ends the
+// load.
 int state_save_load_check(FakeFileHandle* file);
 void state_save_scatter();
 void state_save_buffer_free();
+
+// A load in steps, so that a state is checked before anything of it is
+// applied: scatter_items copies the current tag's items out, keeping what
+// they held; once every tag's items are out, check_loaded runs the checks:
+// null, and postload_run runs each tag's post-load functions, or the reason,
+// and restore_items puts each tag's items back as they were (the machine
+// goes on as before the load).
+void state_save_scatter_items();
+const char* state_save_check_loaded();
+void state_save_postload_run();
+void state_save_restore_items();
+// Refuses a load whose items check_loaded found out of range: the message
+// on the screen and on stderr.
+void state_save_report_refused(const char* reason);

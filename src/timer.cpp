@@ -241,15 +241,37 @@ void timer_state_presave() {
 
 bool ranked(const TimerRecord* t) { return t->load_generation == load_generation; }
 
+// What a running machine's times stay within: the present below two seconds
+// (whole seconds go to the base), every CPU within a second of it, whole
+// seconds of the base short of a billion years' worth of doubles.
+constexpr double PRESENT_LIMIT = 2.0;
+constexpr double BASE_LIMIT = 1e15;
+constexpr double CPU_SPREAD = 1.0;
+// A timer: started and due within an hour of the present (no timer of these
+// machines lasts longer, but for the ones that never expire).
+constexpr double TIMER_SPAN = 3600.0;
+constexpr double TIMER_LATE = 1e-6;  // a timer due this long ago has not fired yet
+
+bool loaded_times_valid() {
+  const double present = saved_times[0], base = saved_times[1];
+  if (!std::isfinite(present) || std::fabs(present) > PRESENT_LIMIT) return false;
+  if (!std::isfinite(base) || base < 0.0 || base > BASE_LIMIT || base != std::floor(base)) return false;
+  for (int i = 0; i < timing_count; ++i)
+    if (!std::isfinite(cpu_local_time[i]) || std::fabs(cpu_local_time[i] - present) > CPU_SPREAD) return false;
+  return true;
+}
+
+const char* check_loaded_times() { return loaded_times_valid() ? nullptr : "time"; }
+
 void timer_state_postload() {
-  if (std::isfinite(saved_times[0]) && std::isfinite(saved_times[1]) && std::fabs(saved_times[0]) <= 2.0) {
+  if (loaded_times_valid()) {
     global_time = saved_times[0];
     base_time = saved_times[1];
   }
   for (int i = 0; i < timing_count; ++i) {
     CpuTiming& c = cpus[i];
     // A CPU stays within a second of the present.
-    if (std::isfinite(cpu_local_time[i]) && std::fabs(cpu_local_time[i] - global_time) <= 1.0)
+    if (std::isfinite(cpu_local_time[i]) && std::fabs(cpu_local_time[i] - global_time) <= CPU_SPREAD)
       c.local_time = cpu_local_time[i];
     else
       c.local_time = global_time;
@@ -273,6 +295,20 @@ void timer_register_state() {
   state_save_add_s32("timer", 0, "cpu_trigger", cpu_trigger, timing_count);
   state_save_presave_add(timer_state_presave);
   state_save_postload_add(timer_state_postload);
+  state_save_check_add(check_loaded_times);
+}
+
+bool timer_saved_valid(const double saved[TIMER_SAVED_VALUES]) {
+  const double rank = saved[2];
+  if (rank == -1.0) return true;  // no timer
+  if (!(rank >= 0.0 && rank < TIMER_POOL_SIZE) || rank != std::floor(rank)) return false;
+  const double start = saved[0], expire = saved[1], present = saved_times[0];
+  if (!std::isfinite(start) || !std::isfinite(expire) || !std::isfinite(present) || expire < start) return false;
+  // A CPU ahead of the present may have started it.
+  if (start < present - TIMER_SPAN || start > present + CPU_SPREAD) return false;
+  if (expire < present - TIMER_LATE) return false;
+  // Due within the span, or never (set TIME_NEVER from its start).
+  return expire <= present + TIMER_SPAN || (expire >= TIME_NEVER / 2 && expire <= 2 * TIME_NEVER);
 }
 
 void timer_set_due_hook(void (*hook)()) { due_hook = hook; }

@@ -78,6 +78,11 @@ void timer_save_times(TimerRecord* timer, double saved[TIMER_SAVED_VALUES]);
 void timer_load_times(TimerRecord* timer, const double saved[TIMER_SAVED_VALUES]);
 // Whether saved values hold a timer (a place in the active list).
 bool timer_saved_exists(const double saved[TIMER_SAVED_VALUES]);
+// Whether loaded values are no timer or a timer a running machine can hold:
+// a place in the pool, finite times within an hour of the loaded present,
+// not due before it (or due never).  For the checks of a
+// load (state_save_check_add), once the time state is in place.
+bool timer_saved_valid(const double saved[TIMER_SAVED_VALUES]);
 double timer_start_time(TimerRecord* timer);
 double timer_expire_time(TimerRecord* timer);
 

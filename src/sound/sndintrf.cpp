@@ -42,6 +42,7 @@ SoundState sound;
 double frame_timer_saved[TIMER_SAVED_VALUES];
 void save_frame_timer() { timer_save_times(sound.frame_timer, frame_timer_saved); }
 void load_frame_timer() { timer_load_times(sound.frame_timer, frame_timer_saved); }
+const char* check_frame_timer() { return timer_saved_valid(frame_timer_saved) ? nullptr : "sound frame timer"; }
 
 const SoundInterface* row_of(const SoundEntry* entry) {
   if (entry == nullptr || entry->type < 0 || entry->type >= SOUND_TYPE_COUNT) return nullptr;
@@ -115,6 +116,7 @@ int sndintrf_start() {
     state_save_add_double("sound", 0, "frame_timer", frame_timer_saved, TIMER_SAVED_VALUES);
     state_save_presave_add(save_frame_timer);
     state_save_postload_add(load_frame_timer);
+    state_save_check_add(check_frame_timer);
   }
 
   if (sndmix_start() != 0) {

@@ -409,6 +409,12 @@ void before_state_save() {
 }
 
 
+const char* check_loaded_timers() {
+  for (int n = 0; n < chip_count; n++)
+    if (!timer_saved_valid(chips[n].tim_a_saved) || !timer_saved_valid(chips[n].tim_b_saved)) return "YM2151 timers";
+  return nullptr;
+}
+
 // Loaded values that index tables are brought into range; connections are
 // rebuilt and the timers follow irq_ena.
 void after_state_load() {
@@ -660,6 +666,7 @@ int ym2151_core_init(int num, int clock, int rate) {
   }
   state_save_presave_add(before_state_save);
   state_save_postload_add(after_state_load);
+  state_save_check_add(check_loaded_timers);
   return 0;
 }
 

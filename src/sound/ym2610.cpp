@@ -368,6 +368,17 @@ void register_state(YM2610Chip& chip, int n) {
   deltat_save_state(name, n, chip.deltat);
 }
 
+// The timer values and counts a running chip holds: a 10-bit timer A, each
+// count 0 (stopped) up to its longest period.
+const char* check_loaded_timers() {
+  for (int n = 0; n < ym2610_chip_count; n++) {
+    const FmState& st = ym2610_chip[n].st;
+    if (st.ta < 0 || st.ta > 0x3ff || st.ta_count < 0 || st.ta_count > 1024 || st.tb_count < 0 || st.tb_count > 256 * 16)
+      return "YM2610 timer counts";
+  }
+  return nullptr;
+}
+
 // Loaded values brought into the ranges a running chip keeps.
 void clamp_loaded(YM2610Chip& chip) {
   FmState& st = chip.st;
@@ -467,6 +478,7 @@ int ym2610_init(int num, int clock, int rate, const uint8_t* const adpcma_base[]
   }
   for (int n = 0; n < num; n++) register_state(ym2610_chip[n], n);
   state_save_postload_add(postload);
+  state_save_check_add(check_loaded_timers);
   return 0;
 }
 

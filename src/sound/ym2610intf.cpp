@@ -27,8 +27,17 @@ void load_timers() {
   for (int n = 0; n < YM2610_MAX_CHIPS; n++)
     for (int c = 0; c < 2; c++) timer_load_times(ym2610_timer[n][c], timer_saved[n][c]);
 }
+int timer_chips = 0;  // chips whose timers a state keeps
+const char* check_timers() {
+  for (int n = 0; n < timer_chips; n++)
+    for (int c = 0; c < 2; c++)
+      if (!timer_saved_valid(timer_saved[n][c])) return "YM2610 timers";
+  return nullptr;
+}
 void register_timers(int num) {
   if (state_save_postload_registered(load_timers)) return;
+  timer_chips = num;
+  state_save_check_add(check_timers);
   for (int n = 0; n < num; n++) state_save_add_double("YM2610", n, "timers", &timer_saved[n][0][0], 2 * TIMER_SAVED_VALUES);
   state_save_presave_add(save_timers);
   state_save_postload_add(load_timers);

@@ -105,10 +105,9 @@ void position_prompt(HostBitmap* bitmap, int action) {
   ui_pause_dim(0);
   ui_sound_enable(1);
   if (chosen != 0) {
-    if (action == 1)
-      ui_post_message("Save to position %c", chosen);
-    else
-      ui_post_message("Load from position %c", chosen);
+    // A save says so once it is written (the core tells a failure); a load
+    // is named now, and the core replaces the line when it fails.
+    if (action != 1) ui_post_message("Load from position %c", chosen);
     ui_request_state(action, chosen);
   } else if (action == 1) {
     ui_post_message("Save cancelled");

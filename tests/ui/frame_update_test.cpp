@@ -124,18 +124,18 @@ struct PromptCase {
   const char* what;
   std::vector<std::vector<int>> frames;
   char slot;  // 0: cancelled
-  const char* message;
+  const char* message;  // "": the prompt leaves it to the save, which says so once written
 };
 
 TEST_F(FrameUpdateTest, PositionPromptTakesLettersAndDigitsOnly) {
   const PromptCase cases[] = {
-      {"keypad 7", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_7_PAD}}, '7', "Save to position 7"},
-      {"main keyboard 7", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_7}}, '7', "Save to position 7"},
-      {"a letter", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_Q}}, 'q', "Save to position q"},
+      {"keypad 7", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_7_PAD}}, '7', ""},
+      {"main keyboard 7", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_7}}, '7', ""},
+      {"a letter", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_Q}}, 'q', ""},
       {"shift, cursor and function keys wait",
        {{KEY_F7, KEY_LSHIFT}, {}, {KEY_RSHIFT}, {}, {KEY_LEFT}, {}, {KEY_F2}, {}, {KEY_B}},
        'b',
-       "Save to position b"},
+       ""},
       {"cancel", {{KEY_F7, KEY_LSHIFT}, {}, {KEY_ESC}}, 0, "Save cancelled"},
       {"load, cancelled", {{KEY_F7}, {}, {KEY_ESC}}, 0, "Load cancelled"},
   };
@@ -145,6 +145,7 @@ TEST_F(FrameUpdateTest, PositionPromptTakesLettersAndDigitsOnly) {
     host_->on_frame(nullptr);
     state_request_action = 0;
     state_request_slot = 0;
+    ui_message_text[0] = 0;
     const int before = host_->frames();
     keys(c.frames);
     host_->on_frame([&] {

@@ -227,7 +227,8 @@ TEST(statefile_Run, LoadBringsEveryItemBackToTheSavedPoint) {
   EXPECT_EQ(counter_seen[6], 6);
   EXPECT_EQ(counter_seen[7], 3) << "frame 8 sees the value of the frame-3 save";
   EXPECT_EQ(counter_seen[9], 5);
-  EXPECT_STREQ(ui_message_text, "");
+  // The save's own line once it was written; the load refused nothing.
+  EXPECT_STREQ(ui_message_text, "Save to position 1");
 }
 
 }  // namespace
