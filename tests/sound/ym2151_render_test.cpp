@@ -1,0 +1,262 @@
+// The YM2151's rendered output against checksums recorded from the core
+// before its rendering loop was reworked for speed: register programs over
+// all eight channels, every algorithm and feedback, the four LFO waveforms
+// with PM and AM depths, the noise channel, envelopes through every phase,
+// CSM and the LFO's test bit, rendered in uneven slices with writes between
+// them.  Any change to a single sample of either side changes the checksum.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sound/ym2151.h"
+#include "state.h"
+#include "timer.h"
+
+namespace {
+
+constexpr int kClock = 3579580;
+
+void w(int reg, int value) { ym2151_core_write(0, reg, value); }
+
+struct Checksum {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  int samples = 0, sounding = 0;
+  void add(int16_t v) {
+    samples++;
+    sounding += v != 0;
+    for (int b = 0; b < 2; b++) {
+      h ^= (static_cast<uint16_t>(v) >> (8 * b)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  }
+};
+
+// Renders n samples in slices of uneven length and adds both sides.
+void render(Checksum& sum, int n) {
+  static const int slices[] = {1, 7, 64, 3, 200, 31};
+  std::vector<int16_t> left(256), right(256);
+  for (int done = 0, k = 0; done < n; k++) {
+    const int len = std::min(slices[k % 6], n - done);
+    int16_t* buffers[2] = {left.data(), right.data()};
+    ym2151_core_render(0, buffers, len);
+    for (int i = 0; i < len; i++) {
+      sum.add(left[i]);
+      sum.add(right[i]);
+    }
+    done += len;
+  }
+}
+
+// A voice on every operator of every channel: algorithm alg, feedback fb,
+// each channel a little apart in pitch, detune, level and rates.
+void all_channels(int alg, int fb, int pan_mix = 0) {
+  for (int slot = 0; slot < 32; slot++) {
+    const int op = slot / 8, ch = slot % 8;
+    w(0x40 + slot, ((ch + op) & 7) << 4 | ((slot * 3) & 15));
+    w(0x60 + slot, op == 3 ? 4 * ch : 20 + 5 * op + ch);
+    w(0x80 + slot, (slot & 3) << 6 | (24 + (slot % 8)));
+    w(0xa0 + slot, (slot & 1) << 7 | (6 + op));
+    w(0xc0 + slot, (slot % 4) << 6 | (3 + ch));
+    w(0xe0 + slot, ((slot * 5) & 15) << 4 | (4 + op));
+  }
+  for (int ch = 0; ch < 8; ch++) {
+    const int pan = pan_mix == 0 ? 0xc0 : ((ch + pan_mix) & 3) << 6;
+    w(0x20 + ch, pan | fb << 3 | alg);
+    w(0x28 + ch, 0x1a + 11 * ch);
+    w(0x30 + ch, (ch * 37) & 0xfc);
+    w(0x08, 0x78 | ch);
+  }
+}
+
+void key_off_all() {
+  for (int ch = 0; ch < 8; ch++) w(0x08, ch);
+}
+
+void lfo(int wave, int freq, int pmd, int amd, int pms_ams) {
+  for (int ch = 0; ch < 8; ch++) w(0x38 + ch, pms_ams == -1 ? ((ch & 7) << 4 | (ch & 3)) : pms_ams);
+  w(0x18, freq);
+  w(0x19, 0x80 | pmd);
+  w(0x19, amd);
+  w(0x1b, wave);
+}
+
+struct Program {
+  const char* name;
+  void (*run)(Checksum&);
+  uint64_t expected;
+};
+
+template <int Alg, int Fb>
+void algorithm(Checksum& s) {
+  all_channels(Alg, Fb, Alg & 1 ? 1 : 0);
+  render(s, 1500);
+  key_off_all();
+  render(s, 1500);
+}
+
+template <int Wave>
+void lfo_wave(Checksum& s) {
+  all_channels(Wave * 2 + 1, 5);
+  lfo(Wave, 0xc8, 0x7f, 0x7f, -1);
+  render(s, 2500);
+  lfo(Wave, 0x40, 0x21, 0x55, 0x73);
+  render(s, 1200);
+  key_off_all();
+  render(s, 800);
+}
+
+void pm_depths(Checksum& s) {
+  all_channels(7, 0);
+  for (int pms = 0; pms < 8; pms++) {
+    lfo(pms & 3, 0xe0 - 16 * pms, 0x7f - 9 * pms, 0, pms << 4);
+    render(s, 400);
+  }
+}
+
+void am_depths(Checksum& s) {
+  all_channels(4, 3);
+  for (int ams = 0; ams < 4; ams++)
+    for (int amd : {0x7f, 0x30, 0x01}) {
+      lfo(ams, 0xa0 + ams, 0, amd, ams | 0x10);
+      render(s, 300);
+    }
+}
+
+void noise_channel(Checksum& s) {
+  all_channels(7, 2);
+  for (int f : {0x80, 0x85, 0x93, 0x9f, 0x1f, 0xff}) {
+    w(0x0f, f);
+    render(s, 700);
+  }
+  lfo(3, 0xf0, 0x40, 0x40, 0x52);
+  w(0x0f, 0x8a);
+  render(s, 900);
+}
+
+// Key-on and key-off at every point of the envelopes, with KS and rates
+// changing underneath.
+void envelopes(Checksum& s) {
+  all_channels(5, 6);
+  for (int round = 0; round < 12; round++) {
+    for (int slot = 0; slot < 32; slot++) {
+      w(0x80 + slot, ((round + slot) & 3) << 6 | ((round * 7 + slot) & 31));
+      w(0xa0 + slot, (round * 3 + slot) & 31);
+      w(0xc0 + slot, (round & 3) << 6 | ((round + 2 * slot) & 31));
+      w(0xe0 + slot, ((round * 5 + slot) & 15) << 4 | ((round + slot) & 15));
+    }
+    for (int ch = 0; ch < 8; ch++) w(0x08, ch | (((round + ch) * 0x28) & 0x78));
+    render(s, 150 + 37 * round);
+  }
+}
+
+void csm_and_test(Checksum& s) {
+  all_channels(2, 7);
+  key_off_all();
+  render(s, 300);
+  for (int i = 0; i < 5; i++) {
+    ym2151_core_chip(0)->csm_req = 2;
+    render(s, 97 + i);
+  }
+  lfo(2, 0xd0, 0x60, 0x60, -1);
+  w(0x08, 0x7b);
+  render(s, 400);
+  w(0x01, 0x02);  // the LFO held at phase 0
+  render(s, 300);
+  w(0x01, 0x00);
+  render(s, 300);
+}
+
+// Pitch changes while sounding: key codes, key fractions, MUL, DT1 and DT2.
+void pitch_moves(Checksum& s) {
+  all_channels(6, 4);
+  lfo(0, 0xb0, 0x50, 0x20, 0x61);
+  for (int i = 0; i < 16; i++) {
+    for (int ch = 0; ch < 8; ch++) {
+      w(0x28 + ch, (0x08 + 9 * i + 5 * ch) & 0x7f);
+      w(0x30 + ch, (i * 52 + ch * 12) & 0xfc);
+    }
+    for (int slot = i & 7; slot < 32; slot += 8) {
+      w(0x40 + slot, ((i + slot) & 7) << 4 | ((i * 5 + slot) & 15));
+      w(0xc0 + slot, ((i + slot) & 3) << 6 | 5);
+    }
+    render(s, 173);
+  }
+}
+
+// Registers from a seeded generator, as any program might write them.
+template <uint32_t Seed>
+void random_registers(Checksum& s) {
+  uint32_t x = Seed;
+  auto next = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return x >> 24;
+  };
+  for (int round = 0; round < 20; round++) {
+    for (int i = 0; i < 48; i++) {
+      int reg = static_cast<int>(next());
+      if (reg < 0x20) reg = (reg & 1) ? 0x18 + (reg & 3) : 0x0f;
+      if (reg == 0x1a) reg = 0x1b;
+      w(reg, static_cast<int>(next()));
+    }
+    w(0x08, static_cast<int>(next()) & 0x7f);
+    render(s, 20 + static_cast<int>(next()));
+  }
+}
+
+const Program programs[] = {
+    {"alg0_fb0", algorithm<0, 0>, 0x304fef5c0ba67443ull},
+    {"alg1_fb1", algorithm<1, 1>, 0x746be928b64217baull},
+    {"alg2_fb3", algorithm<2, 3>, 0xbd0f461c56c000efull},
+    {"alg3_fb5", algorithm<3, 5>, 0xceab48ce33c78121ull},
+    {"alg4_fb7", algorithm<4, 7>, 0x31ca8d16e4fddfb3ull},
+    {"alg5_fb6", algorithm<5, 6>, 0xbf2840db3e1a5387ull},
+    {"alg6_fb2", algorithm<6, 2>, 0x73e9d1814eeac78bull},
+    {"alg7_fb4", algorithm<7, 4>, 0x0feffa647c73ffd0ull},
+    {"lfo_saw", lfo_wave<0>, 0x59c5fb353ae155bfull},
+    {"lfo_square", lfo_wave<1>, 0x73be90092364a7efull},
+    {"lfo_triangle", lfo_wave<2>, 0x657f3a5fea1ab11bull},
+    {"lfo_noise", lfo_wave<3>, 0xa61fabccf6d9ed67ull},
+    {"pm_depths", pm_depths, 0x5bf5b15a752bcc6full},
+    {"am_depths", am_depths, 0xc90ac8003b1b941full},
+    {"noise_channel", noise_channel, 0xced8b7abd318707full},
+    {"envelopes", envelopes, 0x406f5da98c449913ull},
+    {"csm_and_test", csm_and_test, 0xbe295b98c6f80c23ull},
+    {"pitch_moves", pitch_moves, 0xcfa06fa8d02e52f7ull},
+    {"random_1", random_registers<1>, 0x6da2f756b985b18full},
+    {"random_2", random_registers<0x9e3779b9>, 0xe4bf2a3fc17c6635ull},
+    {"random_3", random_registers<12345>, 0x87df168b7461ce1cull},
+    {"random_4", random_registers<0xdeadbeef>, 0x99983775389b9da5ull},
+};
+
+class YmRecorded : public ::testing::TestWithParam<Program> {
+ protected:
+  YmRecorded() {
+    timer_system_init();
+    state_save_registry_clear();
+  }
+  ~YmRecorded() override {
+    ym2151_core_shutdown();
+    state_save_registry_clear();
+  }
+};
+
+TEST_P(YmRecorded, OutputMatchesTheRecordedChecksum) {
+  const Program& p = GetParam();
+  ASSERT_EQ(ym2151_core_init(1, kClock, 44100), 0);
+  Checksum sum;
+  p.run(sum);
+  char got[32];
+  std::snprintf(got, sizeof got, "0x%016llx", static_cast<unsigned long long>(sum.h));
+  char want[32];
+  std::snprintf(want, sizeof want, "0x%016llx", static_cast<unsigned long long>(p.expected));
+  EXPECT_STREQ(got, want) << p.name;
+  EXPECT_GT(sum.sounding, sum.samples / 4) << p.name << " is mostly silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, YmRecorded, ::testing::ValuesIn(programs),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+}  // namespace
