@@ -34,7 +34,7 @@ constexpr int ENV_QUIET = 832;
 const uint32_t dt2_offsets[4] = {0, 384, 500, 608};
 
 // Operator targets of M1, C1 and M2 per algorithm (C2 always feeds the output).
-const YmTarget connections[8][3] = {
+constexpr YmTarget connections[8][3] = {
     {TO_C1, TO_M2, TO_C2}, {TO_M2, TO_M2, TO_C2}, {TO_C2, TO_M2, TO_C2}, {TO_C1, TO_C2, TO_C2},
     {TO_C1, TO_OUT, TO_C2}, {TO_C1_M2_C2, TO_OUT, TO_OUT}, {TO_C1, TO_OUT, TO_OUT}, {TO_OUT, TO_OUT, TO_OUT},
 };
@@ -616,6 +616,131 @@ void phase_step(YmChip& c) {
   }
 }
 
+// One sample, all operators at once: the order in which the chip works.
+void render_sample(YmChip& c, int16_t* left_out, int16_t* right_out) {
+  for (YmOperator& op : c.oper) envelope_step(op);
+  int32_t left = 0, right = 0;
+  mix_channels(c, left, right, std::make_integer_sequence<int, 8>{});
+  *left_out = static_cast<int16_t>(std::clamp(left, -32768, 32767));
+  *right_out = static_cast<int16_t>(std::clamp(right, -32768, 32767));
+  lfo_step(c);
+  noise_step(c);
+  csm_step(c);
+  phase_step(c);
+}
+
+// Without a CSM request the channels of a sample depend on one another only
+// through the LFO and the noise, which do not depend on them: a run of
+// samples takes the LFO and noise values first, then each channel through
+// the whole run with its operators held locally and its algorithm fixed.
+constexpr int RUN = 256;
+
+struct LfoRun {
+  uint32_t am[RUN];     // lfa as the channels read it
+  int32_t pm[RUN];      // lfp as the phase step reads it
+  uint32_t noise[RUN];  // noiseRNG as channel 7 reads it
+};
+
+// The algorithm whose connections the channel's operators have, or -1.
+int algorithm_of(const YmChip& c, int ch) {
+  for (int a = 0; a < 8; a++)
+    if (c.oper[ch].output_target == connections[a][0] && c.oper[ch + 16].output_target == connections[a][1] &&
+        c.oper[ch + 8].output_target == connections[a][2] && c.oper[ch + 24].output_target == TO_OUT)
+      return a;
+  return -1;
+}
+
+template <int Alg>
+inline void route(YmTarget target, int32_t v, int32_t& in_c1, int32_t& in_m2, int32_t& in_c2, int32_t& out) {
+  switch (target) {
+    case TO_C1: in_c1 += v; break;
+    case TO_M2: in_m2 += v; break;
+    case TO_C2: in_c2 += v; break;
+    case TO_OUT: out += v; break;
+    case TO_C1_M2_C2: in_c1 = in_m2 = in_c2 = v; break;
+  }
+}
+
+template <int Alg, bool Noise>
+void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* left, int32_t* right) {
+  constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
+  YmOperator m1 = c.oper[ch], m2 = c.oper[ch + 8], c1 = c.oper[ch + 16], c2 = c.oper[ch + 24];
+  const uint32_t ams = m1.ams, pms = m1.pms;
+  const int32_t left_mask = static_cast<int32_t>(c.pan[2 * ch]), right_mask = static_cast<int32_t>(c.pan[2 * ch + 1]);
+  const uint32_t* pitch = c.pitch_table;
+  for (int i = 0; i < n; i++) {
+    envelope_step(m1);
+    envelope_step(m2);
+    envelope_step(c1);
+    envelope_step(c2);
+    const uint32_t am = ams != 0 ? lfo.am[i] << (ams - 1) : 0;
+
+    int32_t in_c1 = 0, in_m2 = 0, in_c2 = 0, out = 0;
+    const int32_t old_c = m1.fb_c, old_p = m1.fb_p;
+    m1.fb_p = old_c;
+    route<Alg>(to_m1, old_c, in_c1, in_m2, in_c2, out);
+    m1.fb_c = op_output(m1.phase, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << m1.fb_sh), op_env(m1, am));
+    route<Alg>(to_c1, op_output(c1.phase, in_c1 * 0x8000, op_env(c1, am)), in_c1, in_m2, in_c2, out);
+    route<Alg>(to_m2, op_output(m2.phase, in_m2 * 0x8000, op_env(m2, am)), in_c1, in_m2, in_c2, out);
+    if (Noise) {
+      const uint32_t env = op_env(c2, am);
+      int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
+      if ((lfo.noise[i] & 0x10000) == 0) v = -v;
+      out += v;
+    } else {
+      out += op_output(c2.phase, in_c2 * 0x8000, op_env(c2, am));
+    }
+    left[i] += out & left_mask;
+    right[i] += out & right_mask;
+
+    int32_t m = 0;
+    if (pms != 0) m = pms < 6 ? lfo.pm[i] >> (6 - pms) : lfo.pm[i] * (1 << (pms - 5));
+    if (m == 0) {
+      m1.phase += m1.freq;
+      m2.phase += m2.freq;
+      c1.phase += c1.freq;
+      c2.phase += c2.freq;
+    } else {
+      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
+      for (YmOperator* op : {&m1, &m2, &c1, &c2})
+        op->phase += static_cast<uint32_t>((int64_t{op->dt1} + pitch[k + static_cast<int32_t>(op->dt2)]) * op->mul) >> 1;
+    }
+  }
+  c.oper[ch] = m1;
+  c.oper[ch + 8] = m2;
+  c.oper[ch + 16] = c1;
+  c.oper[ch + 24] = c2;
+}
+
+using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, int32_t*, int32_t*);
+
+template <bool Noise, int... Alg>
+constexpr std::array<ChannelRun, 8> channel_runs(std::integer_sequence<int, Alg...>) {
+  return {render_channel_run<Alg, Noise>...};
+}
+constexpr std::array<ChannelRun, 8> tone_runs = channel_runs<false>(std::make_integer_sequence<int, 8>{});
+constexpr std::array<ChannelRun, 8> noise_runs = channel_runs<true>(std::make_integer_sequence<int, 8>{});
+
+void render_run(YmChip& c, const int* algorithms, int n, int16_t* left_out, int16_t* right_out) {
+  LfoRun lfo;
+  for (int i = 0; i < n; i++) {
+    lfo.am[i] = c.lfa;
+    lfo.noise[i] = c.noiseRNG;
+    lfo_step(c);
+    noise_step(c);
+    lfo.pm[i] = c.lfp;
+  }
+  int32_t left[RUN] = {}, right[RUN] = {};
+  for (int ch = 0; ch < 8; ch++) {
+    const bool noise = ch == 7 && (c.noise & 0x80) != 0;
+    (noise ? noise_runs : tone_runs)[algorithms[ch]](c, ch, lfo, n, left, right);
+  }
+  for (int i = 0; i < n; i++) {
+    left_out[i] = static_cast<int16_t>(std::clamp(left[i], -32768, 32767));
+    right_out[i] = static_cast<int16_t>(std::clamp(right[i], -32768, 32767));
+  }
+}
+
 }  // namespace
 
 void ym_random_seed(YmRandom& g, uint32_t seed) {
@@ -729,16 +854,18 @@ void ym2151_core_set_port_write(int chip, void (*handler)(int offset, int data))
 void ym2151_core_render(int chip, int16_t** buffers, int count) {
   YmChip* c = chip_of(chip);
   if (c == nullptr) return;
-  for (int i = 0; i < count; i++) {
-    for (YmOperator& op : c->oper) envelope_step(op);
-    int32_t left = 0, right = 0;
-    mix_channels(*c, left, right, std::make_integer_sequence<int, 8>{});
-    buffers[0][i] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
-    buffers[1][i] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
-    lfo_step(*c);
-    noise_step(*c);
-    csm_step(*c);
-    phase_step(*c);
+  int algorithms[8];
+  bool known = true;
+  for (int ch = 0; ch < 8; ch++) known = (algorithms[ch] = algorithm_of(*c, ch)) >= 0 && known;
+  for (int done = 0; done < count;) {
+    if (c->csm_req != 0 || !known) {  // CSM keys operators between the output and the phase step
+      render_sample(*c, buffers[0] + done, buffers[1] + done);
+      done++;
+      continue;
+    }
+    const int n = std::min(count - done, RUN);
+    render_run(*c, algorithms, n, buffers[0] + done, buffers[1] + done);
+    done += n;
   }
 }
 
