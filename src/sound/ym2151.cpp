@@ -455,7 +455,7 @@ inline uint32_t op_env(const YmOperator& op, uint32_t am) {
   return (am & op.AMmask) + static_cast<uint32_t>(op.volume >> 16) + op.tl;
 }
 
-void envelope_step(YmOperator& op) {
+inline __attribute__((always_inline)) void envelope_step(YmOperator& op) {
   switch (op.state) {
     case EG_ATT: {
       const int32_t old = op.volume;
@@ -661,6 +661,10 @@ inline void route(YmTarget target, int32_t v, int32_t& in_c1, int32_t& in_m2, in
   }
 }
 
+inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator& op) {
+  return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
+}
+
 template <int Alg, bool Noise>
 void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* left, int32_t* right) {
   constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
@@ -668,6 +672,8 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* le
   const uint32_t ams = m1.ams, pms = m1.pms;
   const int32_t left_mask = static_cast<int32_t>(c.pan[2 * ch]), right_mask = static_cast<int32_t>(c.pan[2 * ch + 1]);
   const uint32_t* pitch = c.pitch_table;
+  int32_t step_m = 0;
+  uint32_t step[4] = {m1.freq, m2.freq, c1.freq, c2.freq};
   for (int i = 0; i < n; i++) {
     envelope_step(m1);
     envelope_step(m2);
@@ -693,18 +699,26 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* le
     left[i] += out & left_mask;
     right[i] += out & right_mask;
 
+    // The phase steps hold while the vibrato offset does: nothing that
+    // they are made of changes within a run.
     int32_t m = 0;
     if (pms != 0) m = pms < 6 ? lfo.pm[i] >> (6 - pms) : lfo.pm[i] * (1 << (pms - 5));
-    if (m == 0) {
-      m1.phase += m1.freq;
-      m2.phase += m2.freq;
-      c1.phase += c1.freq;
-      c2.phase += c2.freq;
-    } else {
-      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
-      for (YmOperator* op : {&m1, &m2, &c1, &c2})
-        op->phase += static_cast<uint32_t>((int64_t{op->dt1} + pitch[k + static_cast<int32_t>(op->dt2)]) * op->mul) >> 1;
+    if (m != step_m) {
+      step_m = m;
+      if (m == 0) {
+        step[0] = m1.freq, step[1] = m2.freq, step[2] = c1.freq, step[3] = c2.freq;
+      } else {
+        const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
+        step[0] = vibrato_step(pitch, k, m1);
+        step[1] = vibrato_step(pitch, k, m2);
+        step[2] = vibrato_step(pitch, k, c1);
+        step[3] = vibrato_step(pitch, k, c2);
+      }
     }
+    m1.phase += step[0];
+    m2.phase += step[1];
+    c1.phase += step[2];
+    c2.phase += step[3];
   }
   c.oper[ch] = m1;
   c.oper[ch + 8] = m2;
