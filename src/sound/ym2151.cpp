@@ -650,7 +650,6 @@ int algorithm_of(const YmChip& c, int ch) {
   return -1;
 }
 
-template <int Alg>
 inline void route(YmTarget target, int32_t v, int32_t& in_c1, int32_t& in_m2, int32_t& in_c2, int32_t& out) {
   switch (target) {
     case TO_C1: in_c1 += v; break;
@@ -665,36 +664,53 @@ inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator&
   return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
 }
 
+// An operator's envelope through a run: its attenuation plus TL at each sample.
+inline void envelope_run(YmOperator& op, int n, uint32_t* level) {
+  for (int i = 0; i < n; i++) {
+    envelope_step(op);
+    level[i] = static_cast<uint32_t>(op.volume >> 16) + op.tl;
+  }
+}
+
 template <int Alg, bool Noise>
 void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* left, int32_t* right) {
   constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
-  YmOperator m1 = c.oper[ch], m2 = c.oper[ch + 8], c1 = c.oper[ch + 16], c2 = c.oper[ch + 24];
-  const uint32_t ams = m1.ams, pms = m1.pms;
+  YmOperator& m1 = c.oper[ch];
+  YmOperator& m2 = c.oper[ch + 8];
+  YmOperator& c1 = c.oper[ch + 16];
+  YmOperator& c2 = c.oper[ch + 24];
+  uint32_t level[4][RUN];
+  envelope_run(m1, n, level[0]);
+  envelope_run(m2, n, level[1]);
+  envelope_run(c1, n, level[2]);
+  envelope_run(c2, n, level[3]);
+
+  const uint32_t ams = m1.ams, pms = m1.pms, fb_sh = m1.fb_sh;
+  const uint32_t am_m1 = m1.AMmask, am_m2 = m2.AMmask, am_c1 = c1.AMmask, am_c2 = c2.AMmask;
   const int32_t left_mask = static_cast<int32_t>(c.pan[2 * ch]), right_mask = static_cast<int32_t>(c.pan[2 * ch + 1]);
   const uint32_t* pitch = c.pitch_table;
+  uint32_t phase_m1 = m1.phase, phase_m2 = m2.phase, phase_c1 = c1.phase, phase_c2 = c2.phase;
+  int32_t fb_c = m1.fb_c, fb_p = m1.fb_p;
   int32_t step_m = 0;
-  uint32_t step[4] = {m1.freq, m2.freq, c1.freq, c2.freq};
+  uint32_t step_m1 = m1.freq, step_m2 = m2.freq, step_c1 = c1.freq, step_c2 = c2.freq;
   for (int i = 0; i < n; i++) {
-    envelope_step(m1);
-    envelope_step(m2);
-    envelope_step(c1);
-    envelope_step(c2);
     const uint32_t am = ams != 0 ? lfo.am[i] << (ams - 1) : 0;
 
     int32_t in_c1 = 0, in_m2 = 0, in_c2 = 0, out = 0;
-    const int32_t old_c = m1.fb_c, old_p = m1.fb_p;
-    m1.fb_p = old_c;
-    route<Alg>(to_m1, old_c, in_c1, in_m2, in_c2, out);
-    m1.fb_c = op_output(m1.phase, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << m1.fb_sh), op_env(m1, am));
-    route<Alg>(to_c1, op_output(c1.phase, in_c1 * 0x8000, op_env(c1, am)), in_c1, in_m2, in_c2, out);
-    route<Alg>(to_m2, op_output(m2.phase, in_m2 * 0x8000, op_env(m2, am)), in_c1, in_m2, in_c2, out);
+    const int32_t old_c = fb_c, old_p = fb_p;
+    fb_p = old_c;
+    route(to_m1, old_c, in_c1, in_m2, in_c2, out);
+    fb_c = op_output(phase_m1, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << fb_sh),
+                     (am & am_m1) + level[0][i]);
+    route(to_c1, op_output(phase_c1, in_c1 * 0x8000, (am & am_c1) + level[2][i]), in_c1, in_m2, in_c2, out);
+    route(to_m2, op_output(phase_m2, in_m2 * 0x8000, (am & am_m2) + level[1][i]), in_c1, in_m2, in_c2, out);
+    const uint32_t env_c2 = (am & am_c2) + level[3][i];
     if (Noise) {
-      const uint32_t env = op_env(c2, am);
-      int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
+      int32_t v = env_c2 < 0x3ff ? static_cast<int32_t>((env_c2 ^ 0x3ff) * 2) : 0;
       if ((lfo.noise[i] & 0x10000) == 0) v = -v;
       out += v;
     } else {
-      out += op_output(c2.phase, in_c2 * 0x8000, op_env(c2, am));
+      out += op_output(phase_c2, in_c2 * 0x8000, env_c2);
     }
     left[i] += out & left_mask;
     right[i] += out & right_mask;
@@ -706,24 +722,22 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* le
     if (m != step_m) {
       step_m = m;
       if (m == 0) {
-        step[0] = m1.freq, step[1] = m2.freq, step[2] = c1.freq, step[3] = c2.freq;
+        step_m1 = m1.freq, step_m2 = m2.freq, step_c1 = c1.freq, step_c2 = c2.freq;
       } else {
         const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
-        step[0] = vibrato_step(pitch, k, m1);
-        step[1] = vibrato_step(pitch, k, m2);
-        step[2] = vibrato_step(pitch, k, c1);
-        step[3] = vibrato_step(pitch, k, c2);
+        step_m1 = vibrato_step(pitch, k, m1);
+        step_m2 = vibrato_step(pitch, k, m2);
+        step_c1 = vibrato_step(pitch, k, c1);
+        step_c2 = vibrato_step(pitch, k, c2);
       }
     }
-    m1.phase += step[0];
-    m2.phase += step[1];
-    c1.phase += step[2];
-    c2.phase += step[3];
+    phase_m1 += step_m1;
+    phase_m2 += step_m2;
+    phase_c1 += step_c1;
+    phase_c2 += step_c2;
   }
-  c.oper[ch] = m1;
-  c.oper[ch + 8] = m2;
-  c.oper[ch + 16] = c1;
-  c.oper[ch + 24] = c2;
+  m1.phase = phase_m1, m2.phase = phase_m2, c1.phase = phase_c1, c2.phase = phase_c2;
+  m1.fb_c = fb_c, m1.fb_p = fb_p;
 }
 
 using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, int32_t*, int32_t*);
