@@ -664,11 +664,57 @@ inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator&
   return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
 }
 
-// An operator's envelope through a run: its attenuation plus TL at each sample.
+// An operator's envelope through a run: its attenuation plus TL at each
+// sample.  Decay, sustain, release and off each run on until the phase ends;
+// the attack goes sample by sample.
 inline void envelope_run(YmOperator& op, int n, uint32_t* level) {
-  for (int i = 0; i < n; i++) {
-    envelope_step(op);
-    level[i] = static_cast<uint32_t>(op.volume >> 16) + op.tl;
+  const uint32_t tl = op.tl;
+  auto at = [tl](int32_t volume) { return static_cast<uint32_t>(volume >> 16) + tl; };
+  for (int i = 0; i < n;) {
+    switch (op.state) {
+      case EG_ATT:
+        envelope_step(op);
+        level[i++] = at(op.volume);
+        break;
+      case EG_DEC: {
+        uint32_t v = static_cast<uint32_t>(op.volume);
+        const uint32_t d = op.dltaD1, end = op.d1l;
+        while (i < n) {
+          v += d;
+          if (v >= end) {
+            v = end;
+            op.state = EG_SUS;
+            level[i++] = at(static_cast<int32_t>(v));
+            break;
+          }
+          level[i++] = at(static_cast<int32_t>(v));
+        }
+        op.volume = static_cast<int32_t>(v);
+        break;
+      }
+      case EG_SUS:
+      case EG_REL: {
+        uint32_t v = static_cast<uint32_t>(op.volume);
+        const uint32_t d = op.state == EG_SUS ? op.dltaD2 : op.dltaRR;
+        while (i < n) {
+          v += d;
+          if (static_cast<int32_t>(v) > VOLUME_SILENT) {
+            v = VOLUME_SILENT;
+            op.state = EG_OFF;
+            level[i++] = at(static_cast<int32_t>(v));
+            break;
+          }
+          level[i++] = at(static_cast<int32_t>(v));
+        }
+        op.volume = static_cast<int32_t>(v);
+        break;
+      }
+      default: {  // off: the level stays
+        const uint32_t l = at(op.volume);
+        while (i < n) level[i++] = l;
+        break;
+      }
+    }
   }
 }
 
