@@ -667,7 +667,7 @@ inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator&
 // An operator's envelope through a run: its attenuation plus TL at each
 // sample.  Decay, sustain, release and off each run on until the phase ends;
 // the attack goes sample by sample.
-inline void envelope_run(YmOperator& op, int n, uint32_t* level) {
+inline __attribute__((always_inline)) void envelope_run(YmOperator& op, int n, uint32_t* level) {
   const uint32_t tl = op.tl;
   auto at = [tl](int32_t volume) { return static_cast<uint32_t>(volume >> 16) + tl; };
   for (int i = 0; i < n;) {
@@ -804,7 +804,9 @@ void render_run(YmChip& c, const int* algorithms, int n, int16_t* left_out, int1
     noise_step(c);
     lfo.pm[i] = c.lfp;
   }
-  int32_t left[RUN] = {}, right[RUN] = {};
+  int32_t left[RUN], right[RUN];
+  std::fill_n(left, n, 0);
+  std::fill_n(right, n, 0);
   for (int ch = 0; ch < 8; ch++) {
     const bool noise = ch == 7 && (c.noise & 0x80) != 0;
     (noise ? noise_runs : tone_runs)[algorithms[ch]](c, ch, lfo, n, left, right);
