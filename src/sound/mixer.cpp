@@ -106,9 +106,12 @@ int mix_upsampled(MixerChannel& c, Source<S>& src, int allowed, int32_t factor, 
   const int32_t from = static_cast<int32_t>(c.from_freq);
   const int32_t to = static_cast<int32_t>(c.to_freq);
   int pushes = 0;
-  while (pushes < allowed && src.pos < src.end) {
+  int32_t pivot = c.pivot;
+  const S* pos = src.pos;
+  const S* const end_of_source = src.end;
+  int64_t v = pos < end_of_source ? filtered(*pos, factor) : 0;  // the held sample's contribution
+  while (pushes < allowed && pos < end_of_source) {
     pushes++;
-    const int64_t v = filtered(*src.pos, factor);
     if (v != last) {
       if (end == STEPS) {
         std::copy(size + first, size + end, size);
@@ -122,16 +125,18 @@ int mix_upsampled(MixerChannel& c, Source<S>& src, int allowed, int32_t factor, 
       last = v;
     }
     if (first != end && key[first] - pushes <= 0) first++;  // one step leaves per push at most
-    c.pivot += from;
-    if (c.pivot > 0) {
-      src.pos++;
-      c.pivot -= to;
-    }
     int64_t sum = last * older[length];
     for (int i = first; i < end; i++) sum -= size[i] * older[key[i] - pushes];
     accum[out] += static_cast<int>(sum >> 15);
     out = (out + 1) & ACCUMULATOR_MASK;
+    pivot += from;
+    if (pivot > 0) {
+      pivot -= to;
+      if (++pos < end_of_source) v = filtered(*pos, factor);
+    }
   }
+  c.pivot = pivot;
+  src.pos = pos;
 
   // The window after these pushes, newest back to oldest, into both halves of the ring.
   if (pushes > 0) {
