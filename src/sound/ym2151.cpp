@@ -451,10 +451,6 @@ inline int32_t op_output(uint32_t phase, int32_t d, uint32_t env) {
   return i < TL_TABLE_SIZE ? tl_table[i] : 0;
 }
 
-inline uint32_t op_env(const YmOperator& op, uint32_t am) {
-  return (am & op.AMmask) + static_cast<uint32_t>(op.volume >> 16) + op.tl;
-}
-
 inline __attribute__((always_inline)) void envelope_step(YmOperator& op) {
   switch (op.state) {
     case EG_ATT: {
@@ -491,52 +487,6 @@ inline __attribute__((always_inline)) void envelope_step(YmOperator& op) {
       break;
     default: break;
   }
-}
-
-// One channel's output for this sample.
-template <int ch>
-inline int32_t render_channel(YmChip& c) {
-  int32_t bus[4] = {0, 0, 0, 0};  // in_c1, in_m2, in_c2, the channel's output
-  YmOperator& m1 = c.oper[ch];
-  YmOperator& m2 = c.oper[ch + 8];
-  YmOperator& c1 = c.oper[ch + 16];
-  YmOperator& c2 = c.oper[ch + 24];
-  const uint32_t am = m1.ams != 0 ? c.lfa << (m1.ams - 1) : 0;
-
-  const int32_t old_c = m1.fb_c, old_p = m1.fb_p;
-  m1.fb_p = old_c;
-  if (m1.output_target == TO_C1_M2_C2)
-    bus[0] = bus[1] = bus[2] = old_c;
-  else
-    bus[m1.output_target] += old_c;
-  m1.fb_c = op_output(m1.phase, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << m1.fb_sh),
-                      op_env(m1, am));
-
-  bus[c1.output_target] += op_output(c1.phase, bus[0] * 0x8000, op_env(c1, am));
-  bus[m2.output_target] += op_output(m2.phase, bus[1] * 0x8000, op_env(m2, am));
-
-  if (ch == 7 && (c.noise & 0x80) != 0) {
-    const uint32_t env = op_env(c2, am);
-    int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
-    if ((c.noiseRNG & 0x10000) == 0) v = -v;
-    bus[3] += v;
-  } else {
-    bus[3] += op_output(c2.phase, bus[2] * 0x8000, op_env(c2, am));
-  }
-  return bus[3];
-}
-
-template <int ch>
-inline void mix_channel(YmChip& c, int32_t& left, int32_t& right) {
-  const int32_t out = render_channel<ch>(c);
-  left += out & static_cast<int32_t>(c.pan[2 * ch]);
-  right += out & static_cast<int32_t>(c.pan[2 * ch + 1]);
-}
-
-// The eight channels written out.
-template <int... ch>
-inline void mix_channels(YmChip& c, int32_t& left, int32_t& right, std::integer_sequence<int, ch...>) {
-  (mix_channel<ch>(c, left, right), ...);
 }
 
 void lfo_step(YmChip& c) {
@@ -581,58 +531,10 @@ void noise_step(YmChip& c) {
   while (n-- > 0) c.noiseRNG = (c.noiseRNG >> 1) | (((((c.noiseRNG >> 3) ^ c.noiseRNG) & 1) ^ 1) << 16);
 }
 
-void csm_step(YmChip& c) {
-  if (c.csm_req == 2) {
-    for (YmOperator& op : c.oper)
-      if (!op.key) {
-        op.phase = 0;
-        op.state = EG_ATT;
-      }
-    c.csm_req = 1;
-  } else if (c.csm_req == 1) {
-    for (YmOperator& op : c.oper)
-      if (!op.key && op.state > EG_REL) op.state = EG_REL;
-    c.csm_req = 0;
-  }
-}
-
-void phase_step(YmChip& c) {
-  for (int ch = 0; ch < 8; ch++) {
-    const YmOperator& m1 = c.oper[ch];
-    int32_t m = 0;
-    if (m1.pms != 0) m = m1.pms < 6 ? c.lfp >> (6 - m1.pms) : c.lfp * (1 << (m1.pms - 5));
-    if (m == 0) {
-      for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase += c.oper[ch + 8 * o].freq;
-    } else {
-      // A channel whose key code was never set has kc_i 0, below the guard
-      // block: vibrato below it reads the block's first entry, as above it.
-      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
-      for (int o = 0; o < 4; o++) {
-        YmOperator& op = c.oper[ch + 8 * o];
-        op.phase += static_cast<uint32_t>((int64_t{op.dt1} + c.pitch_table[k + static_cast<int32_t>(op.dt2)]) *
-                                          op.mul) >> 1;
-      }
-    }
-  }
-}
-
-// One sample, all operators at once: the order in which the chip works.
-void render_sample(YmChip& c, int16_t* left_out, int16_t* right_out) {
-  for (YmOperator& op : c.oper) envelope_step(op);
-  int32_t left = 0, right = 0;
-  mix_channels(c, left, right, std::make_integer_sequence<int, 8>{});
-  *left_out = static_cast<int16_t>(std::clamp(left, -32768, 32767));
-  *right_out = static_cast<int16_t>(std::clamp(right, -32768, 32767));
-  lfo_step(c);
-  noise_step(c);
-  csm_step(c);
-  phase_step(c);
-}
-
-// Without a CSM request the channels of a sample depend on one another only
-// through the LFO and the noise, which do not depend on them: a run of
-// samples takes the LFO and noise values first, then each channel through
-// the whole run with its operators held locally and its algorithm fixed.
+// The channels of a sample depend on one another only through the LFO and
+// the noise, which do not depend on them: a run of samples takes the LFO and
+// noise values first, then each channel through the whole run with its
+// algorithm fixed and its operators held locally.
 constexpr int RUN = 256;
 
 struct LfoRun {
@@ -640,15 +542,6 @@ struct LfoRun {
   int32_t pm[RUN];      // lfp as the phase step reads it
   uint32_t noise[RUN];  // noiseRNG as channel 7 reads it
 };
-
-// The algorithm whose connections the channel's operators have, or -1.
-int algorithm_of(const YmChip& c, int ch) {
-  for (int a = 0; a < 8; a++)
-    if (c.oper[ch].output_target == connections[a][0] && c.oper[ch + 16].output_target == connections[a][1] &&
-        c.oper[ch + 8].output_target == connections[a][2] && c.oper[ch + 24].output_target == TO_OUT)
-      return a;
-  return -1;
-}
 
 inline void route(YmTarget target, int32_t v, int32_t& in_c1, int32_t& in_m2, int32_t& in_c2, int32_t& out) {
   switch (target) {
@@ -718,8 +611,9 @@ inline __attribute__((always_inline)) void envelope_run(YmOperator& op, int n, u
   }
 }
 
+// csm: the chip's CSM request, acted on at the end of a run of one sample.
 template <int Alg, bool Noise>
-void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* left, int32_t* right) {
+void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t csm, int32_t* left, int32_t* right) {
   constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
   YmOperator& m1 = c.oper[ch];
   YmOperator& m2 = c.oper[ch + 8];
@@ -784,9 +678,23 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, int32_t* le
   }
   m1.phase = phase_m1, m2.phase = phase_m2, c1.phase = phase_c1, c2.phase = phase_c2;
   m1.fb_c = fb_c, m1.fb_p = fb_p;
+
+  // CSM comes between the output and the phase step: a request keys the
+  // unkeyed operators from phase 0 (which the step then moves on), and the
+  // sample after releases them.
+  const std::pair<YmOperator*, uint32_t> ops[4] = {{&m1, step_m1}, {&m2, step_m2}, {&c1, step_c1}, {&c2, step_c2}};
+  for (const auto& [op, step] : ops) {
+    if (op->key) continue;
+    if (csm == 2) {
+      op->phase = step;
+      op->state = EG_ATT;
+    } else if (csm == 1 && op->state > EG_REL) {
+      op->state = EG_REL;
+    }
+  }
 }
 
-using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, int32_t*, int32_t*);
+using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, uint32_t, int32_t*, int32_t*);
 
 template <bool Noise, int... Alg>
 constexpr std::array<ChannelRun, 8> channel_runs(std::integer_sequence<int, Alg...>) {
@@ -795,7 +703,7 @@ constexpr std::array<ChannelRun, 8> channel_runs(std::integer_sequence<int, Alg.
 constexpr std::array<ChannelRun, 8> tone_runs = channel_runs<false>(std::make_integer_sequence<int, 8>{});
 constexpr std::array<ChannelRun, 8> noise_runs = channel_runs<true>(std::make_integer_sequence<int, 8>{});
 
-void render_run(YmChip& c, const int* algorithms, int n, int16_t* left_out, int16_t* right_out) {
+void render_run(YmChip& c, int n, int16_t* left_out, int16_t* right_out) {
   LfoRun lfo;
   for (int i = 0; i < n; i++) {
     lfo.am[i] = c.lfa;
@@ -807,10 +715,12 @@ void render_run(YmChip& c, const int* algorithms, int n, int16_t* left_out, int1
   int32_t left[RUN], right[RUN];
   std::fill_n(left, n, 0);
   std::fill_n(right, n, 0);
+  // The operators' output targets are rebuilt from connect whenever it changes.
   for (int ch = 0; ch < 8; ch++) {
     const bool noise = ch == 7 && (c.noise & 0x80) != 0;
-    (noise ? noise_runs : tone_runs)[algorithms[ch]](c, ch, lfo, n, left, right);
+    (noise ? noise_runs : tone_runs)[c.connect[ch] & 7](c, ch, lfo, n, c.csm_req, left, right);
   }
+  if (c.csm_req == 1 || c.csm_req == 2) c.csm_req--;
   for (int i = 0; i < n; i++) {
     left_out[i] = static_cast<int16_t>(std::clamp(left[i], -32768, 32767));
     right_out[i] = static_cast<int16_t>(std::clamp(right[i], -32768, 32767));
@@ -930,17 +840,10 @@ void ym2151_core_set_port_write(int chip, void (*handler)(int offset, int data))
 void ym2151_core_render(int chip, int16_t** buffers, int count) {
   YmChip* c = chip_of(chip);
   if (c == nullptr) return;
-  int algorithms[8];
-  bool known = true;
-  for (int ch = 0; ch < 8; ch++) known = (algorithms[ch] = algorithm_of(*c, ch)) >= 0 && known;
   for (int done = 0; done < count;) {
-    if (c->csm_req != 0 || !known) {  // CSM keys operators between the output and the phase step
-      render_sample(*c, buffers[0] + done, buffers[1] + done);
-      done++;
-      continue;
-    }
-    const int n = std::min(count - done, RUN);
-    render_run(*c, algorithms, n, buffers[0] + done, buffers[1] + done);
+    const bool csm = c->csm_req == 1 || c->csm_req == 2;  // acted on sample by sample
+    const int n = csm ? 1 : std::min(count - done, RUN);
+    render_run(*c, n, buffers[0] + done, buffers[1] + done);
     done += n;
   }
 }
