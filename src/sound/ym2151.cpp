@@ -557,51 +557,46 @@ inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator&
   return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
 }
 
+// One envelope phase through a run from sample i on: d per sample until
+// `ended` says the phase is over, where the volume becomes `last` and the
+// state `next`.
+template <typename Ended>
+inline void envelope_phase(YmOperator& op, int& i, int n, uint32_t* level, uint32_t d, Ended ended, uint32_t last,
+                           uint32_t next) {
+  uint32_t v = static_cast<uint32_t>(op.volume);
+  while (i < n) {
+    v += d;
+    const bool over = ended(v);
+    if (over) {
+      v = last;
+      op.state = next;
+    }
+    level[i++] = static_cast<uint32_t>(static_cast<int32_t>(v) >> 16) + op.tl;
+    if (over) break;
+  }
+  op.volume = static_cast<int32_t>(v);
+}
+
 // An operator's envelope through a run: its attenuation plus TL at each
 // sample.  Decay, sustain, release and off each run on until the phase ends;
 // the attack goes sample by sample.
 inline __attribute__((always_inline)) void envelope_run(YmOperator& op, int n, uint32_t* level) {
-  const uint32_t tl = op.tl;
-  auto at = [tl](int32_t volume) { return static_cast<uint32_t>(volume >> 16) + tl; };
+  auto at = [&op](int32_t volume) { return static_cast<uint32_t>(volume >> 16) + op.tl; };
+  const uint32_t silent = VOLUME_SILENT;
   for (int i = 0; i < n;) {
     switch (op.state) {
       case EG_ATT:
         envelope_step(op);
         level[i++] = at(op.volume);
         break;
-      case EG_DEC: {
-        uint32_t v = static_cast<uint32_t>(op.volume);
-        const uint32_t d = op.dltaD1, end = op.d1l;
-        while (i < n) {
-          v += d;
-          if (v >= end) {
-            v = end;
-            op.state = EG_SUS;
-            level[i++] = at(static_cast<int32_t>(v));
-            break;
-          }
-          level[i++] = at(static_cast<int32_t>(v));
-        }
-        op.volume = static_cast<int32_t>(v);
+      case EG_DEC:
+        envelope_phase(op, i, n, level, op.dltaD1, [end = op.d1l](uint32_t v) { return v >= end; }, op.d1l, EG_SUS);
         break;
-      }
       case EG_SUS:
-      case EG_REL: {
-        uint32_t v = static_cast<uint32_t>(op.volume);
-        const uint32_t d = op.state == EG_SUS ? op.dltaD2 : op.dltaRR;
-        while (i < n) {
-          v += d;
-          if (static_cast<int32_t>(v) > VOLUME_SILENT) {
-            v = VOLUME_SILENT;
-            op.state = EG_OFF;
-            level[i++] = at(static_cast<int32_t>(v));
-            break;
-          }
-          level[i++] = at(static_cast<int32_t>(v));
-        }
-        op.volume = static_cast<int32_t>(v);
+      case EG_REL:
+        envelope_phase(op, i, n, level, op.state == EG_SUS ? op.dltaD2 : op.dltaRR,
+                       [](uint32_t v) { return static_cast<int32_t>(v) > VOLUME_SILENT; }, silent, EG_OFF);
         break;
-      }
       default: {  // off: the level stays
         const uint32_t l = at(op.volume);
         while (i < n) level[i++] = l;
