@@ -6,36 +6,15 @@
 // checksum.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "sample_checksum.h"
 #include "sound_fixture.h"
 
 using namespace soundtest;
 
 namespace {
-
-uint64_t checksum(const std::vector<int16_t>& samples) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (int16_t v : samples)
-    for (int b = 0; b < 2; b++) {
-      h ^= (static_cast<uint16_t>(v) >> (8 * b)) & 0xff;
-      h *= 1099511628211ull;
-    }
-  return h;
-}
-
-size_t sounding(const std::vector<int16_t>& samples) {
-  return static_cast<size_t>(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }));
-}
-
-std::string hex(uint64_t v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(v));
-  return text;
-}
 
 // A signal with steps, a tone and a little noise, different per stream.
 int16_t signal(int param, int64_t i) {
@@ -77,8 +56,9 @@ TEST_P(MixerRecorded, StreamOutputMatchesTheRecordedChecksum) {
   advance(0.3 / 60);  // a catch-up in the middle of the frame
   sndstream_catch_up(0, 0);
   frames(6);
-  EXPECT_EQ(hex(checksum(host.samples())), hex(c.expected)) << c.name;
-  EXPECT_GT(sounding(host.samples()), host.samples().size() / 4) << c.name << " is mostly silent";
+  SampleChecksum sum;
+  sum.add(host.samples());
+  sum.expect(c.expected, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,8 +118,9 @@ TEST_P(SampleRecorded, SampleOutputMatchesTheRecordedChecksum) {
   frames(1);
   play(97);  // shorter than a frame
   frames(3);
-  EXPECT_EQ(hex(checksum(host.samples())), hex(c.expected)) << c.name;
-  EXPECT_GT(sounding(host.samples()), host.samples().size() / 4) << c.name << " is mostly silent";
+  SampleChecksum sum;
+  sum.add(host.samples());
+  sum.expect(c.expected, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleRecorded,

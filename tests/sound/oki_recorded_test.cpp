@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "region.h"
 #include "sound/adpcm.h"
+#include "sample_checksum.h"
 #include "sound_fixture.h"
 #include "state.h"
 
@@ -72,20 +72,9 @@ TEST_P(OkiRecorded, OutputMatchesTheRecordedChecksum) {
     if (round % 3 == 0) frames(1);
   }
   frames(20);
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  size_t sounding = 0;
-  for (int16_t v : host.samples()) {
-    sounding += v != 0;
-    for (int b = 0; b < 2; b++) {
-      h ^= (static_cast<uint16_t>(v) >> (8 * b)) & 0xff;
-      h *= 1099511628211ull;
-    }
-  }
-  char got[32], want[32];
-  std::snprintf(got, sizeof got, "0x%016llx", static_cast<unsigned long long>(h));
-  std::snprintf(want, sizeof want, "0x%016llx", static_cast<unsigned long long>(c.expected));
-  EXPECT_STREQ(got, want) << c.name;
-  EXPECT_GT(sounding, host.samples().size() / 4) << c.name << " is mostly silent";
+  SampleChecksum sum;
+  sum.add(host.samples());
+  sum.expect(c.expected, c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, OkiRecorded,

@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "sample_checksum.h"
 #include "sound/ym2151.h"
 #include "state.h"
 #include "timer.h"
+
+using soundtest::SampleChecksum;
 
 namespace {
 
@@ -21,21 +23,8 @@ constexpr int kClock = 3579580;
 
 void w(int reg, int value) { ym2151_core_write(0, reg, value); }
 
-struct Checksum {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  int samples = 0, sounding = 0;
-  void add(int16_t v) {
-    samples++;
-    sounding += v != 0;
-    for (int b = 0; b < 2; b++) {
-      h ^= (static_cast<uint16_t>(v) >> (8 * b)) & 0xff;
-      h *= 1099511628211ull;
-    }
-  }
-};
-
 // Renders n samples in slices of uneven length and adds both sides.
-void render(Checksum& sum, int n) {
+void render(SampleChecksum& sum, int n) {
   static const int slices[] = {1, 7, 64, 3, 200, 31};
   std::vector<int16_t> left(256), right(256);
   for (int done = 0, k = 0; done < n; k++) {
@@ -85,12 +74,12 @@ void lfo(int wave, int freq, int pmd, int amd, int pms_ams) {
 
 struct Program {
   const char* name;
-  void (*run)(Checksum&);
+  void (*run)(SampleChecksum&);
   uint64_t expected;
 };
 
 template <int Alg, int Fb>
-void algorithm(Checksum& s) {
+void algorithm(SampleChecksum& s) {
   all_channels(Alg, Fb, Alg & 1 ? 1 : 0);
   render(s, 1500);
   key_off_all();
@@ -98,7 +87,7 @@ void algorithm(Checksum& s) {
 }
 
 template <int Wave>
-void lfo_wave(Checksum& s) {
+void lfo_wave(SampleChecksum& s) {
   all_channels(Wave * 2 + 1, 5);
   lfo(Wave, 0xc8, 0x7f, 0x7f, -1);
   render(s, 2500);
@@ -108,7 +97,7 @@ void lfo_wave(Checksum& s) {
   render(s, 800);
 }
 
-void pm_depths(Checksum& s) {
+void pm_depths(SampleChecksum& s) {
   all_channels(7, 0);
   for (int pms = 0; pms < 8; pms++) {
     lfo(pms & 3, 0xe0 - 16 * pms, 0x7f - 9 * pms, 0, pms << 4);
@@ -116,7 +105,7 @@ void pm_depths(Checksum& s) {
   }
 }
 
-void am_depths(Checksum& s) {
+void am_depths(SampleChecksum& s) {
   all_channels(4, 3);
   for (int ams = 0; ams < 4; ams++)
     for (int amd : {0x7f, 0x30, 0x01}) {
@@ -125,7 +114,7 @@ void am_depths(Checksum& s) {
     }
 }
 
-void noise_channel(Checksum& s) {
+void noise_channel(SampleChecksum& s) {
   all_channels(7, 2);
   for (int f : {0x80, 0x85, 0x93, 0x9f, 0x1f, 0xff}) {
     w(0x0f, f);
@@ -138,7 +127,7 @@ void noise_channel(Checksum& s) {
 
 // Key-on and key-off at every point of the envelopes, with KS and rates
 // changing underneath.
-void envelopes(Checksum& s) {
+void envelopes(SampleChecksum& s) {
   all_channels(5, 6);
   for (int round = 0; round < 12; round++) {
     for (int slot = 0; slot < 32; slot++) {
@@ -152,7 +141,7 @@ void envelopes(Checksum& s) {
   }
 }
 
-void csm_and_test(Checksum& s) {
+void csm_and_test(SampleChecksum& s) {
   all_channels(2, 7);
   key_off_all();
   render(s, 300);
@@ -170,7 +159,7 @@ void csm_and_test(Checksum& s) {
 }
 
 // Pitch changes while sounding: key codes, key fractions, MUL, DT1 and DT2.
-void pitch_moves(Checksum& s) {
+void pitch_moves(SampleChecksum& s) {
   all_channels(6, 4);
   lfo(0, 0xb0, 0x50, 0x20, 0x61);
   for (int i = 0; i < 16; i++) {
@@ -188,7 +177,7 @@ void pitch_moves(Checksum& s) {
 
 // Registers from a seeded generator, as any program might write them.
 template <uint32_t Seed>
-void random_registers(Checksum& s) {
+void random_registers(SampleChecksum& s) {
   uint32_t x = Seed;
   auto next = [&x] {
     x = x * 1664525u + 1013904223u;
@@ -246,14 +235,9 @@ class YmRecorded : public ::testing::TestWithParam<Program> {
 TEST_P(YmRecorded, OutputMatchesTheRecordedChecksum) {
   const Program& p = GetParam();
   ASSERT_EQ(ym2151_core_init(1, kClock, 44100), 0);
-  Checksum sum;
+  SampleChecksum sum;
   p.run(sum);
-  char got[32];
-  std::snprintf(got, sizeof got, "0x%016llx", static_cast<unsigned long long>(sum.h));
-  char want[32];
-  std::snprintf(want, sizeof want, "0x%016llx", static_cast<unsigned long long>(p.expected));
-  EXPECT_STREQ(got, want) << p.name;
-  EXPECT_GT(sum.sounding, sum.samples / 4) << p.name << " is mostly silent";
+  sum.expect(p.expected, p.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, YmRecorded, ::testing::ValuesIn(programs),
