@@ -557,6 +557,78 @@ inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator&
   return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
 }
 
+// The vibrato offset of the key code for PMS pms and the LFO's PM value.
+inline int32_t vibrato_offset(uint32_t pms, int32_t lfp) {
+  if (pms == 0) return 0;
+  return pms < 6 ? lfp >> (6 - pms) : lfp * (1 << (pms - 5));
+}
+
+// The phase steps of a channel's M1, M2, C1 and C2 at vibrato offset m.
+struct PhaseSteps {
+  uint32_t m1, m2, c1, c2;
+};
+inline void vibrato_steps(const YmChip& c, int ch, int32_t m, PhaseSteps& step) {
+  const YmOperator &m1 = c.oper[ch], &m2 = c.oper[ch + 8], &c1 = c.oper[ch + 16], &c2 = c.oper[ch + 24];
+  if (m == 0) {
+    step = {m1.freq, m2.freq, c1.freq, c2.freq};
+  } else {
+    const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
+    const uint32_t* pitch = c.pitch_table;
+    step = {vibrato_step(pitch, k, m1), vibrato_step(pitch, k, m2), vibrato_step(pitch, k, c1),
+            vibrato_step(pitch, k, c2)};
+  }
+}
+
+// CSM comes between the output and the phase step: a request keys the
+// unkeyed operators from phase 0 (which the step then moves on), and the
+// sample after releases them.  Acted on at the end of a run of one sample.
+void csm_after_run(YmChip& c, int ch, const PhaseSteps& step, uint32_t csm) {
+  const std::pair<YmOperator*, uint32_t> ops[4] = {
+      {&c.oper[ch], step.m1}, {&c.oper[ch + 8], step.m2}, {&c.oper[ch + 16], step.c1}, {&c.oper[ch + 24], step.c2}};
+  for (const auto& [o, phase_step] : ops) {
+    YmOperator& op = *o;
+    if (op.key) continue;
+    if (csm == 2) {
+      op.phase = phase_step;
+      op.state = EG_ATT;
+    } else if (csm == 1 && op.state > EG_REL) {
+      op.state = EG_REL;
+    }
+  }
+}
+
+// A channel whose operators are all off, attenuated past the quiet mark even
+// with the most tremolo, gives 0 through the run (the noise of channel 7
+// lasts a little longer); only its phases move.
+bool quiet_channel(const YmChip& c, int ch) {
+  for (int o = 0; o < 4; o++) {
+    const YmOperator& op = c.oper[ch + 8 * o];
+    const uint32_t level = static_cast<uint32_t>(op.volume >> 16) + op.tl;
+    if (!(op.state == EG_OFF || op.state > EG_ATT) || level < ENV_QUIET || level >= 0x80000000u) return false;
+  }
+  return true;
+}
+
+__attribute__((noinline)) void quiet_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t csm) {
+  const uint32_t pms = c.oper[ch].pms;
+  int32_t step_m = 0;
+  PhaseSteps step;
+  vibrato_steps(c, ch, 0, step);
+  uint32_t phase[4] = {c.oper[ch].phase, c.oper[ch + 8].phase, c.oper[ch + 16].phase, c.oper[ch + 24].phase};
+  for (int i = 0; i < n; i++) {
+    const int32_t m = vibrato_offset(pms, lfo.pm[i]);
+    if (m != step_m) vibrato_steps(c, ch, step_m = m, step);
+    phase[0] += step.m1, phase[1] += step.m2, phase[2] += step.c1, phase[3] += step.c2;
+  }
+  for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase = phase[o];
+  YmOperator& m1 = c.oper[ch];
+  if (n > 0) {  // M1 gives 0 from the first sample on
+    m1.fb_p = n > 1 ? 0 : m1.fb_c;
+    m1.fb_c = 0;
+  }
+  csm_after_run(c, ch, step, csm);
+}
+
 // One envelope phase through a run from sample i on: d per sample until
 // `ended` says the phase is over, where the volume becomes `last` and the
 // state `next`.
@@ -609,6 +681,7 @@ inline __attribute__((always_inline)) void envelope_run(YmOperator& op, int n, u
 // csm: the chip's CSM request, acted on at the end of a run of one sample.
 template <int Alg, bool Noise>
 void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t csm, int32_t* left, int32_t* right) {
+  if (!Noise && quiet_channel(c, ch)) return quiet_channel_run(c, ch, lfo, n, csm);
   constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
   YmOperator& m1 = c.oper[ch];
   YmOperator& m2 = c.oper[ch + 8];
@@ -623,11 +696,11 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t cs
   const uint32_t ams = m1.ams, pms = m1.pms, fb_sh = m1.fb_sh;
   const uint32_t am_m1 = m1.AMmask, am_m2 = m2.AMmask, am_c1 = c1.AMmask, am_c2 = c2.AMmask;
   const int32_t left_mask = static_cast<int32_t>(c.pan[2 * ch]), right_mask = static_cast<int32_t>(c.pan[2 * ch + 1]);
-  const uint32_t* pitch = c.pitch_table;
   uint32_t phase_m1 = m1.phase, phase_m2 = m2.phase, phase_c1 = c1.phase, phase_c2 = c2.phase;
   int32_t fb_c = m1.fb_c, fb_p = m1.fb_p;
   int32_t step_m = 0;
-  uint32_t step_m1 = m1.freq, step_m2 = m2.freq, step_c1 = c1.freq, step_c2 = c2.freq;
+  PhaseSteps step;
+  vibrato_steps(c, ch, 0, step);
   for (int i = 0; i < n; i++) {
     const uint32_t am = ams != 0 ? lfo.am[i] << (ams - 1) : 0;
 
@@ -652,41 +725,17 @@ void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t cs
 
     // The phase steps hold while the vibrato offset does: nothing that
     // they are made of changes within a run.
-    int32_t m = 0;
-    if (pms != 0) m = pms < 6 ? lfo.pm[i] >> (6 - pms) : lfo.pm[i] * (1 << (pms - 5));
-    if (m != step_m) {
-      step_m = m;
-      if (m == 0) {
-        step_m1 = m1.freq, step_m2 = m2.freq, step_c1 = c1.freq, step_c2 = c2.freq;
-      } else {
-        const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
-        step_m1 = vibrato_step(pitch, k, m1);
-        step_m2 = vibrato_step(pitch, k, m2);
-        step_c1 = vibrato_step(pitch, k, c1);
-        step_c2 = vibrato_step(pitch, k, c2);
-      }
-    }
-    phase_m1 += step_m1;
-    phase_m2 += step_m2;
-    phase_c1 += step_c1;
-    phase_c2 += step_c2;
+    const int32_t m = vibrato_offset(pms, lfo.pm[i]);
+    if (m != step_m) vibrato_steps(c, ch, step_m = m, step);
+    phase_m1 += step.m1;
+    phase_m2 += step.m2;
+    phase_c1 += step.c1;
+    phase_c2 += step.c2;
   }
   m1.phase = phase_m1, m2.phase = phase_m2, c1.phase = phase_c1, c2.phase = phase_c2;
   m1.fb_c = fb_c, m1.fb_p = fb_p;
 
-  // CSM comes between the output and the phase step: a request keys the
-  // unkeyed operators from phase 0 (which the step then moves on), and the
-  // sample after releases them.
-  const std::pair<YmOperator*, uint32_t> ops[4] = {{&m1, step_m1}, {&m2, step_m2}, {&c1, step_c1}, {&c2, step_c2}};
-  for (const auto& [op, step] : ops) {
-    if (op->key) continue;
-    if (csm == 2) {
-      op->phase = step;
-      op->state = EG_ATT;
-    } else if (csm == 1 && op->state > EG_REL) {
-      op->state = EG_REL;
-    }
-  }
+  csm_after_run(c, ch, step, csm);
 }
 
 using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, uint32_t, int32_t*, int32_t*);
