@@ -2,8 +2,10 @@
 // before its rendering loop was reworked for speed: register programs over
 // all eight channels, every algorithm and feedback, the four LFO waveforms
 // with PM and AM depths, the noise channel, envelopes through every phase,
-// CSM and the LFO's test bit, rendered in uneven slices with writes between
-// them.  Any change to a single sample of either side changes the checksum.
+// CSM, idle channels and the LFO's test bit, rendered in uneven slices with
+// writes between them; then the operators' phases, envelopes and feedback as
+// the program leaves them.  Any change to a single sample of either side, or
+// to that state, changes the checksum.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -175,6 +177,23 @@ void pitch_moves(SampleChecksum& s) {
   }
 }
 
+// Two channels sound; the others stay idle (the noise channel with them),
+// vibrato on all, until CSM keys the idle operators and the rest follow.
+void idle_channels(SampleChecksum& s) {
+  all_channels(3, 5);
+  for (int ch = 0; ch < 8; ch++)
+    if (ch != 0 && ch != 5) w(0x08, ch);
+  render(s, 3000);  // released to silence
+  lfo(0, 0xd8, 0x7f, 0x40, 0x73);
+  w(0x0f, 0x8c);
+  for (int ch : {0, 5}) w(0x08, 0x78 | ch);
+  render(s, 900);
+  ym2151_core_chip(0)->csm_req = 2;
+  render(s, 500);
+  for (int ch = 0; ch < 8; ch++) w(0x08, 0x78 | ch);
+  render(s, 600);
+}
+
 // Registers from a seeded generator, as any program might write them.
 template <uint32_t Seed>
 void random_registers(SampleChecksum& s) {
@@ -196,28 +215,29 @@ void random_registers(SampleChecksum& s) {
 }
 
 const Program programs[] = {
-    {"alg0_fb0", algorithm<0, 0>, 0x304fef5c0ba67443ull},
-    {"alg1_fb1", algorithm<1, 1>, 0x746be928b64217baull},
-    {"alg2_fb3", algorithm<2, 3>, 0xbd0f461c56c000efull},
-    {"alg3_fb5", algorithm<3, 5>, 0xceab48ce33c78121ull},
-    {"alg4_fb7", algorithm<4, 7>, 0x31ca8d16e4fddfb3ull},
-    {"alg5_fb6", algorithm<5, 6>, 0xbf2840db3e1a5387ull},
-    {"alg6_fb2", algorithm<6, 2>, 0x73e9d1814eeac78bull},
-    {"alg7_fb4", algorithm<7, 4>, 0x0feffa647c73ffd0ull},
-    {"lfo_saw", lfo_wave<0>, 0x59c5fb353ae155bfull},
-    {"lfo_square", lfo_wave<1>, 0x73be90092364a7efull},
-    {"lfo_triangle", lfo_wave<2>, 0x657f3a5fea1ab11bull},
-    {"lfo_noise", lfo_wave<3>, 0xa61fabccf6d9ed67ull},
-    {"pm_depths", pm_depths, 0x5bf5b15a752bcc6full},
-    {"am_depths", am_depths, 0xc90ac8003b1b941full},
-    {"noise_channel", noise_channel, 0xced8b7abd318707full},
-    {"envelopes", envelopes, 0x406f5da98c449913ull},
-    {"csm_and_test", csm_and_test, 0xbe295b98c6f80c23ull},
-    {"pitch_moves", pitch_moves, 0xcfa06fa8d02e52f7ull},
-    {"random_1", random_registers<1>, 0x6da2f756b985b18full},
-    {"random_2", random_registers<0x9e3779b9>, 0xe4bf2a3fc17c6635ull},
-    {"random_3", random_registers<12345>, 0x87df168b7461ce1cull},
-    {"random_4", random_registers<0xdeadbeef>, 0x99983775389b9da5ull},
+    {"alg0_fb0", algorithm<0, 0>, 0xb20a4fb6e1f5d922ull},
+    {"alg1_fb1", algorithm<1, 1>, 0xf8cff1d53c38ec7full},
+    {"alg2_fb3", algorithm<2, 3>, 0xf022877f53c55c47ull},
+    {"alg3_fb5", algorithm<3, 5>, 0x908fab2c6fb95a75ull},
+    {"alg4_fb7", algorithm<4, 7>, 0xb9dbfea21a25ec70ull},
+    {"alg5_fb6", algorithm<5, 6>, 0x2aef2dcc21a182d8ull},
+    {"alg6_fb2", algorithm<6, 2>, 0x6589008ffeef3540ull},
+    {"alg7_fb4", algorithm<7, 4>, 0xb2fc4f3e2bed36c2ull},
+    {"lfo_saw", lfo_wave<0>, 0x97ddf6167ec210a0ull},
+    {"lfo_square", lfo_wave<1>, 0xf0d1ba38c052315full},
+    {"lfo_triangle", lfo_wave<2>, 0x6d6f52cadb015f6cull},
+    {"lfo_noise", lfo_wave<3>, 0xf8d02bad15fbc1c9ull},
+    {"pm_depths", pm_depths, 0xea84477950fca7a2ull},
+    {"am_depths", am_depths, 0x4e3b768ace94b6a0ull},
+    {"noise_channel", noise_channel, 0xfb476d2b80e6db37ull},
+    {"envelopes", envelopes, 0x461d1eff95714732ull},
+    {"csm_and_test", csm_and_test, 0x3ce50ce2fb9c6e13ull},
+    {"pitch_moves", pitch_moves, 0x656ff86d8b6ea2d3ull},
+    {"idle_channels", idle_channels, 0x61145dfe61679234ull},
+    {"random_1", random_registers<1>, 0x2087ba2d8569e214ull},
+    {"random_2", random_registers<0x9e3779b9>, 0xa2daef785b2c3e6bull},
+    {"random_3", random_registers<12345>, 0xbb90d0e86bd62c04ull},
+    {"random_4", random_registers<0xdeadbeef>, 0x4fafe6237ad9f6f9ull},
 };
 
 class YmRecorded : public ::testing::TestWithParam<Program> {
@@ -237,6 +257,12 @@ TEST_P(YmRecorded, OutputMatchesTheRecordedChecksum) {
   ASSERT_EQ(ym2151_core_init(1, kClock, 44100), 0);
   SampleChecksum sum;
   p.run(sum);
+  for (const YmOperator& op : ym2151_core_chip(0)->oper)  // and the state the program leaves
+    for (uint32_t v : {op.phase, static_cast<uint32_t>(op.volume), op.state, static_cast<uint32_t>(op.fb_c),
+                       static_cast<uint32_t>(op.fb_p)}) {
+      sum.add(static_cast<int16_t>(v));
+      sum.add(static_cast<int16_t>(v >> 16));
+    }
   sum.expect(p.expected, p.name);
 }
 
