@@ -11,7 +11,8 @@
 
 namespace {
 
-void BM_Ym2151Frame(benchmark::State& state) {
+// The voice above, every channel keyed with the LFO running.
+void start_voices() {
   timer_system_init();
   state_save_registry_clear();
   ym2151_core_init(1, 3579580, 44100);
@@ -34,6 +35,15 @@ void BM_Ym2151Frame(benchmark::State& state) {
   w(0x19, 0x20);
   w(0x19, 0x80 | 0x30);
   w(0x1b, 0x02);
+}
+
+void stop_voices() {
+  ym2151_core_shutdown();
+  state_save_registry_clear();
+}
+
+void BM_Ym2151Frame(benchmark::State& state) {
+  start_voices();
   std::vector<int16_t> left(735), right(735);
   int16_t* buffers[2] = {left.data(), right.data()};
   for (auto _ : state) {
@@ -41,10 +51,26 @@ void BM_Ym2151Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(left.data());
   }
   state.SetItemsProcessed(state.iterations() * 735);
-  ym2151_core_shutdown();
-  state_save_registry_clear();
+  stop_voices();
 }
 BENCHMARK(BM_Ym2151Frame)->Unit(benchmark::kMicrosecond);
+
+// The same frame in the slices that register writes cut it into (each write
+// first brings the stream up to the current time): 15 samples, about 340 us.
+void BM_Ym2151FrameInSlices(benchmark::State& state) {
+  start_voices();
+  std::vector<int16_t> left(735), right(735);
+  for (auto _ : state) {
+    for (int done = 0; done < 735; done += 15) {
+      int16_t* buffers[2] = {left.data() + done, right.data() + done};
+      ym2151_core_render(0, buffers, 15);
+    }
+    benchmark::DoNotOptimize(left.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 735);
+  stop_voices();
+}
+BENCHMARK(BM_Ym2151FrameInSlices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

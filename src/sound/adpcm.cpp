@@ -199,9 +199,11 @@ void adpcm_decode(int param, int16_t* buffer, int length) {
   }
   int64_t pos = v.source_pos;
   int last = v.last_sample, curr = v.curr_sample;
+  const int64_t step = v.source_step;
   for (int i = 0; i < length; i++) {
-    buffer[i] = static_cast<int16_t>(((FRAC_ONE - pos) * last + pos * curr) >> FRAC_BITS);
-    pos += v.source_step;
+    // ((1 - pos) x last + pos x curr) >> 14, with one product: last << 14 drops out of the shift whole.
+    buffer[i] = static_cast<int16_t>(last + ((pos * (curr - last)) >> FRAC_BITS));
+    pos += step;
     while (pos >= FRAC_ONE) {
       pos -= FRAC_ONE;
       last = curr;

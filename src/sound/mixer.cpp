@@ -68,6 +68,91 @@ struct Source {
   const S* end;
 };
 
+// Upsampling through the filter.  Each source sample goes into the history
+// once per output sample until the source moves on, so the history holds runs
+// of equal values, and the filter's sum over its taps t[0..L-1] (oldest first)
+// is newest x (t[0] + .. + t[L-1]) less, for every step between two runs
+// inside the window, the step's size x the sum of the taps older than it.
+// The sums are exact in 64 bits, as the filter's own is, so the output is
+// that of fir_filter_output sample for sample; the history is written back
+// from the steps at the end.
+template <typename S>
+int mix_upsampled(MixerChannel& c, Source<S>& src, int allowed, int32_t factor, int32_t* accum,
+                  FirHistory* history, int out) {
+  const FirFilter* filter = c.filter;
+  const int length = filter->length;
+  int64_t older[FIR_MAX_TAPS + 1];  // older[j]: sum of the taps before tap j
+  older[0] = 0;
+  for (int k = 0; k < length; k++) older[k + 1] = older[k] + static_cast<int64_t>(filter->tap[k]);
+
+  // The steps now in the window, oldest first: each step's size, and its
+  // key, which less the pushes made so far is its tap (1 to L - 1).
+  constexpr int STEPS = 128;  // the window holds at most FIR_MAX_TAPS - 1
+  int64_t size[STEPS];
+  int key[STEPS];
+  int first = 0, end = 0;
+  const int newest = history->newest < length ? history->newest : 0;
+  const double* window = history->ring + (newest + 1 >= length ? 0 : newest + 1);
+  for (int k = 1; k < length; k++) {
+    const int64_t d = static_cast<int64_t>(window[k]) - static_cast<int64_t>(window[k - 1]);
+    if (d != 0) {
+      size[end] = d;
+      key[end] = k;
+      end++;
+    }
+  }
+  int64_t last = static_cast<int64_t>(window[length - 1]);
+
+  const int32_t from = static_cast<int32_t>(c.from_freq);
+  const int32_t to = static_cast<int32_t>(c.to_freq);
+  int pushes = 0;
+  int32_t pivot = c.pivot;
+  const S* pos = src.pos;
+  const S* const end_of_source = src.end;
+  int64_t v = pos < end_of_source ? filtered(*pos, factor) : 0;  // the held sample's contribution
+  while (pushes < allowed && pos < end_of_source) {
+    pushes++;
+    if (v != last) {
+      if (end == STEPS) {
+        std::copy(size + first, size + end, size);
+        std::copy(key + first, key + end, key);
+        end -= first;
+        first = 0;
+      }
+      size[end] = v - last;
+      key[end] = length - 1 + pushes;
+      end++;
+      last = v;
+    }
+    if (first != end && key[first] - pushes <= 0) first++;  // one step leaves per push at most
+    int64_t sum = last * older[length];
+    for (int i = first; i < end; i++) sum -= size[i] * older[key[i] - pushes];
+    accum[out] += static_cast<int>(sum >> 15);
+    out = (out + 1) & ACCUMULATOR_MASK;
+    pivot += from;
+    if (pivot > 0) {
+      pivot -= to;
+      if (++pos < end_of_source) v = filtered(*pos, factor);
+    }
+  }
+  c.pivot = pivot;
+  src.pos = pos;
+
+  // The window after these pushes, newest back to oldest, into both halves of the ring.
+  if (pushes > 0) {
+    int64_t step_at[FIR_MAX_TAPS] = {};
+    for (int i = first; i < end; i++) step_at[key[i] - pushes] = size[i];
+    history->newest = static_cast<int32_t>((newest + pushes) % length);
+    int64_t value = last;
+    for (int k = length - 1, at = history->newest; k >= 0; k--) {
+      history->ring[at] = history->ring[at + length] = static_cast<double>(value);
+      value -= step_at[k];
+      at = at == 0 ? length - 1 : at - 1;
+    }
+  }
+  return pushes;
+}
+
 // Mixes one block into one accumulator; returns the output samples written.
 template <typename S>
 int mix_block(MixerChannel& c, Source<S>& src, int allowed, int32_t factor, int32_t* accum, FirHistory* history) {
@@ -126,17 +211,7 @@ int mix_block(MixerChannel& c, Source<S>& src, int allowed, int32_t factor, int3
       }
     }
   } else {
-    while (written < allowed && src.pos < src.end) {
-      fir_history_push(filter, history, filtered(*src.pos, factor));
-      c.pivot += from;
-      if (c.pivot > 0) {
-        src.pos++;
-        c.pivot -= to;
-      }
-      accum[out] += fir_filter_output(filter, history);
-      out = (out + 1) & ACCUMULATOR_MASK;
-      written++;
-    }
+    return mix_upsampled(c, src, allowed, factor, accum, history, out);
   }
   return written;
 }

@@ -34,7 +34,7 @@ constexpr int ENV_QUIET = 832;
 const uint32_t dt2_offsets[4] = {0, 384, 500, 608};
 
 // Operator targets of M1, C1 and M2 per algorithm (C2 always feeds the output).
-const YmTarget connections[8][3] = {
+constexpr YmTarget connections[8][3] = {
     {TO_C1, TO_M2, TO_C2}, {TO_M2, TO_M2, TO_C2}, {TO_C2, TO_M2, TO_C2}, {TO_C1, TO_C2, TO_C2},
     {TO_C1, TO_OUT, TO_C2}, {TO_C1_M2_C2, TO_OUT, TO_OUT}, {TO_C1, TO_OUT, TO_OUT}, {TO_OUT, TO_OUT, TO_OUT},
 };
@@ -457,11 +457,7 @@ inline int32_t op_output(uint32_t phase, int32_t d, uint32_t env) {
   return i < TL_TABLE_SIZE ? tl_table[i] : 0;
 }
 
-inline uint32_t op_env(const YmOperator& op, uint32_t am) {
-  return (am & op.AMmask) + static_cast<uint32_t>(op.volume >> 16) + op.tl;
-}
-
-void envelope_step(YmOperator& op) {
+inline __attribute__((always_inline)) void envelope_step(YmOperator& op) {
   switch (op.state) {
     case EG_ATT: {
       const int32_t old = op.volume;
@@ -497,52 +493,6 @@ void envelope_step(YmOperator& op) {
       break;
     default: break;
   }
-}
-
-// One channel's output for this sample.
-template <int ch>
-inline int32_t render_channel(YmChip& c) {
-  int32_t bus[4] = {0, 0, 0, 0};  // in_c1, in_m2, in_c2, the channel's output
-  YmOperator& m1 = c.oper[ch];
-  YmOperator& m2 = c.oper[ch + 8];
-  YmOperator& c1 = c.oper[ch + 16];
-  YmOperator& c2 = c.oper[ch + 24];
-  const uint32_t am = m1.ams != 0 ? c.lfa << (m1.ams - 1) : 0;
-
-  const int32_t old_c = m1.fb_c, old_p = m1.fb_p;
-  m1.fb_p = old_c;
-  if (m1.output_target == TO_C1_M2_C2)
-    bus[0] = bus[1] = bus[2] = old_c;
-  else
-    bus[m1.output_target] += old_c;
-  m1.fb_c = op_output(m1.phase, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << m1.fb_sh),
-                      op_env(m1, am));
-
-  bus[c1.output_target] += op_output(c1.phase, bus[0] * 0x8000, op_env(c1, am));
-  bus[m2.output_target] += op_output(m2.phase, bus[1] * 0x8000, op_env(m2, am));
-
-  if (ch == 7 && (c.noise & 0x80) != 0) {
-    const uint32_t env = op_env(c2, am);
-    int32_t v = env < 0x3ff ? static_cast<int32_t>((env ^ 0x3ff) * 2) : 0;
-    if ((c.noiseRNG & 0x10000) == 0) v = -v;
-    bus[3] += v;
-  } else {
-    bus[3] += op_output(c2.phase, bus[2] * 0x8000, op_env(c2, am));
-  }
-  return bus[3];
-}
-
-template <int ch>
-inline void mix_channel(YmChip& c, int32_t& left, int32_t& right) {
-  const int32_t out = render_channel<ch>(c);
-  left += out & static_cast<int32_t>(c.pan[2 * ch]);
-  right += out & static_cast<int32_t>(c.pan[2 * ch + 1]);
-}
-
-// The eight channels written out.
-template <int... ch>
-inline void mix_channels(YmChip& c, int32_t& left, int32_t& right, std::integer_sequence<int, ch...>) {
-  (mix_channel<ch>(c, left, right), ...);
 }
 
 void lfo_step(YmChip& c) {
@@ -587,38 +537,243 @@ void noise_step(YmChip& c) {
   while (n-- > 0) c.noiseRNG = (c.noiseRNG >> 1) | (((((c.noiseRNG >> 3) ^ c.noiseRNG) & 1) ^ 1) << 16);
 }
 
-void csm_step(YmChip& c) {
-  if (c.csm_req == 2) {
-    for (YmOperator& op : c.oper)
-      if (!op.key) {
-        op.phase = 0;
-        op.state = EG_ATT;
-      }
-    c.csm_req = 1;
-  } else if (c.csm_req == 1) {
-    for (YmOperator& op : c.oper)
-      if (!op.key && op.state > EG_REL) op.state = EG_REL;
-    c.csm_req = 0;
+// The channels of a sample depend on one another only through the LFO and
+// the noise, which do not depend on them: a run of samples takes the LFO and
+// noise values first, then each channel through the whole run with its
+// algorithm fixed and its operators held locally.
+constexpr int RUN = 256;
+
+struct LfoRun {
+  uint32_t am[RUN];     // lfa as the channels read it
+  int32_t pm[RUN];      // lfp as the phase step reads it
+  uint32_t noise[RUN];  // noiseRNG as channel 7 reads it
+};
+
+inline void route(YmTarget target, int32_t v, int32_t& in_c1, int32_t& in_m2, int32_t& in_c2, int32_t& out) {
+  switch (target) {
+    case TO_C1: in_c1 += v; break;
+    case TO_M2: in_m2 += v; break;
+    case TO_C2: in_c2 += v; break;
+    case TO_OUT: out += v; break;
+    case TO_C1_M2_C2: in_c1 = in_m2 = in_c2 = v; break;
   }
 }
 
-void phase_step(YmChip& c) {
-  for (int ch = 0; ch < 8; ch++) {
-    const YmOperator& m1 = c.oper[ch];
-    int32_t m = 0;
-    if (m1.pms != 0) m = m1.pms < 6 ? c.lfp >> (6 - m1.pms) : c.lfp * (1 << (m1.pms - 5));
-    if (m == 0) {
-      for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase += c.oper[ch + 8 * o].freq;
-    } else {
-      // A channel whose key code was never set has kc_i 0, below the guard
-      // block: vibrato below it reads the block's first entry, as above it.
-      const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
-      for (int o = 0; o < 4; o++) {
-        YmOperator& op = c.oper[ch + 8 * o];
-        op.phase += static_cast<uint32_t>((int64_t{op.dt1} + c.pitch_table[k + static_cast<int32_t>(op.dt2)]) *
-                                          op.mul) >> 1;
+inline uint32_t vibrato_step(const uint32_t* pitch, int32_t k, const YmOperator& op) {
+  return static_cast<uint32_t>((int64_t{op.dt1} + pitch[k + static_cast<int32_t>(op.dt2)]) * op.mul) >> 1;
+}
+
+// The vibrato offset of the key code for PMS pms and the LFO's PM value.
+inline int32_t vibrato_offset(uint32_t pms, int32_t lfp) {
+  if (pms == 0) return 0;
+  return pms < 6 ? lfp >> (6 - pms) : lfp * (1 << (pms - 5));
+}
+
+// The phase steps of a channel's M1, M2, C1 and C2 at vibrato offset m.
+struct PhaseSteps {
+  uint32_t m1, m2, c1, c2;
+};
+inline void vibrato_steps(const YmChip& c, int ch, int32_t m, PhaseSteps& step) {
+  const YmOperator &m1 = c.oper[ch], &m2 = c.oper[ch + 8], &c1 = c.oper[ch + 16], &c2 = c.oper[ch + 24];
+  if (m == 0) {
+    step = {m1.freq, m2.freq, c1.freq, c2.freq};
+  } else {
+    const int32_t k = std::max(static_cast<int32_t>(m1.kc_i) + m, 0);
+    const uint32_t* pitch = c.pitch_table;
+    step = {vibrato_step(pitch, k, m1), vibrato_step(pitch, k, m2), vibrato_step(pitch, k, c1),
+            vibrato_step(pitch, k, c2)};
+  }
+}
+
+// CSM comes between the output and the phase step: a request keys the
+// unkeyed operators from phase 0 (which the step then moves on), and the
+// sample after releases them.  Acted on at the end of a run of one sample.
+void csm_after_run(YmChip& c, int ch, const PhaseSteps& step, uint32_t csm) {
+  const std::pair<YmOperator*, uint32_t> ops[4] = {
+      {&c.oper[ch], step.m1}, {&c.oper[ch + 8], step.m2}, {&c.oper[ch + 16], step.c1}, {&c.oper[ch + 24], step.c2}};
+  for (const auto& [o, phase_step] : ops) {
+    YmOperator& op = *o;
+    if (op.key) continue;
+    if (csm == 2) {
+      op.phase = phase_step;
+      op.state = EG_ATT;
+    } else if (csm == 1 && op.state > EG_REL) {
+      op.state = EG_REL;
+    }
+  }
+}
+
+// A channel whose operators are all off, attenuated past the quiet mark even
+// with the most tremolo, gives 0 through the run (the noise of channel 7
+// lasts a little longer); only its phases move.
+bool quiet_channel(const YmChip& c, int ch) {
+  for (int o = 0; o < 4; o++) {
+    const YmOperator& op = c.oper[ch + 8 * o];
+    const uint32_t level = static_cast<uint32_t>(op.volume >> 16) + op.tl;
+    if (!(op.state == EG_OFF || op.state > EG_ATT) || level < ENV_QUIET || level >= 0x80000000u) return false;
+  }
+  return true;
+}
+
+__attribute__((noinline)) void quiet_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t csm) {
+  const uint32_t pms = c.oper[ch].pms;
+  int32_t step_m = 0;
+  PhaseSteps step;
+  vibrato_steps(c, ch, 0, step);
+  uint32_t phase[4] = {c.oper[ch].phase, c.oper[ch + 8].phase, c.oper[ch + 16].phase, c.oper[ch + 24].phase};
+  for (int i = 0; i < n; i++) {
+    const int32_t m = vibrato_offset(pms, lfo.pm[i]);
+    if (m != step_m) vibrato_steps(c, ch, step_m = m, step);
+    phase[0] += step.m1, phase[1] += step.m2, phase[2] += step.c1, phase[3] += step.c2;
+  }
+  for (int o = 0; o < 4; o++) c.oper[ch + 8 * o].phase = phase[o];
+  YmOperator& m1 = c.oper[ch];
+  if (n > 0) {  // M1 gives 0 from the first sample on
+    m1.fb_p = n > 1 ? 0 : m1.fb_c;
+    m1.fb_c = 0;
+  }
+  csm_after_run(c, ch, step, csm);
+}
+
+// One envelope phase through a run from sample i on: d per sample until
+// `ended` says the phase is over, where the volume becomes `last` and the
+// state `next`.
+template <typename Ended>
+inline void envelope_phase(YmOperator& op, int& i, int n, uint32_t* level, uint32_t d, Ended ended, uint32_t last,
+                           uint32_t next) {
+  uint32_t v = static_cast<uint32_t>(op.volume);
+  while (i < n) {
+    v += d;
+    const bool over = ended(v);
+    if (over) {
+      v = last;
+      op.state = next;
+    }
+    level[i++] = static_cast<uint32_t>(static_cast<int32_t>(v) >> 16) + op.tl;
+    if (over) break;
+  }
+  op.volume = static_cast<int32_t>(v);
+}
+
+// An operator's envelope through a run: its attenuation plus TL at each
+// sample.  Decay, sustain, release and off each run on until the phase ends;
+// the attack goes sample by sample.
+inline __attribute__((always_inline)) void envelope_run(YmOperator& op, int n, uint32_t* level) {
+  auto at = [&op](int32_t volume) { return static_cast<uint32_t>(volume >> 16) + op.tl; };
+  const uint32_t silent = VOLUME_SILENT;
+  for (int i = 0; i < n;) {
+    switch (op.state) {
+      case EG_ATT:
+        envelope_step(op);
+        level[i++] = at(op.volume);
+        break;
+      case EG_DEC:
+        envelope_phase(op, i, n, level, op.dltaD1, [end = op.d1l](uint32_t v) { return v >= end; }, op.d1l, EG_SUS);
+        break;
+      case EG_SUS:
+      case EG_REL:
+        envelope_phase(op, i, n, level, op.state == EG_SUS ? op.dltaD2 : op.dltaRR,
+                       [](uint32_t v) { return static_cast<int32_t>(v) > VOLUME_SILENT; }, silent, EG_OFF);
+        break;
+      default: {  // off: the level stays
+        const uint32_t l = at(op.volume);
+        while (i < n) level[i++] = l;
+        break;
       }
     }
+  }
+}
+
+// csm: the chip's CSM request, acted on at the end of a run of one sample.
+template <int Alg, bool Noise>
+void render_channel_run(YmChip& c, int ch, const LfoRun& lfo, int n, uint32_t csm, int32_t* left, int32_t* right) {
+  if (!Noise && quiet_channel(c, ch)) return quiet_channel_run(c, ch, lfo, n, csm);
+  constexpr YmTarget to_m1 = connections[Alg][0], to_c1 = connections[Alg][1], to_m2 = connections[Alg][2];
+  YmOperator& m1 = c.oper[ch];
+  YmOperator& m2 = c.oper[ch + 8];
+  YmOperator& c1 = c.oper[ch + 16];
+  YmOperator& c2 = c.oper[ch + 24];
+  uint32_t level[4][RUN];
+  envelope_run(m1, n, level[0]);
+  envelope_run(m2, n, level[1]);
+  envelope_run(c1, n, level[2]);
+  envelope_run(c2, n, level[3]);
+
+  const uint32_t ams = m1.ams, pms = m1.pms, fb_sh = m1.fb_sh;
+  const uint32_t am_m1 = m1.AMmask, am_m2 = m2.AMmask, am_c1 = c1.AMmask, am_c2 = c2.AMmask;
+  const int32_t left_mask = static_cast<int32_t>(c.pan[2 * ch]), right_mask = static_cast<int32_t>(c.pan[2 * ch + 1]);
+  uint32_t phase_m1 = m1.phase, phase_m2 = m2.phase, phase_c1 = c1.phase, phase_c2 = c2.phase;
+  int32_t fb_c = m1.fb_c, fb_p = m1.fb_p;
+  int32_t step_m = 0;
+  PhaseSteps step;
+  vibrato_steps(c, ch, 0, step);
+  for (int i = 0; i < n; i++) {
+    const uint32_t am = ams != 0 ? lfo.am[i] << (ams - 1) : 0;
+
+    int32_t in_c1 = 0, in_m2 = 0, in_c2 = 0, out = 0;
+    const int32_t old_c = fb_c, old_p = fb_p;
+    fb_p = old_c;
+    route(to_m1, old_c, in_c1, in_m2, in_c2, out);
+    fb_c = op_output(phase_m1, static_cast<int32_t>(static_cast<uint32_t>(old_c + old_p) << fb_sh),
+                     (am & am_m1) + level[0][i]);
+    route(to_c1, op_output(phase_c1, in_c1 * 0x8000, (am & am_c1) + level[2][i]), in_c1, in_m2, in_c2, out);
+    route(to_m2, op_output(phase_m2, in_m2 * 0x8000, (am & am_m2) + level[1][i]), in_c1, in_m2, in_c2, out);
+    const uint32_t env_c2 = (am & am_c2) + level[3][i];
+    if (Noise) {
+      int32_t v = env_c2 < 0x3ff ? static_cast<int32_t>((env_c2 ^ 0x3ff) * 2) : 0;
+      if ((lfo.noise[i] & 0x10000) == 0) v = -v;
+      out += v;
+    } else {
+      out += op_output(phase_c2, in_c2 * 0x8000, env_c2);
+    }
+    left[i] += out & left_mask;
+    right[i] += out & right_mask;
+
+    // The phase steps hold while the vibrato offset does: nothing that
+    // they are made of changes within a run.
+    const int32_t m = vibrato_offset(pms, lfo.pm[i]);
+    if (m != step_m) vibrato_steps(c, ch, step_m = m, step);
+    phase_m1 += step.m1;
+    phase_m2 += step.m2;
+    phase_c1 += step.c1;
+    phase_c2 += step.c2;
+  }
+  m1.phase = phase_m1, m2.phase = phase_m2, c1.phase = phase_c1, c2.phase = phase_c2;
+  m1.fb_c = fb_c, m1.fb_p = fb_p;
+
+  csm_after_run(c, ch, step, csm);
+}
+
+using ChannelRun = void (*)(YmChip&, int, const LfoRun&, int, uint32_t, int32_t*, int32_t*);
+
+template <bool Noise, int... Alg>
+constexpr std::array<ChannelRun, 8> channel_runs(std::integer_sequence<int, Alg...>) {
+  return {render_channel_run<Alg, Noise>...};
+}
+constexpr std::array<ChannelRun, 8> tone_runs = channel_runs<false>(std::make_integer_sequence<int, 8>{});
+constexpr std::array<ChannelRun, 8> noise_runs = channel_runs<true>(std::make_integer_sequence<int, 8>{});
+
+void render_run(YmChip& c, int n, int16_t* left_out, int16_t* right_out) {
+  LfoRun lfo;
+  for (int i = 0; i < n; i++) {
+    lfo.am[i] = c.lfa;
+    lfo.noise[i] = c.noiseRNG;
+    lfo_step(c);
+    noise_step(c);
+    lfo.pm[i] = c.lfp;
+  }
+  int32_t left[RUN], right[RUN];
+  std::fill_n(left, n, 0);
+  std::fill_n(right, n, 0);
+  // The operators' output targets are rebuilt from connect whenever it changes.
+  for (int ch = 0; ch < 8; ch++) {
+    const bool noise = ch == 7 && (c.noise & 0x80) != 0;
+    (noise ? noise_runs : tone_runs)[c.connect[ch] & 7](c, ch, lfo, n, c.csm_req, left, right);
+  }
+  if (c.csm_req == 1 || c.csm_req == 2) c.csm_req--;
+  for (int i = 0; i < n; i++) {
+    left_out[i] = static_cast<int16_t>(std::clamp(left[i], -32768, 32767));
+    right_out[i] = static_cast<int16_t>(std::clamp(right[i], -32768, 32767));
   }
 }
 
@@ -736,16 +891,11 @@ void ym2151_core_set_port_write(int chip, void (*handler)(int offset, int data))
 void ym2151_core_render(int chip, int16_t** buffers, int count) {
   YmChip* c = chip_of(chip);
   if (c == nullptr) return;
-  for (int i = 0; i < count; i++) {
-    for (YmOperator& op : c->oper) envelope_step(op);
-    int32_t left = 0, right = 0;
-    mix_channels(*c, left, right, std::make_integer_sequence<int, 8>{});
-    buffers[0][i] = static_cast<int16_t>(std::clamp(left, -32768, 32767));
-    buffers[1][i] = static_cast<int16_t>(std::clamp(right, -32768, 32767));
-    lfo_step(*c);
-    noise_step(*c);
-    csm_step(*c);
-    phase_step(*c);
+  for (int done = 0; done < count;) {
+    const bool csm = c->csm_req == 1 || c->csm_req == 2;  // acted on sample by sample
+    const int n = csm ? 1 : std::min(count - done, RUN);
+    render_run(*c, n, buffers[0] + done, buffers[1] + done);
+    done += n;
   }
 }
 
