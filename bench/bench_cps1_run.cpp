@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sound/ym2151.h"
+#include "state.h"
 #include "synthetic_run_bench.h"
 #include "tools/synthset/cps1_scene.h"
 
@@ -22,6 +23,9 @@ BENCHMARK(BM_Cps1ForgottnRun)->Arg(600)->UseManualTime()->Unit(benchmark::kMilli
 // The YM2151 core alone on the scene's tone: one frame of samples (735 at
 // 44100 Hz) per item.
 void BM_Ym2151ToneFrame(benchmark::State& state) {
+  // The benchmark calls this more than once: each start registers the
+  // chip's state afresh, as a new machine start does.
+  state_save_registry_clear();
   ym2151_core_init(1, 3579580, 44100);
   ym2151_core_reset(0);
   for (const auto& [reg, value] : cps1scene::tone_writes()) ym2151_core_write(0, reg, value);
@@ -32,6 +36,7 @@ void BM_Ym2151ToneFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(left.data());
   }
   ym2151_core_shutdown();
+  state_save_registry_clear();
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Ym2151ToneFrame);

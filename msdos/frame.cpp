@@ -320,6 +320,8 @@ void display_frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   if (display_just_opened) {
     pacing.block_start = osd_cycles() - periods(kBlock);
     display_just_opened = 0;
+    // The average printed at close covers this display's frames only.
+    frames_displayed = 0;
   }
   if (pacing.frame_counter == 0) pacing.ideal_start = pacing.block_start + periods(kBlock);
 

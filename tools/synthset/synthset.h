@@ -20,6 +20,7 @@ using Bytes = std::vector<uint8_t>;
 struct Context {
   std::string programs;  // folder of the assembled programs, <name>.bin
   std::string out;       // one folder per set below it
+  bool busy = false;     // the busy scenes (same set names, a folder of their own)
 };
 
 // An assembled program of the build (programs/<name>.bin); empty with a

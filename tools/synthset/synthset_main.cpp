@@ -1,16 +1,22 @@
-// synthset PROGRAMS OUT [SET_FAMILY...]: writes the synthetic ROM sets of
-// every registered family (or of the named ones) into OUT.
+// synthset [--busy] PROGRAMS OUT [SET_FAMILY...]: writes the synthetic ROM
+// sets of every registered family (or of the named ones) into OUT; with
+// --busy the sets of the busy scenes.
 #include <cstdio>
 #include <cstring>
 
 #include "tools/synthset/synthset.h"
 
 int main(int argc, char** argv) {
+  const bool busy = argc > 1 && std::strcmp(argv[1], "--busy") == 0;
+  if (busy) {
+    argc--;
+    argv++;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: synthset PROGRAMS OUT [FAMILY...]\n");
+    std::fprintf(stderr, "usage: synthset [--busy] PROGRAMS OUT [FAMILY...]\n");
     return 2;
   }
-  const synthset::Context ctx{argv[1], argv[2]};
+  const synthset::Context ctx{argv[1], argv[2], busy};
   int failed = 0;
   for (const synthset::Family& f : synthset::families()) {
     bool wanted = argc == 3;

@@ -41,31 +41,7 @@ start:
         move.w  #0x2700,%sr
         move.w  SRAM_WORD,SRAM_SEEN
         lea     TABLE,%a0
-next:   move.w  (%a0)+,%d1              | frame of the entry
-        cmpi.w  #0xffff,%d1
-        beq.s   done
-1:      cmp.w   FRAMES,%d1
-        bls.s   play
-        move.w  #0x2000,%sr             | interrupts on once the entries due ran
-        bsr.s   idle
-        bra.s   1b
-play:   movea.l (%a0)+,%a1
-        move.w  (%a0)+,%d0
-        move.l  %a1,%d2
-        bmi.s   byte
-        cmpa.l  #SET_SR,%a1
-        beq.s   status
-        move.w  %d0,(%a1)
-        bra.s   next
-status: move.w  %d0,%sr
-        bra.s   next
-byte:   andi.l  #0xffffff,%d2
-        movea.l %d2,%a1
-        move.b  %d0,(%a1)
-        bra.s   next
-done:   move.w  #0x2000,%sr
-        bsr.s   idle
-        bra.s   done
+        .include "neogeo_player.inc"
 
 | The calendar is read until the vblank handler watches.
 idle:   tst.w   WATCH
