@@ -1,11 +1,11 @@
 // The synthetic forgottn set (tools/synthset) run whole: the real loader,
 // scheduler, 68000 and Z80, YM2151 and OKIM6295 with the mixer, the CPS
 // screen update and the host's frame update with its blit into the memory
-// screen at scale 1, unthrottled, no audio device.  Items are frames; the
-// counters give the time of a frame (us) and its share by component:
-// each CPU's execute calls, the screen update, the host frame update, and
-// the rest (the sound update, the mixer and filter, the scheduler).  The
-// YM2151 entry renders the tone's frame of samples with the core alone.
+// screen at scale 1, unthrottled, no audio device (synthetic_run_bench.h).
+// The light scene's run lasts to the end of its motion, through its stars,
+// noise, OKI voices and level and tone changes; the busy scene's run (split
+// 1 with the split by part, 0 the bare machine) is the frame that counts.
+// The YM2151 entry renders the tone's frame of samples with the core alone.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -17,8 +17,17 @@
 
 namespace {
 
-void BM_Cps1ForgottnRun(benchmark::State& state) { synthrun::run_synthetic_set(state, "forgottn", int(state.range(0))); }
-BENCHMARK(BM_Cps1ForgottnRun)->Arg(600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Cps1ForgottnRun(benchmark::State& state) { synthrun::run_synthetic_set(state, {"forgottn", int(state.range(0))}); }
+BENCHMARK(BM_Cps1ForgottnRun)
+    ->Arg(cps1scene::kMotionFrame + cps1scene::kMotionFrames - synthrun::kWarmFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_Cps1ForgottnBusy(benchmark::State& state) {
+  synthrun::run_synthetic_set(state, synthrun::busy_run("forgottn", state.range(0) != 0));
+}
+BENCHMARK(BM_Cps1ForgottnBusy)->ArgName("split")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The YM2151 core alone on the scene's tone: one frame of samples (735 at
 // 44100 Hz) per item.
