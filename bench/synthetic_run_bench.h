@@ -107,6 +107,7 @@ inline void run_synthetic_set(benchmark::State& state, const Run& run) {
     cpuintrf[CPU_68000].execute = marked_m68000;
     cpuintrf[CPU_Z80].execute = marked_z80;
   }
+  if (run.split) runsplit::load_code_parts();  // before any frame is timed
   screen_use_memory();
   host_settings.stretch = 0;
   host_settings.scanlines = 0;
