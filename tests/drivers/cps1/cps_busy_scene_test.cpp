@@ -25,6 +25,7 @@ namespace busy = cpsbusy;
 // What one frame left behind.
 struct Frame {
   std::array<uint16_t, 0x12> regs{};  // words 0 to 0x11
+  uint16_t layer_control = 0;
   std::vector<uint16_t> sprites;      // the list the frame showed
   std::vector<uint16_t> palette, maps;
   std::array<int, 5> layer_pixels{};  // sprites, scroll 1, 2, 3, background
@@ -52,6 +53,7 @@ TEST_P(CpsBusyScene, ShowsItsLayersSpritesAndRowScroll) {
     if (++shown < kFrame) return;
     Frame f;
     for (size_t i = 0; i < f.regs.size(); i++) f.regs[i] = cps_regs[i];
+    f.layer_control = cps_regs[busy::kLayerControlOffset / 2];
     if (b.cps2) {
       const uint16_t* bank = cps2_objram_bank_latched ? cps_objram2 : cps_objram1;
       f.sprites.assign(bank, bank + 4 * 1024);
@@ -82,7 +84,7 @@ TEST_P(CpsBusyScene, ShowsItsLayersSpritesAndRowScroll) {
   const Frame& f = frames[0];
   const Frame& next = frames[1];
 
-  EXPECT_EQ(cps_regs[busy::kLayerControlOffset / 2], busy::kLayerControl);
+  EXPECT_EQ(f.layer_control, busy::kLayerControl);
   EXPECT_EQ(f.regs[0x11], busy::kVideoControl) << "row scroll on scroll 2";
   EXPECT_GT(f.row_scroll_x.size(), 20u) << "the visible rows of scroll 2 take many offsets";
   for (int reg = 6; reg <= 11; reg++) EXPECT_NE(f.regs[reg], next.regs[reg]) << "scroll word " << reg;

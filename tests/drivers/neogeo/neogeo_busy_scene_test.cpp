@@ -25,6 +25,7 @@ namespace busy = neobusy;
 
 struct Frame {
   std::vector<uint16_t> vram, palette;
+  int fix_bank = -1;
   std::vector<std::vector<uint32_t>> pixels;  // visible rows
 };
 
@@ -79,6 +80,7 @@ TEST_P(NeoBusyScene, ShowsItsFixLayerSpritesAndSplit) {
     if (++shown < kFrame) return;
     Frame f;
     f.vram.assign(neo_vram, neo_vram + NEO_VRAM_WORDS);
+    f.fix_bank = neo_fix_bank;
     f.palette.assign(neo_palette_ram[neo_palette_bank], neo_palette_ram[neo_palette_bank] + 64);
     // Colours as they stand (raster board) or colour numbers (palette).
     std::map<uint32_t, uint32_t> colour_of;
@@ -108,7 +110,7 @@ TEST_P(NeoBusyScene, ShowsItsFixLayerSpritesAndSplit) {
   int blank = 0;
   for (int i = 0; i < busy::kFixColumns * busy::kFixRows; i++) blank += (f.vram[0x7000 + size_t(i)] & 0xfff) == 0;
   EXPECT_EQ(blank, 0);
-  EXPECT_EQ(neo_fix_bank, 0);
+  EXPECT_EQ(f.fix_bank, 0) << "the game's fix tiles";
 
   // 381 sprites in chains: 32-tile and shrunk ones; most of them drawn.
   const SpriteCount n = count_sprites(f.vram);
