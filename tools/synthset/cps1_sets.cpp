@@ -99,13 +99,14 @@ bool forgottn(const synthset::Context& ctx) {
 }
 
 // The busy scene on the same board: the tone, then the noise command with
-// its OKI voices.
+// its OKI voices, again and again.
 bool forgottn_busy(const synthset::Context& ctx) {
   Bytes main = synthset::read_program(ctx, "cps1_busy_main");
   if (main.empty()) return false;
+  const std::vector<cpsbusy::Command> commands =
+      cpsbusy::oki_board_commands(cps1scene::kSoundCommand, cps1scene::kNoiseCommand, cps1scene::kRetriggerCommand);
   synthset::put_write_table(main, cps1scene::kCps1SceneTable,
-                            cpsbusy::scene_writes(cpsbusy::kForgottn, {cps1scene::kSoundCommand, cps1scene::kNoiseCommand},
-                                                  cps1scene::kSoundCommandPort));
+                            cpsbusy::scene_writes(cpsbusy::kForgottn, commands, cps1scene::kSoundCommandPort));
   return write_forgottn(ctx, main, vorn_test::cps_planar_encode(cpsbusy::packed_gfx(cpsbusy::kForgottn, 0x400000)));
 }
 
@@ -128,8 +129,8 @@ bool wof(const synthset::Context& ctx) {
   return synthset::write_set(ctx, "wof", files);
 }
 
-bool cps1_sets(const synthset::Context& ctx) { return ctx.busy ? forgottn_busy(ctx) : forgottn(ctx) && wof(ctx); }
+bool cps1_sets(const synthset::Context& ctx) { return forgottn(ctx) && wof(ctx); }
 
-const synthset::Register cps1_family("cps1", cps1_sets);
+const synthset::Register cps1_family("cps1", cps1_sets, forgottn_busy);
 
 }  // namespace

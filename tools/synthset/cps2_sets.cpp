@@ -83,14 +83,17 @@ bool write_ssf2(const synthset::Context& ctx, const char* main_name, const std::
 }
 
 bool ssf2(const synthset::Context& ctx) {
-  if (ctx.busy)  // the busy scene: the tone, then all sixteen voices
-    return write_ssf2(ctx, "cps2_busy_main",
-                      cpsbusy::scene_writes(cpsbusy::kSsf2, {qsoundscene::kToneCommand, qsoundscene::kVoicesCommand},
-                                            cps2scene::kCommandAddress),
-                      gfx_rom(cpsbusy::packed_gfx(cpsbusy::kSsf2, kGfxBytes)));
   return write_ssf2(ctx, "cps2_ssf2_main", cps2scene::scene_writes(), gfx_rom(scene_gfx()));
 }
 
-const synthset::Register cps2_family("cps2", ssf2);
+// The busy scene: the tone, then all sixteen voices.
+bool ssf2_busy(const synthset::Context& ctx) {
+  return write_ssf2(ctx, "cps2_busy_main",
+                    cpsbusy::scene_writes(cpsbusy::kSsf2, {{10, qsoundscene::kToneCommand}, {20, qsoundscene::kVoicesCommand}},
+                                          cps2scene::kCommandAddress),
+                    gfx_rom(cpsbusy::packed_gfx(cpsbusy::kSsf2, kGfxBytes)));
+}
+
+const synthset::Register cps2_family("cps2", ssf2, ssf2_busy);
 
 }  // namespace

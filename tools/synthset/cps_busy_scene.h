@@ -2,7 +2,8 @@
 // written into their own folder with the same file names: shared by the set
 // writer and by the tests.  Frame 0 of the write table (cps1_player.inc)
 // sets the registers, the palette, the three full tile maps and the
-// row-scroll table and turns row scroll on; the sound commands follow.
+// row-scroll table and turns row scroll on; the sound commands follow
+// (the table is in frame order).
 // Every frame after that (programs/cps_busy_frame.inc) moves all three
 // layers and the row-scroll window, rewrites a block of 64 tiles in each
 // map, writes 256 sprites (every eighth a 2 x 2 block) and 64 palette words.
@@ -111,11 +112,23 @@ constexpr uint32_t kMap[3] = {0x900000, 0x904000, 0x908000};
 constexpr uint32_t kRowScroll = 0x910000;  // base register 0x9100
 inline uint16_t row_scroll(int n) { return uint16_t((n * 7) % 96 - 48 + ((n & 64) ? 8 : 0)); }
 
-constexpr int kCommandFrames[2] = {10, 20};
-
 using SceneWrite = synthset::SceneWrite;
 
-inline std::vector<SceneWrite> scene_writes(const Board& b, const std::vector<uint16_t>& commands,
+// A sound command and the frame it is sent in.
+struct Command {
+  int frame;
+  uint16_t value;
+};
+// forgottn: the tone, then from frame 20 on the noise command (which starts
+// the OKI sample on all four voices) and the retrigger in turn, so that the
+// voices sound all through the run.
+inline std::vector<Command> oki_board_commands(uint16_t tone, uint16_t noise, uint16_t retrigger) {
+  std::vector<Command> c{{10, tone}};
+  for (int f = 20, n = 0; f < 2000; f += 75, n++) c.push_back({f, n % 2 == 0 ? noise : retrigger});
+  return c;
+}
+
+inline std::vector<SceneWrite> scene_writes(const Board& b, const std::vector<Command>& commands,
                                             uint32_t command_address) {
   std::vector<SceneWrite> w;
   auto reg = [&](uint32_t offset, uint16_t v) { w.push_back({0, b.regs + offset, v}); };
@@ -144,7 +157,7 @@ inline std::vector<SceneWrite> scene_writes(const Board& b, const std::vector<ui
     w.push_back({0, kObjRam + kSprites * 8 + 2, 0x8000});  // the lists end after 256 in both banks
     w.push_back({0, kObjRamOther + kSprites * 8 + 2, 0x8000});
   }
-  for (size_t i = 0; i < commands.size(); i++) w.push_back({uint16_t(kCommandFrames[i]), command_address, commands[i]});
+  for (const Command& c : commands) w.push_back({uint16_t(c.frame), command_address, c.value});
   return w;
 }
 

@@ -144,6 +144,6 @@ bool eightman(const synthset::Context& ctx) {
 
 bool neogeo_sets(const synthset::Context& ctx) { return neogeo(ctx) && nam1975(ctx) && eightman(ctx); }
 
-const synthset::Register neogeo_family("neogeo", neogeo_sets);
+const synthset::Register neogeo_family("neogeo", neogeo_sets, neogeo_sets);
 
 }  // namespace

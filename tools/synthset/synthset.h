@@ -60,10 +60,11 @@ using FamilyFn = bool (*)(const Context& ctx);
 struct Family {
   const char* name;
   FamilyFn make;
+  FamilyFn busy;  // writes its busy scenes' sets (Context::busy set); null: none
 };
 // Registers a family (one static object per family source file).
 struct Register {
-  Register(const char* name, FamilyFn make);
+  Register(const char* name, FamilyFn make, FamilyFn busy = nullptr);
 };
 const std::vector<Family>& families();
 

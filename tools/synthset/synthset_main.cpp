@@ -1,6 +1,6 @@
 // synthset [--busy] PROGRAMS OUT [SET_FAMILY...]: writes the synthetic ROM
 // sets of every registered family (or of the named ones) into OUT; with
-// --busy the sets of the busy scenes.
+// --busy the sets of the busy scenes of the families that have them.
 #include <cstdio>
 #include <cstring>
 
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   for (const synthset::Family& f : synthset::families()) {
     bool wanted = argc == 3;
     for (int i = 3; i < argc; i++) wanted = wanted || std::strcmp(argv[i], f.name) == 0;
-    if (wanted && !f.make(ctx)) {
+    const synthset::FamilyFn make = busy ? f.busy : f.make;
+    if (wanted && make != nullptr && !make(ctx)) {
       std::fprintf(stderr, "synthset: the %s sets were not written\n", f.name);
       failed = 1;
     }
