@@ -47,7 +47,7 @@ inline const char* const kPartNames[kParts] = {
     "68000_us",  "z80_us", "ym2151_us", "okim6295_us",      "qsound_us",         "ym2610_fm_us",      "ssg_us",
     "adpcma_us", "deltat_us", "mixing_us", "screen_update_us", "host_frame_blit_us", "scheduling_rest_us"};
 
-constexpr int kSampleHz = 2000;
+constexpr int kSampleHz = 1000;  // a signal costs a few microseconds: about 0.6% at this rate
 
 inline volatile sig_atomic_t marked = kScheduling;
 inline volatile uint64_t samples[kParts];
