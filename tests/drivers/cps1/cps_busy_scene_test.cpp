@@ -37,6 +37,8 @@ struct Case {
   const busy::Board* board;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.game; }
+
 class CpsBusyScene : public testing::TestWithParam<Case> {};
 
 constexpr int kFrame = 80;  // well after the set-up and the sound commands

@@ -63,6 +63,8 @@ struct Case {
   bool raster;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.game; }
+
 class NeoBusyScene : public testing::TestWithParam<Case> {};
 
 constexpr int kFrame = 80;
