@@ -17,22 +17,7 @@
         .equ    SPRITE_COLOURS, 0x400040
         .equ    SET_SR, 0xfffffe
 
-        .text
-        .org 0
-        .long   0x10f000                | stack
-        .long   0xc00402                | the system ROM's reset path
-        .org 0x64
-        .long   vblank
-        .long   irq2
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-
-        .org 0x400
-start:
-        move.w  #0x2700,%sr
+        .include "neogeo_vectors.inc"
         lea     TABLE,%a0
         .include "neogeo_player.inc"
 idle:   bra     busy_idle
