@@ -29,6 +29,10 @@ void BM_Cps1ForgottnBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_Cps1ForgottnBusy)->ArgName("split")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The split's cost, bare and split runs in turn (synthrun::split_cost).
+void BM_Cps1ForgottnSplitCost(benchmark::State& state) { synthrun::split_cost(state, synthrun::busy_run("forgottn", true)); }
+BENCHMARK(BM_Cps1ForgottnSplitCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
 // The YM2151 core alone on the scene's tone: one frame of samples (735 at
 // 44100 Hz) per item.
 void BM_Ym2151ToneFrame(benchmark::State& state) {

@@ -19,6 +19,10 @@ void BM_Cps2Ssf2Busy(benchmark::State& state) {
 }
 BENCHMARK(BM_Cps2Ssf2Busy)->ArgName("split")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The split's cost, bare and split runs in turn (synthrun::split_cost).
+void BM_Cps2Ssf2SplitCost(benchmark::State& state) { synthrun::split_cost(state, synthrun::busy_run("ssf2", true)); }
+BENCHMARK(BM_Cps2Ssf2SplitCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -32,6 +32,12 @@ void BM_NeoEightmanBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_NeoEightmanBusy)->ArgName("split")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The split's cost, bare and split runs in turn (synthrun::split_cost).
+void BM_NeoNam1975SplitCost(benchmark::State& state) { synthrun::split_cost(state, synthrun::busy_run("nam1975", true, kNeoGeoBoardHz)); }
+BENCHMARK(BM_NeoNam1975SplitCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+void BM_NeoEightmanSplitCost(benchmark::State& state) { synthrun::split_cost(state, synthrun::busy_run("eightman", true, kNeoGeoBoardHz)); }
+BENCHMARK(BM_NeoEightmanSplitCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -14,10 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "config.h"
 #include "cpuintrf.h"
@@ -82,16 +85,23 @@ struct Run {
   double board_hz = 0;                    // the board's own frame rate; 0: the machine description's
 };
 
-// Runs the game on its set once an iteration: the warm frames, then the
-// measured ones (manual time), and sets the counters.
-inline void run_synthetic_set(benchmark::State& state, const Run& run) {
-  const GameRecord* real = find_game(run.game);
-  if (real == nullptr) {
-    state.SkipWithError((std::string(run.game) + " is not on the game list").c_str());
-    return;
-  }
-  romtest::Workspace ws(run.dir);
-  ws.dir.mkdir("CFG");
+// One session's measured frames.
+struct Session {
+  double seconds = 0;
+  double cpu_seconds = 0;  // of the thread: the time it ran, without the time others took
+  uint64_t samples[runsplit::kParts] = {};
+  int scale = 0;
+};
+
+inline double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Runs the game once on its set (in the current workspace): the warm
+// frames, then the measured ones; false when the run failed.
+inline bool run_session(const GameRecord* real, const Run& run, Session& out) {
   MachineDesc desc = *real->machine;
   screen_update = desc.on_video_update;
   if (run.split) desc.on_video_update = marked_screen_update;
@@ -106,67 +116,85 @@ inline void run_synthetic_set(benchmark::State& state, const Run& run) {
   if (run.split) {
     cpuintrf[CPU_68000].execute = marked_m68000;
     cpuintrf[CPU_Z80].execute = marked_z80;
+    runsplit::load_code_parts();  // before any frame is timed
   }
-  if (run.split) runsplit::load_code_parts();  // before any frame is timed
   screen_use_memory();
   host_settings.stretch = 0;
   host_settings.scanlines = 0;
   host_settings.frameskip = 0;
   host_settings.autoframeskip = 0;
 
-  double total = 0, measured_frames = 0;
-  uint64_t part_samples[runsplit::kParts] = {};
-  int scale = 0;
-  bool failed = false;
-  for (auto _ : state) {
-    vorn_test::HeadlessHost host;
-    host.use_machine_rate();
-    host.use_display(run.split ? &marked_display : &host_display_ops);
-    host.quit_after_frames(run.warm_frames + run.frames);
-    int frame = 0;
-    Clock::time_point start;
-    std::optional<runsplit::Sampler> sampler;
-    host.on_frame([&] {
-      throttle = 0;
-      if (++frame == run.warm_frames) {
-        if (run.split) sampler.emplace();
-        start = Clock::now();
-      } else if (frame == run.warm_frames + run.frames) {
-        const double s = std::chrono::duration<double>(Clock::now() - start).count();
-        sampler.reset();
-        if (run.split)
-          for (int p = 0; p < runsplit::kParts; p++) part_samples[p] += runsplit::samples[p];
-        total += s;
-        measured_frames += run.frames;
-        scale = xmultiply;
-        state.SetIterationTime(s);
-      }
-    });
-    run_options = RunOptions{};
-    run_options.samplerate = 44100;
-    std::fflush(stdout);
-    const int result = game_session_run(0);
-    run_options = RunOptions{};
-    if (result != 0 || frame < run.warm_frames + run.frames) {
-      failed = true;
-      break;
+  vorn_test::HeadlessHost host;
+  host.use_machine_rate();
+  host.use_display(run.split ? &marked_display : &host_display_ops);
+  host.quit_after_frames(run.warm_frames + run.frames);
+  int frame = 0;
+  Clock::time_point start;
+  double cpu_start = 0;
+  std::optional<runsplit::Sampler> sampler;
+  host.on_frame([&] {
+    throttle = 0;
+    if (++frame == run.warm_frames) {
+      if (run.split) sampler.emplace();
+      cpu_start = thread_cpu_seconds();
+      start = Clock::now();
+    } else if (frame == run.warm_frames + run.frames) {
+      out.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      out.cpu_seconds = thread_cpu_seconds() - cpu_start;
+      sampler.reset();
+      if (run.split)
+        for (int p = 0; p < runsplit::kParts; p++) out.samples[p] = runsplit::samples[p];
+      out.scale = xmultiply;
     }
-  }
+  });
+  run_options = RunOptions{};
+  run_options.samplerate = 44100;
+  std::fflush(stdout);
+  const int result = game_session_run(0);
+  run_options = RunOptions{};
   cpuintrf[CPU_68000].execute = m68000_execute;
   cpuintrf[CPU_Z80].execute = z80_execute;
   driver_set_game_list(previous);
-  if (failed) {
-    state.SkipWithError("the run failed (is the synthetic set built?)");
+  return result == 0 && frame >= run.warm_frames + run.frames;
+}
+
+inline void set_rate_counters(benchmark::State& state, const Run& run, double fps, double per_frame) {
+  const double board_hz = run.board_hz > 0 ? run.board_hz : fps;
+  state.counters["frame_us"] = per_frame;
+  state.counters["fps"] = 1e6 / per_frame;
+  state.counters["x_real_time"] = (1e6 / fps) / per_frame;
+  state.counters["board_hz"] = board_hz;
+  state.counters["x_real_time_board"] = (1e6 / board_hz) / per_frame;
+}
+
+// Runs the game on its set once an iteration (manual time: the measured
+// frames) and sets the counters.
+inline void run_synthetic_set(benchmark::State& state, const Run& run) {
+  const GameRecord* real = find_game(run.game);
+  if (real == nullptr) {
+    state.SkipWithError((std::string(run.game) + " is not on the game list").c_str());
     return;
+  }
+  romtest::Workspace ws(run.dir);
+  ws.dir.mkdir("CFG");
+  double total = 0, measured_frames = 0;
+  uint64_t part_samples[runsplit::kParts] = {};
+  int scale = 0;
+  for (auto _ : state) {
+    Session s;
+    if (!run_session(real, run, s)) {
+      state.SkipWithError("the run failed (is the synthetic set built?)");
+      return;
+    }
+    for (int p = 0; p < runsplit::kParts; p++) part_samples[p] += s.samples[p];
+    total += s.seconds;
+    measured_frames += run.frames;
+    scale = s.scale;
+    state.SetIterationTime(s.seconds);
   }
   state.SetItemsProcessed(int64_t(measured_frames));
   const double per_frame = total / measured_frames * 1e6;
-  const double board_hz = run.board_hz > 0 ? run.board_hz : double(desc.fps);
-  state.counters["frame_us"] = per_frame;
-  state.counters["fps"] = 1e6 / per_frame;
-  state.counters["x_real_time"] = (1e6 / double(desc.fps)) / per_frame;
-  state.counters["board_hz"] = board_hz;
-  state.counters["x_real_time_board"] = (1e6 / board_hz) / per_frame;
+  set_rate_counters(state, run, double(real->machine->fps), per_frame);
   state.counters["scale"] = scale;
   if (!run.split) return;
   uint64_t all = 0;
@@ -175,6 +203,47 @@ inline void run_synthetic_set(benchmark::State& state, const Run& run) {
   if (all == 0) return;
   for (int p = 0; p < runsplit::kParts; p++)
     state.counters[runsplit::kPartNames[p]] = per_frame * double(part_samples[p]) / double(all);
+}
+
+// What the split costs: each iteration runs the bare machine and the split
+// one, in turns, so that both see the same load; the counters give the
+// median frame time of each and the split's cost in percent of the bare one,
+// by the clock and by the thread's processor time (which leaves out the
+// time that other programs on a shared machine took).
+inline void split_cost(benchmark::State& state, Run run) {
+  const GameRecord* real = find_game(run.game);
+  if (real == nullptr) {
+    state.SkipWithError((std::string(run.game) + " is not on the game list").c_str());
+    return;
+  }
+  romtest::Workspace ws(run.dir);
+  ws.dir.mkdir("CFG");
+  std::vector<double> bare, split, bare_cpu, split_cpu;
+  for (auto _ : state) {
+    Session a, b;  // bare, split; each first in every other iteration
+    const bool bare_first = bare.size() % 2 == 0;
+    run.split = !bare_first;
+    const bool ok = run_session(real, run, bare_first ? a : b);
+    run.split = bare_first;
+    if (!ok || !run_session(real, run, bare_first ? b : a)) {
+      state.SkipWithError("the run failed (is the synthetic set built?)");
+      return;
+    }
+    bare.push_back(a.seconds / run.frames * 1e6);
+    split.push_back(b.seconds / run.frames * 1e6);
+    bare_cpu.push_back(a.cpu_seconds / run.frames * 1e6);
+    split_cpu.push_back(b.cpu_seconds / run.frames * 1e6);
+    state.SetIterationTime(a.seconds + b.seconds);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double m_bare = median(bare), m_split = median(split);
+  state.counters["bare_frame_us"] = m_bare;
+  state.counters["split_frame_us"] = m_split;
+  state.counters["split_cost_pct"] = (m_split / m_bare - 1) * 100;
+  state.counters["split_cost_cpu_pct"] = (median(split_cpu) / median(bare_cpu) - 1) * 100;
 }
 
 // The busy scenes' sets: warm until their set-up and sound commands ran.
