@@ -167,14 +167,18 @@ inline void set_rate_counters(benchmark::State& state, const Run& run, double fp
   state.counters["x_real_time_board"] = (1e6 / board_hz) / per_frame;
 }
 
+// The game's record, or null with the benchmark skipped.
+inline const GameRecord* listed_game(benchmark::State& state, const char* name) {
+  const GameRecord* real = find_game(name);
+  if (real == nullptr) state.SkipWithError((std::string(name) + " is not on the game list").c_str());
+  return real;
+}
+
 // Runs the game on its set once an iteration (manual time: the measured
 // frames) and sets the counters.
 inline void run_synthetic_set(benchmark::State& state, const Run& run) {
-  const GameRecord* real = find_game(run.game);
-  if (real == nullptr) {
-    state.SkipWithError((std::string(run.game) + " is not on the game list").c_str());
-    return;
-  }
+  const GameRecord* real = listed_game(state, run.game);
+  if (real == nullptr) return;
   romtest::Workspace ws(run.dir);
   ws.dir.mkdir("CFG");
   double total = 0, measured_frames = 0;
@@ -211,11 +215,8 @@ inline void run_synthetic_set(benchmark::State& state, const Run& run) {
 // by the clock and by the thread's processor time (which leaves out the
 // time that other programs on a shared machine took).
 inline void split_cost(benchmark::State& state, Run run) {
-  const GameRecord* real = find_game(run.game);
-  if (real == nullptr) {
-    state.SkipWithError((std::string(run.game) + " is not on the game list").c_str());
-    return;
-  }
+  const GameRecord* real = listed_game(state, run.game);
+  if (real == nullptr) return;
   romtest::Workspace ws(run.dir);
   ws.dir.mkdir("CFG");
   std::vector<double> bare, split, bare_cpu, split_cpu;
