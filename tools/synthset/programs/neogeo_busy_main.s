@@ -48,6 +48,37 @@ busy_idle:
         movem.l (%sp)+,%d0-%d7/%a0-%a6
         rts
 
+| One word a sprite from the chain table at video RAM address \addr: the
+| chain head's from its position at frame 0 (word \pos of the entry) and
+| its step (the word after), negated from 0x200 when \negate, with the
+| chain's height when \height, then \rest for every chained sprite.
+        .macro  chain_words addr, pos, negate, height, rest
+        move.w  #\addr,(%a2)
+        lea     CHAINS,%a4
+1:      move.w  (%a4),%d6
+        beq.s   2f
+        move.w  %d7,%d0
+        mulu    \pos+2(%a4),%d0
+        add.w   \pos(%a4),%d0
+        .if \negate
+        neg.w   %d0
+        addi.w  #0x200,%d0
+        .endif
+        andi.w  #0x1ff,%d0
+        lsl.w   #7,%d0
+        .if \height
+        or.w    4(%a4),%d0
+        .endif
+        move.w  %d0,(%a3)
+        subq.w  #2,%d6
+        bmi.s   4f
+3:      move.w  #\rest,(%a3)
+        dbra    %d6,3b
+4:      lea     14(%a4),%a4
+        bra.s   1b
+2:
+        .endm
+
 | Chain entries of 7 words: count (0 ends), shrink word, height, x at frame
 | 0, x step a frame, y at frame 0, y step a frame.
 busy_frame:
@@ -64,43 +95,10 @@ busy_frame:
         dbra    %d6,3b
         lea     14(%a4),%a4
         bra.s   1b
-2:      move.w  #0x8201,(%a2)           | y words: the head's, then chained
-        lea     CHAINS,%a4
-1:      move.w  (%a4),%d6
-        beq.s   2f
-        move.w  %d7,%d0
-        mulu    12(%a4),%d0
-        add.w   10(%a4),%d0
-        neg.w   %d0
-        addi.w  #0x200,%d0
-        andi.w  #0x1ff,%d0
-        lsl.w   #7,%d0
-        or.w    4(%a4),%d0
-        move.w  %d0,(%a3)
-        subq.w  #2,%d6
-        bmi.s   4f
-3:      move.w  #0x40,(%a3)
-        dbra    %d6,3b
-4:      lea     14(%a4),%a4
-        bra.s   1b
-2:      move.w  #0x8401,(%a2)           | x words: the head's, then 0
-        lea     CHAINS,%a4
-1:      move.w  (%a4),%d6
-        beq.s   2f
-        move.w  %d7,%d0
-        mulu    8(%a4),%d0
-        add.w   6(%a4),%d0
-        andi.w  #0x1ff,%d0
-        lsl.w   #7,%d0
-        move.w  %d0,(%a3)
-        subq.w  #2,%d6
-        bmi.s   4f
-3:      move.w  #0,(%a3)
-        dbra    %d6,3b
-4:      lea     14(%a4),%a4
-        bra.s   1b
+2:      chain_words 0x8201, 10, 1, 1, 0x40  | y words: the head's, then chained
+        chain_words 0x8401, 6, 0, 0, 0      | x words: the head's, then 0
 
-2:      moveq   #0,%d0                  | the tiles of sprite s = 1 + F mod 381
+        moveq   #0,%d0                  | the tiles of sprite s = 1 + F mod 381
         move.w  %d7,%d0
         divu    #381,%d0
         swap    %d0
