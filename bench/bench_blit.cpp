@@ -1,6 +1,6 @@
 // Full-frame blits of a 384x224 game at scale 2 into an 800x600 memory
-// screen, as -stretch gives on the default options; frames per second are
-// reported as items per second.
+// screen, as -stretch gives on the default options, and at scale 1 (the
+// whole-machine runs); frames per second are reported as items per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -17,7 +17,7 @@ constexpr int kGameW = 384, kGameH = 224;
 
 struct Frame {
   HostBitmap* bitmap = nullptr;
-  Frame(int depth, int scan, int dirty, int mmx) {
+  Frame(int depth, int scan, int dirty, int mmx, int scale = 2) {
     screen_use_memory();
     screen_set_color_depth(depth);
     screen_set_mode(GFX_ID_VESA3, 800, 600, 0, 0);
@@ -37,7 +37,7 @@ struct Frame {
     if (pen_lookup != nullptr) {
       for (uint32_t v = 0; v < 65536; v++) pen_lookup[v] = (v * 0x9e37u & 0xffff) * 0x10001u;
     }
-    xmultiply = ymultiply = 2;
+    xmultiply = ymultiply = scale;
     gfx_display_columns = kGameW;
     gfx_display_lines = kGameH;
     skipcolumns = skiplines = 0;
@@ -79,6 +79,19 @@ BENCHMARK(BM_Blit384x224Scale2)
     ->Args({16, 0, 1, 0})
     ->Args({32, 0, 0, 1})
     ->Args({32, 1, 0, 1});
+
+// Arguments: depth, linear (MMX) path; no scan lines, no dirty cells.
+void BM_Blit384x224Scale1(benchmark::State& state) {
+  Frame frame(static_cast<int>(state.range(0)), 0, 0, static_cast<int>(state.range(1)), 1);
+  for (auto _ : state) {
+    update_screen(frame.bitmap);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+}
+
+BENCHMARK(BM_Blit384x224Scale1)->ArgNames({"depth", "linear"})->Args({16, 0})->Args({16, 1})->Args({32, 1});
 
 }  // namespace
 

@@ -211,7 +211,8 @@ void upload_palette() {
   if (dirty_pens == nullptr || pen_shadow == nullptr || pen_lookup == nullptr) return;
   const uint32_t* font = font_colours();
   const int white = font != nullptr ? static_cast<int>(font[1]) : -1;
-  for (int pen = 0; pen < pen_count; pen++) {
+  const int high = std::min(dirty_pen_high, pen_count);
+  for (int pen = std::max(dirty_pen_low, 0); pen < high; pen++) {
     if (!dirty_pens[pen]) continue;
     dirty_pens[pen] = 0;
     int r = pen_shadow[3 * pen], g = pen_shadow[3 * pen + 1], b = pen_shadow[3 * pen + 2];
@@ -223,6 +224,7 @@ void upload_palette() {
     const uint32_t v = screen_colour(r, g, b);
     pen_lookup[pen] = v | v << 16;
   }
+  dirty_pen_low = dirty_pen_high = 0;
 }
 
 void auto_frameskip() {
@@ -321,6 +323,8 @@ void display_frame_update(HostBitmap* bitmap, HostBitmap*, uint32_t leds) {
   if (display_just_opened) {
     pacing.block_start = osd_cycles() - periods(kBlock);
     display_just_opened = 0;
+    // The average printed at close covers this display's frames only.
+    frames_displayed = 0;
   }
   if (pacing.frame_counter == 0) pacing.ideal_start = pacing.block_start + periods(kBlock);
 
@@ -422,8 +426,7 @@ void host_modify_pen(int pen, uint8_t r, uint8_t g, uint8_t b) {
   shadow[0] = r;
   shadow[1] = g;
   shadow[2] = b;
-  dirty_pens[pen] = 1;
-  palette_dirty = 1;
+  pen_mark_dirty(pen);
 }
 
 const PaletteHostCalls real_palette_calls = {host_setup_palette, host_modify_pen};

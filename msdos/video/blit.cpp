@@ -45,6 +45,13 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
     const uint32_t* pen = pen_lookup;
     int i = 0;
     if constexpr (X == 1) {
+      // Four pixels a step, each the low half of its pen's word.
+      for (; i + 3 < pixels; i += 4, d += 8) {
+        put16(d, pen[get16(s + 2 * i)]);
+        put16(d + 2, pen[get16(s + 2 * i + 2)]);
+        put16(d + 4, pen[get16(s + 2 * i + 4)]);
+        put16(d + 6, pen[get16(s + 2 * i + 6)]);
+      }
       for (; i + 1 < pixels; i += 2, d += 4) put32(d, (pen[get16(s + 2 * i)] & 0xffff) | pen[get16(s + 2 * i + 2)] << 16);
       if (i < pixels) put16(d, pen[get16(s + 2 * i)]);
     } else if constexpr (X == 3) {

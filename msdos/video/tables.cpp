@@ -9,6 +9,7 @@
 
 uint32_t* pen_lookup;
 int32_t* dirty_pens;
+int dirty_pen_low, dirty_pen_high;
 uint8_t* pen_shadow;
 int pen_count;
 int palette_dirty;
@@ -52,11 +53,27 @@ void pen_tables_free() {
   dirty_pens = nullptr;
   pen_shadow = nullptr;
   pen_count = 0;
+  dirty_pen_low = dirty_pen_high = 0;
 }
 
 void pen_tables_mark_all_dirty() {
   if (dirty_pens == nullptr) return;
   for (int i = 0; i < pen_count; i++) dirty_pens[i] = 1;
+  dirty_pen_low = 0;
+  dirty_pen_high = pen_count;
+  palette_dirty = 1;
+}
+
+void pen_mark_dirty(int pen) {
+  if (dirty_pens == nullptr || pen < 0 || pen >= pen_count) return;
+  dirty_pens[pen] = 1;
+  if (dirty_pen_low >= dirty_pen_high) {
+    dirty_pen_low = pen;
+    dirty_pen_high = pen + 1;
+  } else {
+    dirty_pen_low = std::min(dirty_pen_low, pen);
+    dirty_pen_high = std::max(dirty_pen_high, pen + 1);
+  }
   palette_dirty = 1;
 }
 

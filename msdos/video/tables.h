@@ -22,6 +22,10 @@ bool pen_tables_alloc(int count, bool with_lookup);
 void pen_tables_free();
 // Marks every pen (and the palette) dirty; nothing when there are no tables.
 void pen_tables_mark_all_dirty();
+// Marks one pen (and the palette) dirty.
+void pen_mark_dirty(int pen);
+// Every dirty pen lies in [dirty_pen_low, dirty_pen_high); the upload empties it.
+extern int dirty_pen_low, dirty_pen_high;
 
 // ---- colour settings
 extern float display_gamma;

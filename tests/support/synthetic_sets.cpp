@@ -11,15 +11,16 @@
 namespace vorn_test {
 
 std::string synthetic_set_dir() { return VORN_SYNTHETIC_DIR; }
+std::string synthetic_busy_set_dir() { return VORN_SYNTHETIC_BUSY_DIR; }
 
-SyntheticSetRun::SyntheticSetRun(const char* game, int samplerate)
-    : ws_(VORN_SYNTHETIC_DIR), samplerate_(samplerate) {
+SyntheticSetRun::SyntheticSetRun(const char* game, int samplerate, const std::string& dir)
+    : ws_(dir.c_str()), samplerate_(samplerate), dir_(dir) {
   for (int i = 0; game_list[i] != nullptr; i++)
     if (std::strcmp(game_list[i]->name, game) == 0) {
       record_ = game_list[i];
       index_ = i;
     }
-  set_built_ = std::filesystem::is_directory(synthetic_set_dir() + "/" + game);
+  set_built_ = std::filesystem::is_directory(dir_ + "/" + game);
   for (const char* dir : {"CFG", "NVRAM", "SNAP"}) ws_.dir.mkdir(dir);
   host.use_machine_rate();
 }
@@ -28,7 +29,7 @@ SyntheticSetRun::~SyntheticSetRun() { run_options = RunOptions{}; }
 
 std::string SyntheticSetRun::why() const {
   if (record_ == nullptr) return "the game is not on the list";
-  return "no synthetic set in " + synthetic_set_dir() + " (m68k binutils or z80asm missing at build time?)";
+  return "no synthetic set in " + dir_ + " (m68k binutils or z80asm missing at build time?)";
 }
 
 bool SyntheticSetRun::cfg_exists() const {

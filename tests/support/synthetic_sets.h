@@ -18,12 +18,14 @@
 
 namespace vorn_test {
 
-// The folder of the synthetic sets of this build tree.
+// The folder of the synthetic sets of this build tree, and that of the
+// busy scenes' sets (the same set names).
 std::string synthetic_set_dir();
+std::string synthetic_busy_set_dir();
 
 class SyntheticSetRun {
  public:
-  explicit SyntheticSetRun(const char* game, int samplerate = 44100);
+  explicit SyntheticSetRun(const char* game, int samplerate = 44100, const std::string& dir = synthetic_set_dir());
   ~SyntheticSetRun();
   SyntheticSetRun(const SyntheticSetRun&) = delete;
   SyntheticSetRun& operator=(const SyntheticSetRun&) = delete;
@@ -52,6 +54,7 @@ class SyntheticSetRun {
   int index_ = -1;
   bool set_built_ = false;
   int samplerate_;
+  std::string dir_;
   std::string out_;
 };
 

@@ -5,6 +5,7 @@
 #include "support/adpcm_encode.h"
 #include "support/cps_planar.h"
 #include "tools/synthset/cps1_scene.h"
+#include "tools/synthset/cps_busy_scene.h"
 #include "tools/synthset/synthset.h"
 
 namespace {
@@ -64,8 +65,8 @@ void add_gfx_files(std::vector<synthset::File>& files, const Bytes& gfx, const s
     files.push_back({names[i], take(gfx, (i / 4) * kGfxBank + (i % 4) * 2, 0x80000, 2, 6)});
 }
 
-bool forgottn(const synthset::Context& ctx) {
-  const Bytes main = main_program(ctx, "cps1_oki_main", false);
+// forgottn's files around a 68000 program and a GFX 1 image.
+bool write_forgottn(const synthset::Context& ctx, const Bytes& main, const Bytes& gfx) {
   Bytes sound = synthset::read_program(ctx, "cps1_oki_sound");
   if (main.empty() || sound.empty()) return false;
   for (const auto& [at, writes] : {std::pair{cps1scene::kCps1ToneTable, cps1scene::tone_writes()},
@@ -86,11 +87,27 @@ bool forgottn(const synthset::Context& ctx) {
       {"lwu14a", take(main, 0x40001, 0x20000, 1, 1)},
       {"lw-07", synthset::swap_pairs(take(main, 0x80000, 0x80000))},
   };
-  add_gfx_files(files, gfx_rom(0x400000, true), {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
+  add_gfx_files(files, gfx, {"lw-02", "lw-09", "lw-06", "lw-13", "lw-01", "lw-08", "lw-05", "lw-12"});
   files.push_back({"lwu00", synthset::join({take(sound, 0, 0x8000), take(sound, 0x10000, 0x8000)})});
   files.push_back({"lw-03u", oki_samples(0x20000)});
   files.push_back({"lw-04u", Bytes(0x20000, 0)});
   return synthset::write_set(ctx, "forgottn", files);
+}
+
+bool forgottn(const synthset::Context& ctx) {
+  return write_forgottn(ctx, main_program(ctx, "cps1_oki_main", false), gfx_rom(0x400000, true));
+}
+
+// The busy scene on the same board: the tone, then the noise command with
+// its OKI voices, again and again.
+bool forgottn_busy(const synthset::Context& ctx) {
+  Bytes main = synthset::read_program(ctx, "cps1_busy_main");
+  if (main.empty()) return false;
+  const std::vector<cpsbusy::Command> commands =
+      cpsbusy::oki_board_commands(cps1scene::kSoundCommand, cps1scene::kNoiseCommand, cps1scene::kRetriggerCommand);
+  synthset::put_write_table(main, cps1scene::kCps1SceneTable,
+                            cpsbusy::scene_writes(cpsbusy::kForgottn, commands, cps1scene::kSoundCommandPort));
+  return write_forgottn(ctx, main, vorn_test::cps_planar_encode(cpsbusy::packed_gfx(cpsbusy::kForgottn, 0x400000)));
 }
 
 bool wof(const synthset::Context& ctx) {
@@ -114,6 +131,6 @@ bool wof(const synthset::Context& ctx) {
 
 bool cps1_sets(const synthset::Context& ctx) { return forgottn(ctx) && wof(ctx); }
 
-const synthset::Register cps1_family("cps1", cps1_sets);
+const synthset::Register cps1_family("cps1", cps1_sets, forgottn_busy);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The synthetic Neo-Geo sets: "neogeo", the system, sound and fix ROM
 // stand-ins of the test tree, and nam1975 and eightman, the programs, tiles
-// and samples of neogeo_scene.h on those games' file names and lengths.
+// and samples of neogeo_scene.h (or of neogeo_busy_scene.h for the busy
+// sets) on those games' file names and lengths.
 // The program ROM holds each 68000 word low byte first, as the set's table
 // loads it.
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "support/adpcm_encode.h"
 #include "support/neogeo_test_roms.h"
 #include "support/neogeo_tiles.h"
+#include "tools/synthset/neogeo_busy_scene.h"
 #include "tools/synthset/neogeo_scene.h"
 #include "tools/synthset/synthset.h"
 
@@ -28,10 +30,17 @@ bool neogeo(const synthset::Context& ctx) {
       ctx, "neogeo", {{"neo-geo.rom", bios}, {"ng-sm1.rom", sound}, {"ng-sfix.rom", vorn_test::neo_test_board_fix()}});
 }
 
+// The 68000 image: the scene's program and write table, or the busy one's
+// with its chain table.
 Bytes main_image(const synthset::Context& ctx, bool raster) {
-  Bytes image = synthset::read_program(ctx, "neogeo_nam1975_main");
+  Bytes image = synthset::read_program(ctx, ctx.busy ? "neogeo_busy_main" : "neogeo_nam1975_main");
   if (image.empty()) return image;
-  synthset::put_write_table(image, neoscene::kNeoSceneTable, neoscene::scene_writes(raster));
+  if (ctx.busy) {
+    synthset::put(image, neobusy::kChainTable, neobusy::chain_table());
+    synthset::put_write_table(image, neoscene::kNeoSceneTable, neobusy::scene_writes(raster));
+  } else {
+    synthset::put_write_table(image, neoscene::kNeoSceneTable, neoscene::scene_writes(raster));
+  }
   image.resize(kRomFile, 0xff);
   return image;
 }
@@ -54,10 +63,11 @@ Bytes sound_image(const synthset::Context& ctx, size_t length) {
   return sound;
 }
 
-Bytes game_fix(size_t length) {
+Bytes game_fix(size_t length, bool busy) {
   std::vector<vorn_test::NeoFixTile> tiles;
   for (int n = 0; n < 0x10000 / 32; n++)
-    tiles.push_back(vorn_test::neo_fix_tile([n](int x, int y) { return neoscene::game_fix_pen(n, x, y); }));
+    tiles.push_back(vorn_test::neo_fix_tile(
+        [n, busy](int x, int y) { return busy ? neobusy::fix_pen(n, x, y) : neoscene::game_fix_pen(n, x, y); }));
   Bytes fix = vorn_test::neo_encode_s_rom(tiles);
   fix.resize(length, 0);
   return fix;
@@ -78,7 +88,7 @@ bool write_cart(const synthset::Context& ctx, const Cart& cart) {
   const Bytes sound = sound_image(ctx, cart.m.second);
   if (main.empty() || sound.empty()) return false;
   std::vector<synthset::File> files = {{cart.p.first, synthset::swap_pairs(main)},
-                                       {cart.s.first, game_fix(cart.s.second)},
+                                       {cart.s.first, game_fix(cart.s.second, ctx.busy)},
                                        {cart.m.first, sound}};
   auto first_and_zeros = [&](const std::vector<std::pair<const char*, size_t>>& part, std::vector<Bytes> first) {
     for (size_t i = 0; i < part.size(); i++) {
@@ -92,7 +102,7 @@ bool write_cart(const synthset::Context& ctx, const Cart& cart) {
   first_and_zeros(cart.v, {samples});
   first_and_zeros(cart.d, {vorn_test::deltat_encode(neoscene::deltat_sine())});
   std::vector<vorn_test::NeoSpriteTile> tiles;
-  for (int n = 0; n < neoscene::kSpriteTiles; n++)
+  for (int n = 0; n < (ctx.busy ? neobusy::kSpriteTiles : neoscene::kSpriteTiles); n++)
     tiles.push_back(vorn_test::neo_sprite_tile([n](int x, int y) { return neoscene::sprite_pen(n, x, y); }));
   vorn_test::NeoCRomPair pair = vorn_test::neo_encode_c_rom(tiles);
   first_and_zeros(cart.c, {pair.c1, pair.c2});
@@ -134,6 +144,6 @@ bool eightman(const synthset::Context& ctx) {
 
 bool neogeo_sets(const synthset::Context& ctx) { return neogeo(ctx) && nam1975(ctx) && eightman(ctx); }
 
-const synthset::Register neogeo_family("neogeo", neogeo_sets);
+const synthset::Register neogeo_family("neogeo", neogeo_sets, neogeo_sets);
 
 }  // namespace

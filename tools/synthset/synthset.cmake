@@ -1,9 +1,11 @@
 # The synthetic ROM sets: the programs in tools/synthset/programs (*.s for the
 # 68000, *.asm for the Z80) are assembled, then the synthset program writes
-# one folder per set into synthetic/ of the build tree.  A board family adds
+# one folder per set into synthetic/ of the build tree, and the sets of the
+# busy scenes, on the same set and file names, into synthetic-busy/.  A board family adds
 # its *_sets.cpp file and its programs; nothing here changes.
 set(VORN_SYNTHSET_DIR ${CMAKE_SOURCE_DIR}/tools/synthset)
 set(VORN_SYNTHETIC_DIR ${CMAKE_BINARY_DIR}/synthetic)
+set(VORN_SYNTHETIC_BUSY_DIR ${CMAKE_BINARY_DIR}/synthetic-busy)
 file(GLOB VORN_SYNTHSET_SOURCES CONFIGURE_DEPENDS ${VORN_SYNTHSET_DIR}/*.cpp)
 add_executable(synthset ${VORN_SYNTHSET_SOURCES}
   # Tile and sample encoders shared with the tests (no test framework in them).
@@ -69,7 +71,13 @@ if(VORN_M68K_AS AND VORN_M68K_LD AND VORN_M68K_OBJCOPY AND VORN_Z80ASM)
     COMMAND ${CMAKE_COMMAND} -E touch ${VORN_SYNTHETIC_STAMP}
     DEPENDS synthset ${VORN_SYNTHSET_BINS}
     COMMENT "Synthetic ROM sets")
-  add_custom_target(synthetic_sets ALL DEPENDS ${VORN_SYNTHETIC_STAMP})
+  set(VORN_SYNTHETIC_BUSY_STAMP ${VORN_SYNTHETIC_BUSY_DIR}/.written)
+  add_custom_command(OUTPUT ${VORN_SYNTHETIC_BUSY_STAMP}
+    COMMAND synthset --busy ${VORN_SYNTHSET_PROGRAMS_DIR} ${VORN_SYNTHETIC_BUSY_DIR}
+    COMMAND ${CMAKE_COMMAND} -E touch ${VORN_SYNTHETIC_BUSY_STAMP}
+    DEPENDS synthset ${VORN_SYNTHSET_BINS}
+    COMMENT "Synthetic ROM sets of the busy scenes")
+  add_custom_target(synthetic_sets ALL DEPENDS ${VORN_SYNTHETIC_STAMP} ${VORN_SYNTHETIC_BUSY_STAMP})
 else()
   message(WARNING "m68k-linux-gnu binutils or z80asm missing (scripts/deps.sh installs them): "
                   "the synthetic ROM sets are not built")

@@ -42,7 +42,7 @@ bool write_file(const std::string& path, const Bytes& data) {
 
 }  // namespace
 
-Register::Register(const char* name, FamilyFn make) { family_list().push_back({name, make}); }
+Register::Register(const char* name, FamilyFn make, FamilyFn busy) { family_list().push_back({name, make, busy}); }
 
 const std::vector<Family>& families() { return family_list(); }
 

@@ -20,6 +20,7 @@ using Bytes = std::vector<uint8_t>;
 struct Context {
   std::string programs;  // folder of the assembled programs, <name>.bin
   std::string out;       // one folder per set below it
+  bool busy = false;     // the busy scenes (same set names, a folder of their own)
 };
 
 // An assembled program of the build (programs/<name>.bin); empty with a
@@ -59,10 +60,11 @@ using FamilyFn = bool (*)(const Context& ctx);
 struct Family {
   const char* name;
   FamilyFn make;
+  FamilyFn busy;  // writes its busy scenes' sets (Context::busy set); null: none
 };
 // Registers a family (one static object per family source file).
 struct Register {
-  Register(const char* name, FamilyFn make);
+  Register(const char* name, FamilyFn make, FamilyFn busy = nullptr);
 };
 const std::vector<Family>& families();
 

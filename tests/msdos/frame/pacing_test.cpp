@@ -107,6 +107,16 @@ TEST_F(FrameTest, AverageCountsStartAtTheTwentiethShownFrame) {
   EXPECT_EQ(frames_displayed, 30);
 }
 
+TEST_F(FrameTest, AverageCountsRestartWithEachDisplayOpen) {
+  frames(30);
+  EXPECT_EQ(frames_displayed, 30);
+  display_just_opened = 1;  // the next game's display
+  frames(19);
+  EXPECT_EQ(frames_displayed, 19);
+  frame();
+  EXPECT_EQ(start_time_20th, watch.blits[49]) << "the 20th frame of this display, not of the process";
+}
+
 TEST_F(FrameTest, WithoutAnOpenDisplayNothingWaits) {
   video_fps = 0;
   frames(24, 100);

@@ -1,6 +1,7 @@
 // The host palette: set-up for palette and direct-colour games, pens, the
 // upload through gamma, brightness and the pause dim.
 #include <cmath>
+#include <vector>
 
 #include "frame_fixture.h"
 
@@ -62,6 +63,23 @@ TEST_F(PaletteTest, UploadWritesEveryDirtyPenOnce) {
   EXPECT_EQ(dirty_pens[1], 1);
   frame();
   EXPECT_EQ(pen_lookup[1], screen16_twice(0, 255, 0));
+}
+
+TEST_F(PaletteTest, PensChangedFarApartAreUploadedAndOnlyThey) {
+  std::vector<uint8_t> colours(3 * 1000, 7);
+  ASSERT_EQ(osd_setup_palette(1000, colours.data(), nullptr, nullptr, nullptr), 0);
+  frame();
+  for (int pen : {3, 500, 900}) pen_lookup[pen] = 0x12345678;
+  osd_modify_pen(900, 10, 20, 30);
+  osd_modify_pen(3, 40, 50, 60);
+  frame();
+  EXPECT_EQ(pen_lookup[3], screen16_twice(40, 50, 60));
+  EXPECT_EQ(pen_lookup[900], screen16_twice(10, 20, 30));
+  EXPECT_EQ(pen_lookup[500], 0x12345678u) << "an unchanged pen between them";
+  // After a change of the colour settings every pen goes up again.
+  osd_brightness_set(100);
+  frame();
+  EXPECT_EQ(pen_lookup[500], screen16_twice(7, 7, 7));
 }
 
 TEST_F(PaletteTest, PensBeyondThePenCountAreIgnored) {

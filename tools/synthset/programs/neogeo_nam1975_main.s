@@ -23,49 +23,10 @@
         .equ    SET_SR, 0xfffffe
         .equ    READ_CALENDAR, 0xc00420
 
-        .text
-        .org 0
-        .long   0x10f000                | stack
-        .long   0xc00402                | the system ROM's reset path
-        .org 0x64
-        .long   vblank
-        .long   irq2
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-        .long   other_irq
-
-        .org 0x400
-start:
-        move.w  #0x2700,%sr
+        .include "neogeo_vectors.inc"
         move.w  SRAM_WORD,SRAM_SEEN
         lea     TABLE,%a0
-next:   move.w  (%a0)+,%d1              | frame of the entry
-        cmpi.w  #0xffff,%d1
-        beq.s   done
-1:      cmp.w   FRAMES,%d1
-        bls.s   play
-        move.w  #0x2000,%sr             | interrupts on once the entries due ran
-        bsr.s   idle
-        bra.s   1b
-play:   movea.l (%a0)+,%a1
-        move.w  (%a0)+,%d0
-        move.l  %a1,%d2
-        bmi.s   byte
-        cmpa.l  #SET_SR,%a1
-        beq.s   status
-        move.w  %d0,(%a1)
-        bra.s   next
-status: move.w  %d0,%sr
-        bra.s   next
-byte:   andi.l  #0xffffff,%d2
-        movea.l %d2,%a1
-        move.b  %d0,(%a1)
-        bra.s   next
-done:   move.w  #0x2000,%sr
-        bsr.s   idle
-        bra.s   done
+        .include "neogeo_player.inc"
 
 | The calendar is read until the vblank handler watches.
 idle:   tst.w   WATCH
