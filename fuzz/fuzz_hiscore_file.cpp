@@ -1,0 +1,74 @@
+// High-score files of any bytes through the keeper: the game's block of a
+// fixed "hiscore.dat" (picked by the first byte: one short range, a range
+// over several copy pieces, ranges on both CPUs of a Z80 and a 68000 with
+// RAM) is armed, the game's table appears, the keeper restores HI/synth.hi
+// from the rest of the input and saves it again when the period closes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cpuintrf.h"
+#include "driver.h"
+#include "fuzz_support.h"
+#include "machine.h"
+#include "memory.h"
+#include "ui/hiscore.h"
+
+namespace {
+
+const MapEntry z80_read[] = {map_start(MAP_MEM_READ8), {0x0000, 0xffff, HANDLER_RAM}, MAP_END};
+const MemoryWriteEntry z80_write[] = {write_map_start(MAP_MEM_WRITE8), {0x0000, 0xffff, HANDLER_RAM},
+                                      WRITE_MAP_END};
+const MapEntry m68k_read[] = {map_start(MAP_MEM_READ16), {0xff0000, 0xffffff, HANDLER_RAM}, MAP_END};
+const MemoryWriteEntry m68k_write[] = {write_map_start(MAP_MEM_WRITE16), {0xff0000, 0xffffff, HANDLER_RAM},
+                                       WRITE_MAP_END};
+
+const char* const kBlocks[] = {
+    "synth:\n0:100:4:11:44\n",
+    "synth:\n0:2000:305:a5:5a\n",
+    "synth:\n0:100:10:01:02\n1:ff8000:40:03:04\n0:fff0:10:05:06\n1:fffff0:10:07:08\n",
+};
+
+MachineDesc machine;
+GameRecord game;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::enter_private_directory("hiscore_file");
+  machine.cpus[0].cpu_type = CPU_Z80;
+  machine.cpus[0].clock = 4000000;
+  machine.cpus[0].memory_read = z80_read;
+  machine.cpus[0].memory_write = z80_write;
+  machine.cpus[1].cpu_type = CPU_68000;
+  machine.cpus[1].clock = 12000000;
+  machine.cpus[1].memory_read = m68k_read;
+  machine.cpus[1].memory_write = m68k_write;
+  machine.fps = 60.0f;
+  game.source_file = "fuzz";
+  game.parent = &empty_game_record;
+  game.name = "synth";
+  game.machine = &machine;
+  Machine->gamedrv = &game;
+  Machine->drv = &machine;
+  if (cpunum_setup(0, CPU_Z80) != 0 || cpunum_setup(1, CPU_68000) != 0 || memory_init() != 1) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  FILE* f = std::fopen("hiscore.dat", "wb");
+  if (!f) std::abort();
+  std::fputs(kBlocks[data[0] % 3], f);
+  std::fclose(f);
+  fuzz::write_file("HI/synth.hi", data + 1, size - 1);
+  hiscore_open("synth");
+  hiscore_arm();
+  for (const HiscoreRange& r : hiscore_ranges()) {
+    cpunum_write_byte(r.cpu, r.address, static_cast<int>(r.first));
+    cpunum_write_byte(r.cpu, r.address + r.length - 1, static_cast<int>(r.last));
+  }
+  hiscore_poll();
+  hiscore_close();
+  return 0;
+}
