@@ -334,10 +334,9 @@ void close_cfg(FakeFileHandle* file, CfgVerdict verdict, bool* keep) {
   const char* what = verdict == CfgVerdict::damaged ? "damaged" : "written for other input definitions";
   const std::string kept = osd_file_close_set_aside(file, ".bad");
   if (!kept.empty()) {
-    user_file_say("%s: %s, kept as %s; a new one is written at the end of the run\n", path.c_str(), what,
-                  kept.c_str());
+    user_file_say(path + ": " + what + ", kept as " + kept + "; a new one is written at the end of the run\n");
   } else {
-    user_file_say("%s: %s and cannot be kept aside; it is not replaced\n", path.c_str(), what);
+    user_file_say(path + ": " + what + " and cannot be kept aside; it is not replaced\n");
     *keep = true;
   }
 }

@@ -5,6 +5,8 @@
 // diagnostic log.
 #pragma once
 
+#include <string>
+
 struct FakeFileHandle;
 
 // Opens a file for reading as osd_fopen does.  Null when there is none or it
@@ -24,4 +26,4 @@ FakeFileHandle* user_file_open_write(const char* game, const char* filename, int
 bool user_file_close_write(FakeFileHandle* file, const char* shown);
 
 // A line for the player on standard error, also put into the log.
-void user_file_say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void user_file_say(const std::string& line);

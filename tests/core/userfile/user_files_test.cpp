@@ -4,8 +4,6 @@
 // but cannot be read is left as it is and named; a save that fails says why,
 // and says that the old file is kept only when there is one.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +20,7 @@
 #include "memory.h"
 #include "osdepend.h"
 #include "support/fake_cpu.h"
+#include "support/file_size_limit.h"
 #include "support/headless_host.h"
 #include "support/log_capture.h"
 #include "support/synthetic_games.h"
@@ -212,17 +211,8 @@ TEST_F(UserFiles, FailedSaveSaysWhyAndKeepsTheOldFile) {
       if (c.directory_is_a_file) {
         r = run();
       } else {
-        struct rlimit saved_limit;
-        getrlimit(RLIMIT_FSIZE, &saved_limit);
-        struct sigaction ignore {}, saved_action {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &saved_action);
-        struct rlimit small = saved_limit;
-        small.rlim_cur = 1000;  // below every one of the three files
-        setrlimit(RLIMIT_FSIZE, &small);
+        FileSizeLimit limit(1000);  // below every one of the three files
         r = run();
-        setrlimit(RLIMIT_FSIZE, &saved_limit);
-        sigaction(SIGXFSZ, &saved_action, nullptr);
       }
       EXPECT_EQ(r.result, 0);
       const std::string said =
