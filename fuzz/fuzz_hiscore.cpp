@@ -8,12 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cpuintrf.h"
 #include "fuzz_support.h"
-#include "driver.h"
-#include "machine.h"
-#include "memory.h"
-#include "ui/hiscore.h"
 
 namespace {
 
@@ -33,16 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!f) std::abort();
   std::fwrite(data, 1, size, f);
   std::fclose(f);
-  for (const char* name : {"synth", "synthj"}) {
-    hiscore_open(name);
-    hiscore_arm();
-    hiscore_poll();
-    for (const HiscoreRange& r : hiscore_ranges()) {
-      cpunum_write_byte(r.cpu, r.address, static_cast<int>(r.first));
-      cpunum_write_byte(r.cpu, r.address + r.length - 1, static_cast<int>(r.last));
-    }
-    hiscore_poll();
-    hiscore_close();
-  }
+  for (const char* name : {"synth", "synthj"}) fuzz::hiscore_period(name);
   return 0;
 }

@@ -7,12 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cpuintrf.h"
-#include "driver.h"
 #include "fuzz_support.h"
-#include "machine.h"
-#include "memory.h"
-#include "ui/hiscore.h"
 
 namespace {
 
@@ -37,13 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fputs(kBlocks[data[0] % 3], f);
   std::fclose(f);
   fuzz::write_file("HI/synth.hi", data + 1, size - 1);
-  hiscore_open("synth");
-  hiscore_arm();
-  for (const HiscoreRange& r : hiscore_ranges()) {
-    cpunum_write_byte(r.cpu, r.address, static_cast<int>(r.first));
-    cpunum_write_byte(r.cpu, r.address + r.length - 1, static_cast<int>(r.last));
-  }
-  hiscore_poll();
-  hiscore_close();
+  fuzz::hiscore_period("synth");
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "memory.h"
 #include "support/headless_host.h"
 #include "support/synthetic_games.h"
+#include "ui/hiscore.h"
 
 namespace fuzz {
 
@@ -84,6 +85,21 @@ inline void two_cpu_machine(bool with_ram, float fps = 60.0f) {
   Machine->drv = &machine;
   if (cpunum_setup(0, CPU_Z80) != 0 || cpunum_setup(1, CPU_68000) != 0) std::abort();
   if (with_ram && memory_init() != 1) std::abort();
+}
+
+// One period of the high-score keeper: the game's block is read and armed,
+// polled before and after the game's table appears, and the period closed
+// (which saves the table when the keeper restored it).
+inline void hiscore_period(const char* game) {
+  hiscore_open(game);
+  hiscore_arm();
+  hiscore_poll();
+  for (const HiscoreRange& r : hiscore_ranges()) {
+    cpunum_write_byte(r.cpu, r.address, static_cast<int>(r.first));
+    cpunum_write_byte(r.cpu, r.address + r.length - 1, static_cast<int>(r.last));
+  }
+  hiscore_poll();
+  hiscore_close();
 }
 
 // The players' inputs of a small game: two ports with buttons, a coin, a DIP
