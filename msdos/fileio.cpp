@@ -811,10 +811,11 @@ int osd_file_seek(FakeFileHandle* f, int64_t offset, int whence) {
 int osd_file_close(FakeFileHandle* f) {
   if (!f) return 0;
   int result = 0;
+  // The first failure of the writes, the flush, the sync, the close or the
+  // rename; left in errno on return.
+  int failure = 0;
   if (f->file) {
-    // The first failure of the writes, the flush, the sync, the close or
-    // the rename.
-    int failure = f->writing ? f->error : 0;
+    if (f->writing) failure = f->error;
     auto check = [&failure](bool ok) {
       if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
     };
@@ -835,6 +836,7 @@ int osd_file_close(FakeFileHandle* f) {
     }
   }
   delete f;
+  if (result != 0) errno = failure;
   return result;
 }
 

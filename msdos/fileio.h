@@ -84,7 +84,8 @@ int64_t osd_file_read_scatter(FakeFileHandle* file, void* buffer, int64_t length
 // Seeks are clamped into the file (a write stream may end beyond its size).
 int osd_file_seek(FakeFileHandle* file, int64_t offset, int whence);
 // Closes and frees the handle: 0, or -1 when written data did not reach the
-// file (the old file then stays as it was; osd_last_close_problem says why).
+// file (the old file then stays as it was; errno tells why, and
+// osd_last_close_problem says it with the file's name).
 int osd_file_close(FakeFileHandle* file);
 int64_t osd_file_size(FakeFileHandle* file);
 uint32_t osd_file_crc(FakeFileHandle* file);

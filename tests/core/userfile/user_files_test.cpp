@@ -246,8 +246,8 @@ TEST_F(UserFiles, CardCreatedOverAnUnreadableFileIsRefused) {
     EXPECT_EQ(neo_memcard_create(7), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     // The file whose read would fail opens: it is there, and nothing is read.
-    EXPECT_EQ(err, b.kind == Bad::read_error ? ""
-                                              : std::string("MEMCARD/MEMCARD.007: ") + b.reason + "; it is not replaced\n");
+    const std::string said = std::string("MEMCARD/MEMCARD.007: ") + b.reason + "; it is not replaced\n";
+    EXPECT_EQ(err, b.kind == Bad::read_error ? "" : said);
     EXPECT_TRUE(still_bad("MEMCARD/MEMCARD.007", b.kind));
   }
 }
