@@ -14,28 +14,10 @@
 #include "osdepend.h"
 #include "ui/cheat.h"
 
-namespace {
-
-MachineDesc machine;
-GameRecord game;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::enter_private_directory("cheatfile");
-  machine.cpus[0].cpu_type = CPU_Z80;
-  machine.cpus[0].clock = 4000000;
-  machine.cpus[1].cpu_type = CPU_68000;
-  machine.cpus[1].clock = 12000000;
-  machine.fps = 59.94f;
-  game.source_file = "fuzz";
-  game.parent = &empty_game_record;
-  game.name = "synth";
-  game.machine = &machine;
-  Machine->gamedrv = &game;
-  Machine->drv = &machine;
+  fuzz::two_cpu_machine(false, 59.94f);
   Machine->uifontheight = 8;
-  if (cpunum_setup(0, CPU_Z80) != 0 || cpunum_setup(1, CPU_68000) != 0) std::abort();
   directory_settings.cheat_dir = ".";
   host_settings.cheatfile_option = "cheat.dat";
   return 0;

@@ -12,12 +12,15 @@
 #include <string>
 
 #include "cpuintrf.h"
+#include "driver.h"
 #include "fileio.h"
 #include "inptport.h"
 #include "input.h"
 #include "machine.h"
+#include "memory.h"
 #include "support/headless_host.h"
 #include "support/synthetic_games.h"
+#include "ui/hiscore.h"
 
 namespace fuzz {
 
@@ -51,6 +54,54 @@ inline void write_file(const std::string& path, const uint8_t* data, size_t size
   if (f == nullptr) std::abort();
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
+}
+
+// The game "synth" on a machine of a Z80 (16 address bits) and a 68000 (24),
+// for the whole process; with RAM, the Z80's whole map and the 68000's
+// 0xff0000-0xffffff are RAM of the memory system.
+inline void two_cpu_machine(bool with_ram, float fps = 60.0f) {
+  static const MapEntry z80_read[] = {map_start(MAP_MEM_READ8), {0x0000, 0xffff, HANDLER_RAM}, MAP_END};
+  static const MemoryWriteEntry z80_write[] = {write_map_start(MAP_MEM_WRITE8), {0x0000, 0xffff, HANDLER_RAM},
+                                               WRITE_MAP_END};
+  static const MapEntry m68k_read[] = {map_start(MAP_MEM_READ16), {0xff0000, 0xffffff, HANDLER_RAM}, MAP_END};
+  static const MemoryWriteEntry m68k_write[] = {write_map_start(MAP_MEM_WRITE16),
+                                                {0xff0000, 0xffffff, HANDLER_RAM}, WRITE_MAP_END};
+  static MachineDesc machine;
+  static GameRecord game;
+  machine.cpus[0].cpu_type = CPU_Z80;
+  machine.cpus[0].clock = 4000000;
+  machine.cpus[1].cpu_type = CPU_68000;
+  machine.cpus[1].clock = 12000000;
+  if (with_ram) {
+    machine.cpus[0].memory_read = z80_read;
+    machine.cpus[0].memory_write = z80_write;
+    machine.cpus[1].memory_read = m68k_read;
+    machine.cpus[1].memory_write = m68k_write;
+  }
+  machine.fps = fps;
+  game.source_file = "fuzz";
+  game.parent = &empty_game_record;
+  game.name = "synth";
+  game.machine = &machine;
+  Machine->gamedrv = &game;
+  Machine->drv = &machine;
+  if (cpunum_setup(0, CPU_Z80) != 0 || cpunum_setup(1, CPU_68000) != 0) std::abort();
+  if (with_ram && memory_init() != 1) std::abort();
+}
+
+// One period of the high-score keeper: the game's block is read and armed,
+// polled before and after the game's table appears, and the period closed
+// (which saves the table when the keeper restored it).
+inline void hiscore_period(const char* game) {
+  hiscore_open(game);
+  hiscore_arm();
+  hiscore_poll();
+  for (const HiscoreRange& r : hiscore_ranges()) {
+    cpunum_write_byte(r.cpu, r.address, static_cast<int>(r.first));
+    cpunum_write_byte(r.cpu, r.address + r.length - 1, static_cast<int>(r.last));
+  }
+  hiscore_poll();
+  hiscore_close();
 }
 
 // The players' inputs of a small game: two ports with buttons, a coin, a DIP

@@ -163,6 +163,8 @@ const std::string& set_name_for(int type, const char* game) {
 
 // Why the last osd_fopen found a file it could not open ("" when none).
 std::string last_open_problem;
+// Why the last osd_file_close that failed did not write its file.
+std::string last_close_problem;
 
 // Opens an existing regular file for reading, found ignoring case.
 FILE* open_existing(const std::string& path, bool text = false) {
@@ -170,7 +172,7 @@ FILE* open_existing(const std::string& path, bool text = false) {
   std::string real;
   if (!resolve_path(path, real, st)) return nullptr;
   if (!S_ISREG(st.st_mode)) {
-    if (!S_ISDIR(st.st_mode)) last_open_problem = real + ": not a regular file";
+    last_open_problem = real + ": " + (S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
     return nullptr;
   }
   FILE* f = osd_open_regular_file(real.c_str(), text);
@@ -179,21 +181,26 @@ FILE* open_existing(const std::string& path, bool text = false) {
 }
 
 // Loads a file whole (data null: only its length and CRC-32).  0 or -1.
-int file_load_whole(const std::string& path, std::vector<uint8_t>* data, uint64_t* length,
-                    uint32_t* crc) {
+// A file longer than head_limit is not read whole: data gets its first
+// head_limit bytes, *length its whole length, *crc is left alone and *head_only
+// is set.
+int file_load_whole(const std::string& path, std::vector<uint8_t>* data, uint64_t* length, uint32_t* crc,
+                    uint64_t head_limit = UINT64_MAX, bool* head_only = nullptr) {
   FILE* fp = open_existing(path);
   if (!fp) return -1;
   int result = -1;
   off_t size = -1;
   if (fseeko(fp, 0, SEEK_END) == 0) size = ftello(fp);
   if (size >= 0 && fseeko(fp, 0, SEEK_SET) == 0) {
-    const uint64_t n = static_cast<uint64_t>(size);
+    const uint64_t whole = static_cast<uint64_t>(size);
+    const bool head = whole > head_limit && data != nullptr;
+    const uint64_t n = head ? head_limit : whole;
     uLong sum = crc32(0, nullptr, 0);
     try {
       if (data) {
         data->assign(n, 0);
         if (fread(data->data(), 1, n, fp) == n) {
-          for (uint64_t done = 0; done < n;) {
+          for (uint64_t done = 0; done < n && !head;) {
             uInt piece = static_cast<uInt>(std::min<uint64_t>(n - done, 1u << 30));
             sum = crc32(sum, data->data() + done, piece);
             done += piece;
@@ -215,8 +222,9 @@ int file_load_whole(const std::string& path, std::vector<uint8_t>* data, uint64_
       result = -1;
     }
     if (result == 0) {
-      *length = n;
-      *crc = static_cast<uint32_t>(sum);
+      *length = whole;
+      if (!head) *crc = static_cast<uint32_t>(sum);
+      if (head_only) *head_only = head;
     } else if (data) {
       data->clear();
     }
@@ -235,18 +243,22 @@ uint32_t crc_of(const std::vector<uint8_t>& data) {
   return static_cast<uint32_t>(sum);
 }
 
+// The length the ROM loader expects of the file it opens next; a zip member
+// listed with another length is then not inflated, and of a longer loose
+// file only that many bytes are read.
+uint64_t expected_rom_length = UINT64_MAX;
+
 bool load_image(FakeFileHandle* h, const std::string& path) {
-  uint64_t length;
-  uint32_t crc;
-  if (file_load_whole(path, &h->data, &length, &crc) != 0) return false;
+  uint64_t length = 0;
+  uint32_t crc = 0;
+  bool head_only = false;
+  if (file_load_whole(path, &h->data, &length, &crc, expected_rom_length, &head_only) != 0) return false;
   h->kind = FH_LOADED;
   h->crc = crc;
+  h->head_only = head_only;
+  h->listed_length = length;
   return true;
 }
-
-// The length the ROM loader expects of the file it opens next; a zip member
-// listed with another length is then not inflated.
-uint64_t expected_rom_length = UINT64_MAX;
 
 bool load_member(FakeFileHandle* h, const std::string& zip, const char* member, bool with_crc) {
   uint64_t listed_length = 0;
@@ -335,6 +347,29 @@ bool copy_file_into(const std::string& path, int fd) {
   return good;
 }
 
+// Opens path for writing (emptied, or appending) when it is a regular file
+// or missing: the descriptor, or -1 with "path: reason" in *problem.  A FIFO
+// or device is refused without opening it, so that nothing blocks.
+int open_regular_for_write(const std::string& path, bool append, std::string* problem) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *problem = path + ": " + (S_ISDIR(st.st_mode) ? strerror(EISDIR) : "not a regular file");
+    return -1;
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) {
+    *problem = path + ": " + strerror(errno);
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *problem = path + ": not a regular file";
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& name, bool replace,
                 bool append = false, bool exact_name = false) {
   std::string real_dir;
@@ -367,17 +402,9 @@ bool open_write(FakeFileHandle* h, const std::string& dir, const std::string& na
     h->temp_path = buf.data();
     h->final_path = target;
   } else {
-    int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    fd = open(target.c_str(), flags, 0666);
-    if (fd < 0) {
-      last_open_problem = target + ": " + strerror(errno);
-      return false;
-    }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      close(fd);
-      return false;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd = open_regular_for_write(target, append, &last_open_problem);
+    if (fd < 0) return false;
+    h->final_path = target;
   }
   h->file = fdopen(fd, append ? "a" : "wb");
   if (!h->file) {
@@ -548,6 +575,17 @@ bool is_image(const FakeFileHandle* h) { return h->kind != FH_PLAIN; }
 
 }  // namespace
 
+FILE* osd_create_regular_file(const std::string& path, bool append, std::string* problem) {
+  const int fd = open_regular_for_write(path, append, problem);
+  if (fd < 0) return nullptr;
+  FILE* fp = fdopen(fd, append ? "a" : "w");
+  if (!fp) {
+    *problem = path + ": " + strerror(errno);
+    close(fd);
+  }
+  return fp;
+}
+
 FILE* osd_open_regular_file(const char* path, bool text) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nullptr;
@@ -575,6 +613,8 @@ std::string osd_file_close_set_aside(FakeFileHandle* f, const char* suffix) {
 void osd_rom_expect_length(uint64_t length) { expected_rom_length = length; }
 
 const std::string& osd_last_open_problem() { return last_open_problem; }
+
+const std::string& osd_last_close_problem() { return last_close_problem; }
 
 int osd_write_file_replacing(const std::string& path, const std::string& bytes, std::string* error) {
   std::vector<char> temp(path.begin(), path.end());
@@ -673,7 +713,9 @@ int64_t osd_file_read(FakeFileHandle* f, void* buffer, int64_t length) {
   if (!f || length <= 0) return 0;
   if (f->kind == FH_PLAIN) {
     if (!f->file) return 0;
-    return static_cast<int64_t>(fread(buffer, 1, static_cast<size_t>(length), f->file));
+    const size_t got = fread(buffer, 1, static_cast<size_t>(length), f->file);
+    if (got < static_cast<size_t>(length) && ferror(f->file) && f->error == 0) f->error = errno != 0 ? errno : EIO;
+    return static_cast<int64_t>(got);
   }
   const uint64_t size = f->data.size();
   if (f->offset >= size) return 0;
@@ -685,7 +727,10 @@ int64_t osd_file_read(FakeFileHandle* f, void* buffer, int64_t length) {
 
 int64_t osd_file_write(FakeFileHandle* f, const void* buffer, int64_t length) {
   if (!f || length <= 0 || f->kind != FH_PLAIN || !f->file) return 0;
-  return static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(length), f->file));
+  errno = 0;
+  const size_t done = fwrite(buffer, 1, static_cast<size_t>(length), f->file);
+  if (done < static_cast<size_t>(length) && f->error == 0) f->error = errno != 0 ? errno : EIO;
+  return static_cast<int64_t>(done);
 }
 
 namespace {
@@ -766,36 +811,38 @@ int osd_file_seek(FakeFileHandle* f, int64_t offset, int whence) {
 int osd_file_close(FakeFileHandle* f) {
   if (!f) return 0;
   int result = 0;
-  int error = 0;  // the first failure's errno, left in errno on return
-  auto failed = [&] {
-    if (error == 0) error = errno != 0 ? errno : EIO;
-    return false;
-  };
+  // The first failure of the writes, the flush, the sync, the close or the
+  // rename; left in errno on return.
+  int failure = 0;
   if (f->file) {
+    if (f->writing) failure = f->error;
+    auto check = [&failure](bool ok) {
+      if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+    };
     errno = 0;
-    bool good = (fflush(f->file) == 0 && !ferror(f->file)) || failed();
-    if (!f->temp_path.empty() && good) good = fsync(fileno(f->file)) == 0 || failed();
-    if (fclose(f->file) != 0) good = failed();
+    check(fflush(f->file) == 0 && !ferror(f->file));
+    if (!f->temp_path.empty() && failure == 0) check(fsync(fileno(f->file)) == 0);
+    check(fclose(f->file) == 0);
     if (!f->temp_path.empty()) {
-      if (good && (rename(f->temp_path.c_str(), f->final_path.c_str()) == 0 || failed())) {
-        result = 0;
-      } else {
-        errorlog_printf("osd_file_close: %s not written, old file kept\n", f->final_path.c_str());
-        unlink(f->temp_path.c_str());
-        result = -1;
-      }
-    } else if (!good && f->writing) {
+      if (failure == 0) check(rename(f->temp_path.c_str(), f->final_path.c_str()) == 0);
+      if (failure != 0) unlink(f->temp_path.c_str());
+    }
+    if (failure != 0 && f->writing) {
+      struct stat st;
+      const bool old_kept = !f->temp_path.empty() && stat(f->final_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+      last_close_problem = f->final_path + ": " + strerror(failure) + (old_kept ? "; the old file is kept" : "");
+      errorlog_printf("osd_file_close: not written: %s\n", last_close_problem.c_str());
       result = -1;
     }
   }
   delete f;
-  if (result != 0) errno = error;
+  if (result != 0) errno = failure;
   return result;
 }
 
 int64_t osd_file_size(FakeFileHandle* f) {
   if (!f) return 0;
-  if (f->listed_only) return static_cast<int64_t>(std::min<uint64_t>(f->listed_length, INT64_MAX));
+  if (f->listed_only || f->head_only) return static_cast<int64_t>(std::min<uint64_t>(f->listed_length, INT64_MAX));
   if (is_image(f)) return static_cast<int64_t>(f->data.size());
   if (!f->file) return 0;
   off_t here = ftello(f->file);
@@ -806,6 +853,10 @@ int64_t osd_file_size(FakeFileHandle* f) {
 }
 
 uint32_t osd_file_crc(FakeFileHandle* f) { return f ? f->crc : 0; }
+
+bool osd_file_crc_known(FakeFileHandle* f) { return f != nullptr && !f->head_only; }
+
+int osd_file_error(FakeFileHandle* f) { return f ? f->error : 0; }
 
 int osd_file_getc(FakeFileHandle* f) {
   return f && f->kind == FH_PLAIN && f->file ? fgetc(f->file) : -1;

@@ -5,7 +5,7 @@
 // Names are looked up as on DOS, without regard to case: the exact name
 // first, then a case-insensitive match in the directory, for every directory
 // and file component.  Only regular files are opened (a directory or a FIFO
-// where a file is expected counts as missing).  Opening for writing creates a
+// where a file is expected is not opened, and osd_last_open_problem names it).  Opening for writing creates a
 // missing directory; NVRAM, high-score, cfg, save-state and memory-card files
 // are written to a temporary file that replaces the old one only when it was
 // written and closed without error.
@@ -51,6 +51,9 @@ struct FakeFileHandle {
   std::string source_path;    // a stream opened for reading: the file on disk
   bool listed_only = false;   // a zip member of an unexpected length, not inflated:
   uint64_t listed_length = 0; // its length and CRC-32 (crc) from the directory
+  bool head_only = false;     // a loose ROM file longer than expected: data holds its
+                              // first bytes, listed_length its length; CRC-32 unknown
+  int error = 0;              // errno of the first read or write that failed
 };
 
 // The directory settings come from directory_settings (msdos/config.h).  When
@@ -81,10 +84,17 @@ int64_t osd_file_read_scatter(FakeFileHandle* file, void* buffer, int64_t length
 // Seeks are clamped into the file (a write stream may end beyond its size).
 int osd_file_seek(FakeFileHandle* file, int64_t offset, int whence);
 // Closes and frees the handle: 0, or -1 when written data did not reach the
-// file (the old file then stays as it was; errno tells why).
+// file (the old file then stays as it was; errno tells why, and
+// osd_last_close_problem says it with the file's name).
 int osd_file_close(FakeFileHandle* file);
 int64_t osd_file_size(FakeFileHandle* file);
 uint32_t osd_file_crc(FakeFileHandle* file);
+// False when the file's CRC-32 was not computed (a ROM file longer than the
+// loader expected, of which only the expected length was read).
+bool osd_file_crc_known(FakeFileHandle* file);
+// The errno of the first read or write on the handle that failed (end of
+// file is no failure); 0 when none did.
+int osd_file_error(FakeFileHandle* file);
 // Streams only; memory images give -1, -1, null, 1 and -1.
 int osd_file_getc(FakeFileHandle* file);
 int osd_file_ungetc(int c, FakeFileHandle* file);
@@ -102,7 +112,8 @@ int osd_rom_checksum(const char* game, const char* filename, uint64_t* length, u
 // The length the ROM loader expects of the ROM files it opens from now on
 // (UINT64_MAX: any).  A zip member whose directory lists another length is
 // not inflated: its handle has no data, and gives the listed length and
-// CRC-32.
+// CRC-32.  Of a loose file that is longer only that length is read: its
+// handle gives the file's length, and its CRC-32 is not known.
 void osd_rom_expect_length(uint64_t length);
 // The loader's progress line; 1 when left Ctrl and C are held (stop loading).
 int osd_rom_load_progress(const char* name, int current, int total);
@@ -117,9 +128,17 @@ FILE* osd_open_regular_file(const char* path, bool text = false);
 std::string osd_file_close_set_aside(FakeFileHandle* file, const char* suffix);
 
 // After an osd_fopen that gave null: "path: reason" when a file was found
-// that could not be opened (permission, not a regular file) or a file could
-// not be created, else "".
+// that could not be opened (permission, a directory, not a regular file) or
+// a file could not be created, else "".
 const std::string& osd_last_open_problem();
+// After an osd_file_close that gave -1: "path: reason", followed by "; the
+// old file is kept" when a file of that name was there and stays as it was.
+const std::string& osd_last_close_problem();
+
+// Opens path for writing, emptied (or appended to), creating it; only a
+// regular file or a new one is opened, without blocking on a FIFO.  Null with
+// "path: reason" in *problem otherwise.
+FILE* osd_create_regular_file(const std::string& path, bool append, std::string* problem);
 
 // Writes a whole file through a temporary file beside it that is renamed over
 // the old one (whose permissions it keeps) only when every byte reached the

@@ -57,8 +57,10 @@ void errorlog_printf(const char* format, ...) {
 
 void errorlog_open() {
   errorlog_close();
-  errorlog = std::fopen("error.log", "w");
-  if (errorlog == nullptr) std::fprintf(stderr, "error.log: %s; nothing is logged\n", std::strerror(errno));
+  // A regular file only: a FIFO or device in its place would block or eat the log.
+  std::string problem;
+  errorlog = osd_create_regular_file("error.log", false, &problem);
+  if (errorlog == nullptr) std::fprintf(stderr, "%s; nothing is logged\n", problem.c_str());
 }
 
 void errorlog_close() {

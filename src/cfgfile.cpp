@@ -10,6 +10,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "sound/mixer.h"
+#include "userfile.h"
 
 namespace {
 
@@ -52,10 +53,14 @@ bool standard_or_not(ControlCode c) { return c < CODE_STANDARD_COUNT || c == COD
 
 // ---- file access --------------------------------------------------------------
 
+// What a cfg file turned out to be once read.
+enum class CfgVerdict { good, damaged, foreign };
+
 struct Reader {
   FakeFileHandle* file;
 
   bool damaged = false;  // the file ended inside a value, or has no known head
+  bool foreign = false;  // a game cfg written for other input definitions
 
   bool bytes(void* p, int64_t n) {
     if (osd_file_read(file, p, n) == n) return true;
@@ -258,7 +263,11 @@ void read_game_cfg_from(Reader& r) {
     return;
   }
   uint32_t stored;
-  if (!r.u32(&stored) || stored != uint32_t(n)) return;
+  if (!r.u32(&stored)) return;
+  if (stored != uint32_t(n)) {
+    r.foreign = true;
+    return;
+  }
 
   // The entries as the game built them when the file was written: any
   // difference means the driver's definitions changed since.
@@ -267,8 +276,10 @@ void read_game_cfg_from(Reader& r) {
     if (!read_entry(r, part_length, &e)) return;
     const InputPort& built = m->input_ports_default[i];
     if (e.mask != built.mask || e.default_value != built.default_value || e.type != built.type ||
-        codeseq_compare(&e.seq, &built.seq) != 0)
+        codeseq_compare(&e.seq, &built.seq) != 0) {
+      r.foreign = true;
       return;
+    }
   }
   for (int i = 0; i < n; i++) {
     InputPort e{};
@@ -284,13 +295,13 @@ void read_game_cfg_from(Reader& r) {
   sndmix_read_levels(file);
 }
 
-// Reads the game's cfg; false when the file is damaged: not a cfg file of a
-// known version, or ended inside its data.  A file written for other input
-// definitions is not damaged, only not used.
-bool read_game_cfg(FakeFileHandle* file) {
+// Reads the game's cfg: damaged when it is not a cfg file of a known version
+// or ends inside its data; foreign (not used) when it was written for other
+// input definitions.
+CfgVerdict read_game_cfg(FakeFileHandle* file) {
   Reader r{file};
   read_game_cfg_from(r);
-  return !r.damaged;
+  return r.damaged ? CfgVerdict::damaged : r.foreign ? CfgVerdict::foreign : CfgVerdict::good;
 }
 
 }  // namespace
@@ -308,41 +319,39 @@ bool cfg_translate_old_code(OldCodePart part, uint16_t old_code, ControlCode* co
 
 namespace {
 
-// A cfg file that is there but cannot be opened is not replaced at the end
-// of the run; a damaged one is kept beside as <name>.bad.
+// A cfg file that is there but cannot be read is not replaced at the end of
+// the run; a damaged one, or one written for other input definitions, is
+// kept beside as <name>.bad.
 bool keep_default_cfg;
 bool keep_game_cfg;
 
-FakeFileHandle* open_cfg_for_reading(const char* name, bool* keep) {
-  *keep = false;
-  FakeFileHandle* file = osd_fopen(name, "", HOSTFILE_CONFIG, 0);
-  if (file == nullptr && !osd_last_open_problem().empty()) {
-    std::fprintf(stderr, "%s; it is not replaced\n", osd_last_open_problem().c_str());
-    *keep = true;
-  }
-  return file;
-}
-
-void report_not_saved(const char* name, const char* problem) {
-  if (problem != nullptr && problem[0] != '\0')
-    std::fprintf(stderr, "%s.cfg not saved: %s\n", name, problem);
-  else
-    std::fprintf(stderr, "%s.cfg not saved: the data did not reach the disk; the old file is kept\n", name);
-}
-
-void close_cfg(FakeFileHandle* file, bool damaged, bool* keep) {
-  if (!damaged) {
+void close_cfg(FakeFileHandle* file, CfgVerdict verdict, bool* keep) {
+  if (user_file_read_failed(file, keep) || verdict == CfgVerdict::good) {
     osd_file_close(file);
     return;
   }
   const std::string path = file->source_path;
+  const char* what = verdict == CfgVerdict::damaged ? "damaged" : "written for other input definitions";
   const std::string kept = osd_file_close_set_aside(file, ".bad");
   if (!kept.empty()) {
-    std::fprintf(stderr, "%s: damaged, kept as %s; a new one is written at the end of the run\n", path.c_str(), kept.c_str());
+    user_file_say(path + ": " + what + ", kept as " + kept + "; a new one is written at the end of the run\n");
   } else {
-    std::fprintf(stderr, "%s: damaged and cannot be kept aside; it is not replaced\n", path.c_str());
+    user_file_say(path + ": " + what + " and cannot be kept aside; it is not replaced\n");
     *keep = true;
   }
+}
+
+// Writes a cfg file unless it is to be kept; says when it is not saved.
+template <typename Body>
+void save_cfg(const char* name, bool* keep, Body body) {
+  const bool kept = *keep;
+  *keep = false;
+  if (kept) return;
+  const std::string shown = std::string(name) + ".cfg";
+  FakeFileHandle* file = user_file_open_write(name, "", HOSTFILE_CONFIG, shown.c_str());
+  if (file == nullptr) return;
+  body(file);
+  if (!user_file_close_write(file, shown.c_str())) errorlog_printf("cfg: %s could not be written\n", shown.c_str());
 }
 
 }  // namespace
@@ -352,7 +361,7 @@ void default_cfg_load() {
   default_backup = default_input_table;
   default_backup_taken = true;
 
-  FakeFileHandle* file = open_cfg_for_reading("default", &keep_default_cfg);
+  FakeFileHandle* file = user_file_open_read("default", "", HOSTFILE_CONFIG, &keep_default_cfg);
   if (file == nullptr) return;
   Reader r{file};
   uint8_t head[8];
@@ -372,15 +381,12 @@ void default_cfg_load() {
           default_input_table[i].seq = user;
     }
   }
-  close_cfg(file, r.damaged, &keep_default_cfg);
+  close_cfg(file, r.damaged ? CfgVerdict::damaged : CfgVerdict::good, &keep_default_cfg);
 }
 
 void default_cfg_save() {
   if (!default_backup_taken) default_backup = default_input_table;
-  const bool keep = keep_default_cfg;
-  FakeFileHandle* file = keep ? nullptr : osd_fopen("default", "", HOSTFILE_CONFIG, 1);
-  keep_default_cfg = false;
-  if (file != nullptr) {
+  save_cfg("default", &keep_default_cfg, [](FakeFileHandle* file) {
     Writer w{file};
     w.bytes(kDefaultMagic, 7);
     w.u8(kDefaultVersion);
@@ -390,13 +396,7 @@ void default_cfg_save() {
       w.seq(default_backup[i].seq);
       w.seq(default_input_table[i].seq);
     }
-    if (osd_file_close(file) != 0) {
-      errorlog_printf("cfg: default.cfg could not be written\n");
-      report_not_saved("default", nullptr);
-    }
-  } else if (!keep) {
-    report_not_saved("default", osd_last_open_problem().c_str());
-  }
+  });
   default_input_table = default_backup;
   default_backup_taken = false;
 }
@@ -404,11 +404,10 @@ void default_cfg_save() {
 int game_cfg_load() {
   default_cfg_load();
   int found = 0;
-  FakeFileHandle* file = open_cfg_for_reading(Machine->gamedrv->name, &keep_game_cfg);
+  FakeFileHandle* file = user_file_open_read(Machine->gamedrv->name, "", HOSTFILE_CONFIG, &keep_game_cfg);
   if (file != nullptr) {
     found = 1;
-    const bool damaged = !read_game_cfg(file);
-    close_cfg(file, damaged, &keep_game_cfg);
+    close_cfg(file, read_game_cfg(file), &keep_game_cfg);
   }
   analog_start_flags_set();
   inport_update_frame();
@@ -418,29 +417,18 @@ int game_cfg_load() {
 void game_cfg_save() {
   default_cfg_save();
   MachineRuntime* m = Machine;
-  if (keep_game_cfg) {
-    keep_game_cfg = false;
-    return;
-  }
-  FakeFileHandle* file = osd_fopen(m->gamedrv->name, "", HOSTFILE_CONFIG, 1);
-  if (file == nullptr) {
-    report_not_saved(m->gamedrv->name, osd_last_open_problem().c_str());
-    return;
-  }
-  Writer w{file};
-  const int built = entry_count(m->input_ports_default);
-  const int live = entry_count(m->input_ports);
-  const int n = built < live ? built : live;
-  w.bytes(kGameMagic, 7);
-  w.u8(kGameVersion);
-  w.u32(uint32_t(n));
-  for (int i = 0; i < n; i++) write_entry(w, m->input_ports_default[i]);
-  for (int i = 0; i < n; i++) write_entry(w, m->input_ports[i]);
-  for (int i = 0; i < COIN_COUNTERS; i++) w.u32(coin_count[i]);
-  w.u32(ticket_dispenser_count);
-  sndmix_write_levels(file);
-  if (osd_file_close(file) != 0) {
-    errorlog_printf("cfg: %s.cfg could not be written\n", m->gamedrv->name);
-    report_not_saved(m->gamedrv->name, nullptr);
-  }
+  save_cfg(m->gamedrv->name, &keep_game_cfg, [m](FakeFileHandle* file) {
+    Writer w{file};
+    const int built = entry_count(m->input_ports_default);
+    const int live = entry_count(m->input_ports);
+    const int n = built < live ? built : live;
+    w.bytes(kGameMagic, 7);
+    w.u8(kGameVersion);
+    w.u32(uint32_t(n));
+    for (int i = 0; i < n; i++) write_entry(w, m->input_ports_default[i]);
+    for (int i = 0; i < n; i++) write_entry(w, m->input_ports[i]);
+    for (int i = 0; i < COIN_COUNTERS; i++) w.u32(coin_count[i]);
+    w.u32(ticket_dispenser_count);
+    sndmix_write_levels(file);
+  });
 }

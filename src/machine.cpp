@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "cfgfile.h"
@@ -15,6 +16,7 @@
 #include "osdepend.h"
 #include "sound/sndintrf.h"
 #include "state.h"
+#include "userfile.h"
 #include "ui/ui_info.h"
 #include "ui/uitext.h"
 #include "video/alpha.h"
@@ -505,22 +507,26 @@ int machine_emulation_run() {
     if (m->gamedrv->rom == nullptr) run_options.cheat = 0;
     if (run_options.cheat) cheat_engine_start();
 
+    // An NVRAM file that is there but cannot be read is kept as it is.
+    bool keep_nvram = false;
     if (drv->on_nvram != nullptr) {
-      FakeFileHandle* f = osd_fopen(m->gamedrv->name, nullptr, HOSTFILE_NVRAM, 0);
+      FakeFileHandle* f = user_file_open_read(m->gamedrv->name, nullptr, HOSTFILE_NVRAM, &keep_nvram);
       drv->on_nvram(f, 0);
-      if (f != nullptr) osd_file_close(f);
+      if (f != nullptr) user_file_close_read(f, &keep_nvram);
     }
 
     osd_run_loop_enter();
     cpu_run_machine();
     osd_run_loop_leave();
 
+    // The handler runs even without a file, for what it keeps elsewhere
+    // (the Neo-Geo's memory card).
     if (drv->on_nvram != nullptr) {
-      FakeFileHandle* f = osd_fopen(m->gamedrv->name, nullptr, HOSTFILE_NVRAM, 1);
-      if (f != nullptr) {
-        drv->on_nvram(f, 1);
-        osd_file_close(f);
-      }
+      const std::string shown = std::string(m->gamedrv->name) + ".nv";
+      FakeFileHandle* f =
+          keep_nvram ? nullptr : user_file_open_write(m->gamedrv->name, nullptr, HOSTFILE_NVRAM, shown.c_str());
+      drv->on_nvram(f, 1);
+      if (f != nullptr) user_file_close_write(f, shown.c_str());
     }
     if (run_options.cheat) cheat_engine_stop();
     game_cfg_save();

@@ -177,8 +177,10 @@ void verify_file(RomLoadState& st, const RomModule* e, uint64_t expected_length)
            static_cast<unsigned long long>(expected_length), static_cast<unsigned long long>(found));
     ++st.warnings;
   }
+  // A loose file longer than expected is not read whole, so its CRC-32 is
+  // not known: the length line alone reports it.
   const uint32_t crc = osd_file_crc(st.file);
-  if (crc != e->crc) {
+  if (osd_file_crc_known(st.file) && crc != e->crc) {
     if (e->crc == 0)
       append(st, "%-12s NO GOOD DUMP KNOWN\n", e->name);
     else if (e->crc == ~crc)
@@ -192,7 +194,8 @@ void verify_file(RomLoadState& st, const RomModule* e, uint64_t expected_length)
 // One file group with its reloads; the entry after it, or null on a table error.
 const RomModule* rom_load_file(RomLoadState& st, const RomModule* e, uint32_t& inherited) {
   // The length of the first pass (the load and its continues): a zip member
-  // listed with another length is reported without being inflated.
+  // listed with another length is reported without being inflated, and of a
+  // longer loose file no more than this is read.
   uint64_t first_pass = 0;
   for (const RomModule* c = e; c == e || c->kind == ROMENTRY_CONTINUE; ++c) first_pass += rom_entry_length(c);
   osd_rom_expect_length(first_pass);

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <set>
+#include <utility>
 
 #include "osdepend.h"
 
@@ -39,8 +41,12 @@ uint32_t get32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The failures the player has been told of: a set's files all ask for the
+// same broken archive, and one message per archive and step is enough.
+std::set<std::pair<std::string, std::string>> reported;
+
 void report(const std::string& path, const char* step, const char* player_text) {
-  printf("Error in zipfile %s\n%s\n", path.c_str(), player_text);
+  if (reported.emplace(path, step).second) printf("Error in zipfile %s\n%s\n", path.c_str(), player_text);
   errorlog_printf("Error in zipfile %s: %s\n", path.c_str(), step);
 }
 
@@ -340,6 +346,7 @@ void zip_cache_clear() {
     zip_archive_close(slot);
     slot = nullptr;
   }
+  reported.clear();
 }
 
 int zip_read_member(ZipArchive* zip, const ZipDirEntry* entry, uint8_t* buffer) {

@@ -69,6 +69,8 @@ void zip_archive_close(ZipArchive* zip);
 // Cached archives, most recently used first; rewound on every hit.
 ZipArchive* zip_cache_open(const char* path);
 void zip_cache_drop(ZipArchive* zip);
+// Also forgets which failures the player was told of (each archive's
+// failure is printed once per step until then).
 void zip_cache_clear();
 
 // Reads an entry's data into a buffer of its uncompressed size.

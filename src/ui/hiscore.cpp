@@ -9,12 +9,14 @@
 
 #include "cpuintrf.h"
 #include "osdepend.h"
+#include "userfile.h"
 
 namespace {
 
 std::vector<HiscoreRange> ranges;
 std::string game;
 bool loaded = false;
+bool keep_file = false;  // the file is there but could not be read: not saved over
 
 constexpr uint32_t kCopyChunk = 256;
 
@@ -107,6 +109,7 @@ bool read_block(FakeFileHandle* file, const char* name) {
 void hiscore_open(const char* game_name) {
   ranges.clear();
   loaded = false;
+  keep_file = false;
   game = game_name != nullptr ? game_name : "";
   FakeFileHandle* file = osd_fopen(nullptr, "hiscore.dat", HOSTFILE_HIGHSCORE_DB, 0);
   if (file == nullptr) return;
@@ -138,7 +141,7 @@ void hiscore_poll() {
 
 void hiscore_load_file() {
   loaded = true;
-  FakeFileHandle* file = osd_fopen(game.c_str(), nullptr, HOSTFILE_HIGHSCORE, 0);
+  FakeFileHandle* file = user_file_open_read(game.c_str(), nullptr, HOSTFILE_HIGHSCORE, &keep_file);
   if (file == nullptr) return;
   uint8_t chunk[kCopyChunk];
   for (const HiscoreRange& r : ranges) {
@@ -151,12 +154,13 @@ void hiscore_load_file() {
       if (got < want) break;  // a short file leaves the rest as the game wrote it
     }
   }
-  osd_file_close(file);
+  user_file_close_read(file, &keep_file);
 }
 
 void hiscore_close() {
-  if (loaded) {
-    if (FakeFileHandle* file = osd_fopen(game.c_str(), nullptr, HOSTFILE_HIGHSCORE, 1)) {
+  if (loaded && !keep_file) {
+    const std::string shown = game + ".hi";
+    if (FakeFileHandle* file = user_file_open_write(game.c_str(), nullptr, HOSTFILE_HIGHSCORE, shown.c_str())) {
       uint8_t chunk[kCopyChunk];
       for (const HiscoreRange& r : ranges) {
         for (uint32_t done = 0; done < r.length;) {
@@ -166,10 +170,11 @@ void hiscore_close() {
           done += n;
         }
       }
-      if (osd_file_close(file) != 0) errorlog_printf("%s.hi: high scores not saved\n", game.c_str());
+      if (!user_file_close_write(file, shown.c_str())) errorlog_printf("%s.hi: high scores not saved\n", game.c_str());
     }
   }
   loaded = false;
+  keep_file = false;
   ranges.clear();
 }
 

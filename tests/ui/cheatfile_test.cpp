@@ -1,7 +1,5 @@
 // The cheat file: reading lines of our own for the game "synth", the type
 // codes, the table's inserts and deletes, and appending cheats to the file.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "ui/cheat_fixture.h"
 
@@ -160,18 +159,11 @@ TEST_F(CheatTest, AFailingAppendLeavesTheOldFileWhole) {
   ASSERT_EQ(cheat_count, 1);
   free(cheat_table[0].name);
   cheat_table[0].name = strdup(std::string(2000, 'n').c_str());
-  struct rlimit saved;
-  getrlimit(RLIMIT_FSIZE, &saved);
-  struct rlimit small = saved;
-  small.rlim_cur = 1024;
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
   {
+    FileSizeLimit limit(1024);
     LogCapture log;
     cheat_save(0);
   }
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
   EXPECT_EQ(dir.read("cheat.dat"), old_text);
 }
 

@@ -2,8 +2,6 @@
 // and whole runs of a synthetic game that sets up its table after a few
 // frames, with the ".hi" file in a temporary hi directory.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +15,7 @@
 #include "osdepend.h"
 #include "state.h"
 #include "support/fake_cpu.h"
+#include "support/file_size_limit.h"
 #include "support/headless_host.h"
 #include "support/log_capture.h"
 #include "support/synthetic_games.h"
@@ -273,18 +272,11 @@ TEST_F(HiscoreRun, FailedSaveLeavesTheOldFileWhole) {
     if (frame == 4) cpunum_write_byte(0, 0x1800, 'n');
   };
   // A file-size limit makes the save fail as a full disk would.
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  struct sigaction ignore {}, old_action {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
   LogCapture log;
-  run();
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &old_action, nullptr);
+  {
+    FileSizeLimit limit(1000);
+    run();
+  }
   EXPECT_EQ(game_script.seen.substr(0, 4), "oooo") << "restored";
   EXPECT_TRUE(hi_file() == old) << "the old file is kept";
   EXPECT_TRUE(log.contains("synth.hi: high scores not saved\n"));

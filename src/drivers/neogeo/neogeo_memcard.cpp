@@ -6,12 +6,17 @@
 
 #include "cpuintrf.h"
 #include "osdepend.h"
+#include "userfile.h"
 
 uint8_t* neo_sram = nullptr;
 int32_t neo_sram_locked = 0;
 NeoMemcardState neo_memcard;
 
 namespace {
+
+// The card whose file is there but could not be read: it is never saved
+// over (-1: none).
+int kept_card = -1;
 
 uint16_t* sram_words() { return reinterpret_cast<uint16_t*>(neo_sram); }
 constexpr uint32_t kSramWords = NEO_SRAM_SIZE / 2;
@@ -59,10 +64,19 @@ void neo_memcard_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask) {
 
 int neo_memcard_load(int n) {
   const CardName name = card_name(n);
-  FakeFileHandle* f = osd_fopen(nullptr, name.text, HOSTFILE_MEMCARD, 0);
-  if (f == nullptr) return 0;
+  bool keep = false;
+  FakeFileHandle* f = user_file_open_read(nullptr, name.text, HOSTFILE_MEMCARD, &keep);
+  if (f == nullptr) {
+    if (keep) kept_card = n;
+    return 0;
+  }
   const int64_t got = osd_file_read(f, neo_memcard.data.data(), NEO_MEMCARD_SIZE);
-  osd_file_close(f);
+  user_file_close_read(f, &keep);
+  if (keep) {
+    kept_card = n;
+    return 0;
+  }
+  if (kept_card == n) kept_card = -1;
   if (got < static_cast<int64_t>(NEO_MEMCARD_SIZE))
     errorlog_printf("memory card %s holds %lld of %d bytes; the rest is kept\n", name.text,
                     static_cast<long long>(got < 0 ? 0 : got), static_cast<int>(NEO_MEMCARD_SIZE));
@@ -70,12 +84,12 @@ int neo_memcard_load(int n) {
 }
 
 void neo_memcard_save() {
-  if (neo_memcard.card_number == -1) return;
+  if (neo_memcard.card_number == -1 || neo_memcard.card_number == kept_card) return;
   const CardName name = card_name(neo_memcard.card_number);
-  FakeFileHandle* f = osd_fopen(nullptr, name.text, HOSTFILE_MEMCARD, 1);
+  FakeFileHandle* f = user_file_open_write(nullptr, name.text, HOSTFILE_MEMCARD, name.text);
   if (f == nullptr) return;
   osd_file_write(f, neo_memcard.data.data(), NEO_MEMCARD_SIZE);
-  osd_file_close(f);
+  user_file_close_write(f, name.text);
 }
 
 void neo_memcard_eject() {
@@ -88,19 +102,22 @@ void neo_memcard_eject() {
 
 int neo_memcard_create(int n) {
   const CardName name = card_name(n);
-  if (FakeFileHandle* existing = osd_fopen(nullptr, name.text, HOSTFILE_MEMCARD, 0)) {
+  // An existing card is kept, whether it can be read or not.
+  bool unreadable = false;
+  if (FakeFileHandle* existing = user_file_open_read(nullptr, name.text, HOSTFILE_MEMCARD, &unreadable)) {
     osd_file_close(existing);
     return 0;
   }
-  FakeFileHandle* f = osd_fopen(nullptr, name.text, HOSTFILE_MEMCARD, 1);
+  if (unreadable) return 0;
+  FakeFileHandle* f = user_file_open_write(nullptr, name.text, HOSTFILE_MEMCARD, name.text);
   if (f == nullptr) return 0;
   static const std::array<uint8_t, NEO_MEMCARD_SIZE> zeros{};
-  const bool written = osd_file_write(f, zeros.data(), NEO_MEMCARD_SIZE) == static_cast<int64_t>(NEO_MEMCARD_SIZE);
-  const bool closed = osd_file_close(f) == 0;
-  return written && closed ? 1 : 0;
+  osd_file_write(f, zeros.data(), NEO_MEMCARD_SIZE);
+  return user_file_close_write(f, name.text) ? 1 : 0;
 }
 
 void neo_memcard_init() {
+  kept_card = -1;
   neo_memcard.data.fill(0);
   neo_memcard.inserted = 0;
   neo_memcard.card_number = 0;
@@ -108,7 +125,7 @@ void neo_memcard_init() {
 
 void neo_nvram(FakeFileHandle* file, int write) {
   if (write) {
-    if (neo_sram != nullptr) osd_file_write_swap(file, neo_sram, NEO_NVRAM_FILE_SIZE);
+    if (neo_sram != nullptr && file != nullptr) osd_file_write_swap(file, neo_sram, NEO_NVRAM_FILE_SIZE);
     neo_memcard_save();
     return;
   }

@@ -34,7 +34,9 @@ void neo_sram_unlock_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask);
 uint16_t neo_memcard_16_r(uint32_t offset, uint16_t mem_mask);
 void neo_memcard_16_w(uint32_t offset, uint16_t data, uint16_t mem_mask);
 
-// Card operations; n is a card number.
+// Card operations; n is a card number.  A card whose file is there but
+// cannot be read is not loaded, and not saved over until a later load of it
+// works.
 int neo_memcard_load(int n);  // 1 when the file was read (inserted and number unchanged)
 void neo_memcard_save();
 void neo_memcard_eject();
@@ -43,5 +45,6 @@ int neo_memcard_create(int n);  // 1 when a new card file of zeros was written
 // Machine start: card buffer cleared, no card inserted, card 0 selected.
 void neo_memcard_init();
 
-// The machine's NVRAM handler: write = 1 at stop, 0 at start (file may be null).
+// The machine's NVRAM handler: write = 1 at stop, 0 at start; file may be
+// null (no NVRAM file to read, or none to write: only the card is saved).
 void neo_nvram(FakeFileHandle* file, int write);

@@ -54,6 +54,34 @@ TEST_F(cfgfile_BadFile, DamagedFilesAreKeptAsideAndReplaced) {
   }
 }
 
+// One byte of the head changed, in the count of entries or in an entry as
+// the game built it: the file belongs to other input definitions.
+TEST_F(cfgfile_BadFile, FileForOtherInputDefinitionsIsKeptAside) {
+  const std::string one_switch = "export VORN_SYNTHETIC_DIP=1";
+  run(one_switch);
+  const std::string good = dir_.read("CFG/synth.cfg");
+  ASSERT_GT(good.size(), 20u);
+  struct Case {
+    const char* name;
+    size_t at;
+  } cases[] = {
+      {"count of entries", 11},
+      {"mask of the first entry", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = good;
+    bytes[c.at] = char(bytes[c.at] ^ 1);
+    dir_.write("CFG/synth.cfg", bytes);
+    ProcessResult r = run(one_switch);
+    EXPECT_EQ(r.err,
+              "CFG/synth.cfg: written for other input definitions, kept as CFG/synth.cfg.bad; a new one is "
+              "written at the end of the run\n");
+    EXPECT_EQ(dir_.read("CFG/synth.cfg.bad"), bytes);
+    EXPECT_EQ(dir_.read("CFG/synth.cfg"), good) << "written anew from the game's definitions";
+  }
+}
+
 TEST_F(cfgfile_BadFile, GoodFilesSayNothing) {
   run();
   ProcessResult r = run();

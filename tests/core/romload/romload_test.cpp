@@ -603,6 +603,39 @@ TEST_F(RomLoadTest, MembersListedWithAnotherLengthAreNotInflated) {
   }
 }
 
+// A loose file far longer than its entry (sparse, so that the test needs no
+// disk): only the entry's length is read, and the length line reports it.
+TEST_F(RomLoadTest, LooseFileLongerThanExpectedIsNotReadWhole) {
+  const Bytes head = pattern(0x1000, 11);
+  rom("a.bin", head);
+  std::filesystem::resize_file(dir / "ROMS/game/a.bin", 0x80001000ull);
+  const long rss_before = max_rss_kb();
+  EXPECT_EQ(load({ROM_REGION(0x1000, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x1000, crc_of(head))}), 0);
+  EXPECT_LT(max_rss_kb() - rss_before, 64 * 1024) << "kB more at the peak";
+  EXPECT_EQ(out,
+            "a.bin        WRONG LENGTH (expected: 00001000 found: 80001000)\n"
+            "WARNING: the game might not run correctly.\nPress any key to continue\n");
+  EXPECT_EQ(region_bytes(REGION_GFX1), head) << "the file's first bytes, as from a file of the right length";
+}
+
+// Every file of a clone and its parent asks for both archives by name and
+// by CRC: a broken archive is named once.
+TEST_F(RomLoadTest, BrokenZipIsToldOnce) {
+  game.parent = &parent;
+  make_dirs(dir / "ROMS");
+  for (const char* set : {"game", "parent"}) dir.write("ROMS/" + std::string(set) + ".zip", Bytes(100, 'x'));
+  EXPECT_NE(load({ROM_REGION(0x3000, REGION_GFX1), ROM_LOAD("a.bin", 0, 0x1000, 0x12345678),
+                  ROM_LOAD("b.bin", 0x1000, 0x1000, 0x23456789), ROM_LOAD("c.bin", 0x2000, 0x1000, 0x3456789a)}),
+            0);
+  for (const char* set : {"game", "parent"}) {
+    const std::string told =
+        "Error in zipfile ROMS/" + std::string(set) + ".zip\nThe zipfile seems to be corrupt, please check it\n";
+    size_t count = 0;
+    for (size_t at = out.find(told); at != std::string::npos; at = out.find(told, at + 1)) ++count;
+    EXPECT_EQ(count, 1u) << out;
+  }
+}
+
 }  // namespace
 
 namespace {

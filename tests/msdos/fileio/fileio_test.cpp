@@ -3,8 +3,6 @@
 // ROM checksums, writes through a temporary file, and bad paths.
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "machine.h"
 #include "osdepend.h"
 #include "input.h"
+#include "support/file_size_limit.h"
 #include "support/input_fake.h"
 #include "support/romsets.h"
 #include "unzip.h"
@@ -328,18 +327,12 @@ TEST_F(FileIoTest, FailedWriteKeepsTheOldFile) {
   Handle w = open("game", nullptr, HOSTFILE_NVRAM, 1);
   ASSERT_TRUE(w);
   // A file-size limit makes the writes fail as a full disk would.
-  struct rlimit old_limit;
-  getrlimit(RLIMIT_FSIZE, &old_limit);
-  struct sigaction ignore {}, old_action {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &old_action);
-  struct rlimit small = old_limit;
-  small.rlim_cur = 1000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  osd_file_write(w.get(), b.data(), static_cast<int64_t>(b.size()));
-  const int result = osd_file_close(w.release());
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  sigaction(SIGXFSZ, &old_action, nullptr);
+  int result;
+  {
+    vorn_test::FileSizeLimit limit(1000);
+    osd_file_write(w.get(), b.data(), static_cast<int64_t>(b.size()));
+    result = osd_file_close(w.release());
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(read_file(dir / "NVRAM/game.nv"), a);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "NVRAM"), {}), 1);

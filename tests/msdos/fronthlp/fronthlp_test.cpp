@@ -275,6 +275,15 @@ TEST_F(fronthlp_FrontEndTest, VerifyBadSet) {
          "100%\r");
 }
 
+// The three sets share the parent's broken archive: it is named once.
+TEST_F(fronthlp_FrontEndTest, VerifyNamesABrokenZipOnce) {
+  write("alpha.zip", std::vector<uint8_t>(100, 'x'));
+  expect({"-verifyroms", "alpha*"},
+         "Error in zipfile ./alpha.zip\nThe zipfile seems to be corrupt, please check it\n"
+         "romset \"  alpha*\" not found!\n",
+         1, "33%\r66%\r100%\r");
+}
+
 TEST_F(fronthlp_FrontEndTest, VerifyGoodForgedSet) {
   write("alpha/af_01.bin", crc_forged_file(0x1000, 0x3a1b2c4d));
   write("alpha/af_02.bin", crc_forged_file(0x1000, 0x5e6f7081, 9));
