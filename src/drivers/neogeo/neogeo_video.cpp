@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_pixels.h"
 #include "machine.h"
 #include "osdepend.h"
 #include "region.h"
@@ -161,59 +163,75 @@ void decode_tile(GfxSet* gfx, uint32_t code) {
   gfx->pen_usage[code] = usage;
 }
 
-// Pen 0 keeps the pixel.  Without a branch: sprite pens change from pixel
-// to pixel too often to predict.
-template <typename Pixel>
-inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
-  const Pixel keep = static_cast<Pixel>(Pixel(pen != 0) - 1);  // all ones for pen 0
-  pixel = static_cast<Pixel>((pixel & keep) | (static_cast<Pixel>(pens[pen]) & ~keep));
+// The shown pixels of each shrink row, in drawing order.
+struct ShrinkPositions {
+  uint8_t count;
+  uint8_t at[16];
+};
+constexpr std::array<ShrinkPositions, 16> make_shrink_positions() {
+  std::array<ShrinkPositions, 16> p{};
+  for (int z = 0; z < 16; z++)
+    for (int j = 0; j < 16; j++)
+      if (kShrinkTable[z][j]) p[z].at[p[z].count++] = uint8_t(j);
+  return p;
+}
+constexpr std::array<ShrinkPositions, 16> kShrinkPositions = make_shrink_positions();
+
+// A line's 16 pens, pixel p in bits 60 - 4p, in the mirrored order.
+inline uint64_t mirror_line(uint64_t v) {
+  v = __builtin_bswap64(v);
+  return ((v >> 4) & 0x0f0f0f0f0f0f0f0full) | ((v & 0x0f0f0f0f0f0f0f0full) << 4);
 }
 
-// One decoded tile onto rows y0 to y1.  Edge: some pixels may fall past the
-// row's right end (margin included) and are dropped there.
-template <typename Pixel, bool FlipX, bool Full, bool Edge>
+// One decoded tile onto rows y0 to y1.  Width 1 to 16: the tile is that
+// many pixels wide (the pixels of shrink row Width - 1) and lies wholly
+// left of x_end; Width 0: any width (the shrink mask), pixels at x_end and
+// beyond are dropped.  Sums: the pens are pens[0] + 0 to 15 on 16-bit
+// pixels, stored 16 at a time (full width only).
+template <typename Pixel, int Width, bool Sums>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
-                     int line, int dir, const int8_t* steps, uint16_t shrink) {
+                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
     const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    if constexpr (Full && !Edge) {
-      // Every pixel lands on the next x: no branch per pixel.
-      Pixel* out = row + sx;
-#pragma GCC unroll 16
-      for (int j = 0; j < 16; j++) {
-        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
-        put_pen(out[j], pen, pens);
-      }
+    if constexpr (Sums) {
+      static_assert(Width == 16 && sizeof(Pixel) == 2, "sums on full 16-bit lines only");
+      neo_pixels::put_sums16(row + sx, v, flipx, static_cast<uint16_t>(pens[0]));
     } else {
-      int x = sx;
-      for (int j = 0; j < 16; j++) {
-        if (!Full && !((shrink >> (15 - j)) & 1)) continue;
-        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
-        if (!Edge || x < x_end) put_pen(row[x], pen, pens);
-        x++;
+      const uint64_t u = flipx ? mirror_line(v) : v;  // drawing order
+      if constexpr (Width == 0) {
+        int x = sx;
+        for (int j = 0; j < 16; j++) {
+          if (!((shrink >> (15 - j)) & 1)) continue;
+          if (x < x_end) neo_pixels::put_pen(row[x], uint32_t(u >> (60 - 4 * j)) & 15, pens);
+          x++;
+        }
+      } else {
+        // Every shown pixel lands on the next x: no branch per pixel.
+        constexpr ShrinkPositions shown = kShrinkPositions[Width - 1];
+        Pixel* out = row + sx;
+#pragma GCC unroll 16
+        for (int i = 0; i < Width; i++)
+          neo_pixels::put_pen(out[i], uint32_t(u >> (60 - 4 * shown.at[i])) & 15, pens);
       }
     }
   }
 }
 
 using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
-                             uint16_t);
+                             bool, uint16_t);
 
-template <typename Pixel>
-constexpr std::array<TileLinesFn, 8> tile_lines_row() {
-  return {draw_tile_lines<Pixel, false, false, false>, draw_tile_lines<Pixel, false, false, true>,
-          draw_tile_lines<Pixel, false, true, false>,  draw_tile_lines<Pixel, false, true, true>,
-          draw_tile_lines<Pixel, true, false, false>,  draw_tile_lines<Pixel, true, false, true>,
-          draw_tile_lines<Pixel, true, true, false>,   draw_tile_lines<Pixel, true, true, true>};
+// Index: Width (0 to 16).
+template <typename Pixel, size_t... W>
+constexpr std::array<TileLinesFn, sizeof...(W)> tile_lines_row(std::index_sequence<W...>) {
+  return {draw_tile_lines<Pixel, int(W), false>...};
 }
-
-// Index: flip x * 4 + full width * 2 + edge.
-constexpr std::array<TileLinesFn, 8> kTileLines16 = tile_lines_row<uint16_t>();
-constexpr std::array<TileLinesFn, 8> kTileLines32 = tile_lines_row<uint32_t>();
+constexpr auto kTileLines16 = tile_lines_row<uint16_t>(std::make_index_sequence<17>());
+constexpr auto kTileLines32 = tile_lines_row<uint32_t>(std::make_index_sequence<17>());
+constexpr TileLinesFn kTileSums16 = draw_tile_lines<uint16_t, 16, true>;
 
 }  // namespace
 
@@ -338,10 +356,8 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
 
   const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (bytes != 2 && bytes != 4) return;
-  const bool full = zoom_x >= 16;
-  const int width = full ? 16 : std::max(zoom_x, 1);
+  const int width = std::clamp(zoom_x, 1, 16);
   const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
-  const bool edge = sx + width > x_end;
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
   if (y0 > y1) return;
   // A tile cut at the top goes on from the source line it shows there, so
@@ -350,11 +366,16 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   int shown = 0;
   for (int k = 0; k < skip; k++) shown += steps[k];
   const int first = flipy ? 15 - shown : shown;
-  const uint16_t shrink = kShrinkRows[std::clamp(zoom_x, 1, 16) - 1];
-  const int index = (flipx ? 4 : 0) + (full ? 2 : 0) + (edge ? 1 : 0);
-  const TileLinesFn fn = bytes == 2 ? kTileLines16[index] : kTileLines32[index];
-  fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, gfx->colortable + colour * 16, sx, x_end, y0,
-     y1, first, flipy ? -1 : 1, steps + skip, shrink);
+  const uint32_t* pens = gfx->colortable + colour * 16;
+  TileLinesFn fn;
+  if (sx + width > x_end)
+    fn = bytes == 2 ? kTileLines16[0] : kTileLines32[0];
+  else if (bytes == 2 && width == 16 && neo_pixels::kVectorPens && neo_pixels::pens_run_on(pens))
+    fn = kTileSums16;
+  else
+    fn = bytes == 2 ? kTileLines16[width] : kTileLines32[width];
+  fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, x_end, y0, y1, first,
+     flipy ? -1 : 1, steps + skip, flipx != 0, kShrinkRows[width - 1]);
 }
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
