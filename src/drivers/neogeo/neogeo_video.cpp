@@ -163,19 +163,45 @@ void decode_tile(GfxSet* gfx, uint32_t code) {
   gfx->pen_usage[code] = usage;
 }
 
-// The shown pixels of each shrink row, in drawing order.
-struct ShrinkPositions {
+// The shown pixels of each shrink row as runs of neighbours: run r takes
+// the pixels from drawing position from[r] on to the next len[r] x.
+struct ShrinkRuns {
   uint8_t count;
-  uint8_t at[16];
+  uint8_t from[16];
+  uint8_t len[16];
 };
-constexpr std::array<ShrinkPositions, 16> make_shrink_positions() {
-  std::array<ShrinkPositions, 16> p{};
-  for (int z = 0; z < 16; z++)
-    for (int j = 0; j < 16; j++)
-      if (kShrinkTable[z][j]) p[z].at[p[z].count++] = uint8_t(j);
-  return p;
+constexpr std::array<ShrinkRuns, 16> make_shrink_runs() {
+  std::array<ShrinkRuns, 16> runs{};
+  for (int z = 0; z < 16; z++) {
+    ShrinkRuns& r = runs[z];
+    for (int j = 0; j < 16; j++) {
+      if (!kShrinkTable[z][j]) continue;
+      if (r.count > 0 && r.from[r.count - 1] + r.len[r.count - 1] == j)
+        r.len[r.count - 1]++;
+      else
+        r.from[r.count] = uint8_t(j), r.len[r.count++] = 1;
+    }
+  }
+  return runs;
 }
-constexpr std::array<ShrinkPositions, 16> kShrinkPositions = make_shrink_positions();
+constexpr std::array<ShrinkRuns, 16> kShrinkRuns = make_shrink_runs();
+
+// The pens of a line in drawing order (pixel j in bits 60 - 4j) moved
+// together as shrink row Width - 1 shows them: the i-th shown pixel in
+// bits 60 - 4i, nothing after the last.
+template <int Width>
+inline uint64_t shrink_line(uint64_t u) {
+  constexpr ShrinkRuns runs = kShrinkRuns[Width - 1];
+  uint64_t out = 0;
+  int at = 0;
+#pragma GCC unroll 16
+  for (int r = 0; r < runs.count; r++) {
+    const uint64_t kept = ~0ull << (64 - 4 * runs.len[r]);
+    out |= ((u << (4 * runs.from[r])) & kept) >> (4 * at);
+    at += runs.len[r];
+  }
+  return out;
+}
 
 // A line's 16 pens, pixel p in bits 60 - 4p, in the mirrored order.
 inline uint64_t mirror_line(uint64_t v) {
@@ -186,36 +212,40 @@ inline uint64_t mirror_line(uint64_t v) {
 // One decoded tile onto rows y0 to y1.  Width 1 to 16: the tile is that
 // many pixels wide (the pixels of shrink row Width - 1) and lies wholly
 // left of x_end; Width 0: any width (the shrink mask), pixels at x_end and
-// beyond are dropped.  Sums: the pens are pens[0] + 0 to 15 on 16-bit
-// pixels, stored 16 at a time (full width only).
+// beyond are dropped.  Sums: 16-bit pixels whose pens are pens[0] + 0 to
+// 15, with room for 16 pixels from sx on; 16 are stored at a time, those
+// after the shown ones with pen 0.
 template <typename Pixel, int Width, bool Sums>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
                      int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
+  static_assert(!Sums || (Width > 0 && sizeof(Pixel) == 2), "sums: 16-bit pixels of a known width");
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
     const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    if constexpr (Sums) {
-      static_assert(Width == 16 && sizeof(Pixel) == 2, "sums on full 16-bit lines only");
-      neo_pixels::put_sums16(row + sx, v, flipx, static_cast<uint16_t>(pens[0]));
+    if constexpr (Sums && Width == 16) {
+      neo_pixels::put_sums16(reinterpret_cast<uint16_t*>(row + sx), v, flipx, static_cast<uint16_t>(pens[0]));
+      continue;
+    }
+    const uint64_t u = flipx ? mirror_line(v) : v;  // drawing order
+    if constexpr (Width == 0) {
+      int x = sx;
+      for (int j = 0; j < 16; j++) {
+        if (!((shrink >> (15 - j)) & 1)) continue;
+        if (x < x_end) neo_pixels::put_pen(row[x], uint32_t(u >> (60 - 4 * j)) & 15, pens);
+        x++;
+      }
     } else {
-      const uint64_t u = flipx ? mirror_line(v) : v;  // drawing order
-      if constexpr (Width == 0) {
-        int x = sx;
-        for (int j = 0; j < 16; j++) {
-          if (!((shrink >> (15 - j)) & 1)) continue;
-          if (x < x_end) neo_pixels::put_pen(row[x], uint32_t(u >> (60 - 4 * j)) & 15, pens);
-          x++;
-        }
+      // Every shown pixel lands on the next x: no branch per pixel.
+      const uint64_t shown = Width == 16 ? u : shrink_line<Width>(u);
+      Pixel* out = row + sx;
+      if constexpr (Sums) {
+        neo_pixels::put_sums16(reinterpret_cast<uint16_t*>(out), shown, false, static_cast<uint16_t>(pens[0]));
       } else {
-        // Every shown pixel lands on the next x: no branch per pixel.
-        constexpr ShrinkPositions shown = kShrinkPositions[Width - 1];
-        Pixel* out = row + sx;
 #pragma GCC unroll 16
-        for (int i = 0; i < Width; i++)
-          neo_pixels::put_pen(out[i], uint32_t(u >> (60 - 4 * shown.at[i])) & 15, pens);
+        for (int i = 0; i < Width; i++) neo_pixels::put_pen(out[i], uint32_t(shown >> (60 - 4 * i)) & 15, pens);
       }
     }
   }
@@ -225,13 +255,13 @@ using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, 
                              bool, uint16_t);
 
 // Index: Width (0 to 16).
-template <typename Pixel, size_t... W>
+template <typename Pixel, bool Sums, size_t... W>
 constexpr std::array<TileLinesFn, sizeof...(W)> tile_lines_row(std::index_sequence<W...>) {
-  return {draw_tile_lines<Pixel, int(W), false>...};
+  return {draw_tile_lines<Pixel, int(W), Sums && W != 0>...};
 }
-constexpr auto kTileLines16 = tile_lines_row<uint16_t>(std::make_index_sequence<17>());
-constexpr auto kTileLines32 = tile_lines_row<uint32_t>(std::make_index_sequence<17>());
-constexpr TileLinesFn kTileSums16 = draw_tile_lines<uint16_t, 16, true>;
+constexpr auto kTileLines16 = tile_lines_row<uint16_t, false>(std::make_index_sequence<17>());
+constexpr auto kTileLines32 = tile_lines_row<uint32_t, false>(std::make_index_sequence<17>());
+constexpr auto kTileSums16 = tile_lines_row<uint16_t, neo_pixels::kVectorPens>(std::make_index_sequence<17>());
 
 }  // namespace
 
@@ -370,8 +400,8 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   TileLinesFn fn;
   if (sx + width > x_end)
     fn = bytes == 2 ? kTileLines16[0] : kTileLines32[0];
-  else if (bytes == 2 && width == 16 && neo_pixels::kVectorPens && neo_pixels::pens_run_on(pens))
-    fn = kTileSums16;
+  else if (bytes == 2 && neo_pixels::kVectorPens && sx + 16 <= x_end && neo_pixels::pens_run_on(pens))
+    fn = kTileSums16[width];
   else
     fn = bytes == 2 ? kTileLines16[width] : kTileLines32[width];
   fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, x_end, y0, y1, first,
