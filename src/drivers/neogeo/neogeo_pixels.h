@@ -21,15 +21,20 @@ inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
   pixel = static_cast<Pixel>((pixel & keep) | (static_cast<Pixel>(pens[pen]) & ~keep));
 }
 
-// True when pens[p] = pens[0] + p for p = 0 to 15.
-inline bool pens_run_on(const uint32_t* pens) {
-  for (uint32_t p = 1; p < 16; p++)
-    if (pens[p] != pens[0] + p) return false;
-  return true;
-}
-
 #if defined(__SSE2__)
 constexpr bool kVectorPens = true;
+
+// True when pens[p] = pens[0] + p for p = 0 to 15.
+inline bool pens_run_on(const uint32_t* pens) {
+  const __m128i first = _mm_set1_epi32(static_cast<int>(pens[0]));
+  __m128i off = _mm_setzero_si128();
+  for (int q = 0; q < 4; q++) {
+    const __m128i want = _mm_add_epi32(first, _mm_setr_epi32(4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 3));
+    const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pens + 4 * q));
+    off = _mm_or_si128(off, _mm_xor_si128(got, want));
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(off, _mm_setzero_si128())) == 0xffff;
+}
 
 // Eight pens in 16-bit lanes onto out[0..7] as base + pen; pen 0 keeps the
 // pixel.
@@ -61,6 +66,12 @@ inline void put_sums16(uint16_t* out, uint64_t line, bool mirrored, uint16_t bas
 }
 #else
 constexpr bool kVectorPens = false;
+
+inline bool pens_run_on(const uint32_t* pens) {
+  for (uint32_t p = 1; p < 16; p++)
+    if (pens[p] != pens[0] + p) return false;
+  return true;
+}
 
 inline void put_sums8(uint16_t* out, const uint8_t* pens, uint16_t base) {
   for (int i = 0; i < 8; i++) {

@@ -251,6 +251,25 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
   }
 }
 
+// The shrink line steps of the next tile of a vertically shrunk sprite.
+// Each of its 16 source lines takes zy + 1 from the accumulator; when that
+// leaves 0 or less the line is the first of a new output line and 256 is
+// added back.  The accumulator lies in 0 to 256 before a step and zy + 1
+// below 256, so after source line i the output line count is
+// ((i + 1)(zy + 1) - accumulator + 256) / 256, computed without a branch.
+void fill_shrink_steps(NeoSpriteWalk& w) {
+  NeoLineSteps& s = neo_shrink_line_steps;
+  s.fill(0);
+  const int d = w.zy + 1;
+  int t = 256 - w.accumulator;
+  for (int i = 0; i < 16; i++) {
+    t += d;
+    s[t >> 8]++;
+  }
+  w.line_count = t >> 8;
+  w.accumulator = 256 * w.line_count - (t - 256);
+}
+
 using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
                              bool, uint16_t);
 
@@ -368,28 +387,54 @@ void neo_video_fail_allocation(int n) { allocation_failure_at = n; }
 
 void neo_decode_sprite_tile(uint32_t code) { decode_tile(Machine->gfx[NEO_SPRITE_GFX], code); }
 
-void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
-                          int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
-  lines = std::clamp(lines, 0, 16);
-  // The bitmap's rows and columns, margins included, bound the clip.
-  const int y0 = std::max({sy, clip.min_y, -BITMAP_MARGIN});
-  const int y1 = std::min({sy + lines - 1, clip.max_y, bitmap->height + BITMAP_MARGIN - 1});
-  if (sx <= -16) return;
+namespace {
+
+// What the tile drawer needs of the bitmap, the clip and gfx set 2, found
+// once for many tiles.  ok is false when no tile can be looked at, pixels
+// is false on a bitmap whose depth the drawer does not store.
+struct TileTarget {
+  bool ok = false;
+  bool pixels = false;
+  void** rows = nullptr;
+  bool wide = false;  // 32-bit pixels, else 16-bit
+  int x_end = 0;      // the rows' end, right margin included
+  int min_y = 0, max_y = 0;
+  GfxSet* gfx = nullptr;
+};
+
+TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip) {
+  TileTarget t;
+  const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
       gfx->colortable == nullptr)
-    return;
+    return t;
+  t.ok = true;
+  t.pixels = bytes == 2 || bytes == 4;
+  t.rows = bitmap->line;
+  t.wide = bytes == 4;
+  t.x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
+  // The bitmap's rows, margins included, bound the clip.
+  t.min_y = std::max(clip.min_y, -BITMAP_MARGIN);
+  t.max_y = std::min(clip.max_y, bitmap->height + BITMAP_MARGIN - 1);
+  t.gfx = const_cast<GfxSet*>(gfx);
+  return t;
+}
 
+void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
+               int lines) {
+  lines = std::clamp(lines, 0, 16);
+  const int y0 = std::max(sy, t.min_y);
+  const int y1 = std::min(sy + lines - 1, t.max_y);
+  if (sx <= -16 || !t.ok) return;
+
+  GfxSet* gfx = t.gfx;
   code %= neo_sprite_tile_count;
   if (code >= gfx->total_elements) return;
-  if (gfx->pen_usage[code] == 0) decode_tile(const_cast<GfxSet*>(gfx), code);
-  if ((gfx->pen_usage[code] & ~1u) == 0) return;
+  if (gfx->pen_usage[code] == 0) decode_tile(gfx, code);
+  if ((gfx->pen_usage[code] & ~1u) == 0 || !t.pixels || y0 > y1) return;
 
-  const int bytes = bitmap_pixel_bytes(bitmap->depth);
-  if (bytes != 2 && bytes != 4) return;
   const int width = std::clamp(zoom_x, 1, 16);
-  const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
-  if (y0 > y1) return;
   // A tile cut at the top goes on from the source line it shows there, so
   // that a shrunk tile drawn in bands shows the lines of one whole draw.
   const int skip = y0 - sy;
@@ -398,14 +443,23 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   const int first = flipy ? 15 - shown : shown;
   const uint32_t* pens = gfx->colortable + colour * 16;
   TileLinesFn fn;
-  if (sx + width > x_end)
-    fn = bytes == 2 ? kTileLines16[0] : kTileLines32[0];
-  else if (bytes == 2 && neo_pixels::kVectorPens && sx + 16 <= x_end && neo_pixels::pens_run_on(pens))
+  if (sx + width > t.x_end)
+    fn = t.wide ? kTileLines32[0] : kTileLines16[0];
+  else if (t.wide)
+    fn = kTileLines32[width];
+  else if (neo_pixels::kVectorPens && sx + 16 <= t.x_end && neo_pixels::pens_run_on(pens))
     fn = kTileSums16[width];
   else
-    fn = bytes == 2 ? kTileLines16[width] : kTileLines32[width];
-  fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, x_end, y0, y1, first,
-     flipy ? -1 : 1, steps + skip, flipx != 0, kShrinkRows[width - 1]);
+    fn = kTileLines16[width];
+  fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
+     steps + skip, flipx != 0, kShrinkRows[width - 1]);
+}
+
+}  // namespace
+
+void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
+                          int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
+  draw_tile(tile_target(bitmap, gfx, clip), code, colour, flipx, flipy, sx, sy, zoom_x, lines);
 }
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
@@ -442,7 +496,7 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
   else
     w.accumulator = 0;
 
-  const GfxSet* gfx = Machine->gfx[NEO_SPRITE_GFX];
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
   const uint16_t* list = neo_vram + 64 * n;
   const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
   int sy = w.sy;
@@ -466,24 +520,10 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       sy -= 0x200;
     }
 
-    if (w.zy < 0xff) {
-      NeoLineSteps& s = neo_shrink_line_steps;
-      w.line_count = 0;
-      s[0] = 0;
-      for (int i = 0; i < 16; i++) {
-        s[w.line_count + 1] = 0;
-        w.accumulator -= w.zy + 1;
-        if (w.accumulator <= 0) {
-          w.line_count++;
-          w.accumulator += 256;
-        }
-        s[w.line_count]++;
-      }
-    }
+    if (w.zy < 0xff) fill_shrink_steps(w);
 
     if (sy + 15 >= clip.min_y && sy <= clip.max_y)
-      neo_draw_sprite_tile(bitmap, gfx, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count,
-                           clip);
+      draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
 }
