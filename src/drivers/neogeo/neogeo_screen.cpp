@@ -70,12 +70,18 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
       const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
       for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
         Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
-        if constexpr (sizeof(Pixel) == 2) {
-          if (sums[colour] && x1 - x0 == 7) {
-            neo_pixels::put_sums8(row + x0, src, static_cast<uint16_t>(pens[0]));
-            continue;
+#if defined(__SSE2__)
+        if (x1 - x0 == 7) {
+          if constexpr (sizeof(Pixel) == 2) {
+            if (sums[colour]) {
+              neo_pixels::put_pens<8, neo_pixels::PenStore::sums>(row + x0, neo_pixels::byte_pens(src), pens);
+              continue;
+            }
           }
+          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          continue;
         }
+#endif
         for (int x = x0; x <= x1; x++) neo_pixels::put_pen(row[x], src[x - 8 * c], pens);
       }
     }

@@ -209,26 +209,37 @@ inline uint64_t mirror_line(uint64_t v) {
   return ((v >> 4) & 0x0f0f0f0f0f0f0f0full) | ((v & 0x0f0f0f0f0f0f0f0full) << 4);
 }
 
+// How a tile's lines are stored: pixel by pixel, or 8 or 16 pixels at a
+// time (neo_pixels::PenStore), which needs room for them from sx on.
+enum class LineStore { pixels, lookup, sums };
+
+// The pixels a vector store of a tile Width wide writes.
+constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
+
 // One decoded tile onto rows y0 to y1.  Width 1 to 16: the tile is that
 // many pixels wide (the pixels of shrink row Width - 1) and lies wholly
 // left of x_end; Width 0: any width (the shrink mask), pixels at x_end and
-// beyond are dropped.  Sums: 16-bit pixels whose pens are pens[0] + 0 to
-// 15, with room for 16 pixels from sx on; 16 are stored at a time, those
+// beyond are dropped.  A vector store writes vector_run(Width) pixels, those
 // after the shown ones with pen 0.
-template <typename Pixel, int Width, bool Sums>
+template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
                      int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
-  static_assert(!Sums || (Width > 0 && sizeof(Pixel) == 2), "sums: 16-bit pixels of a known width");
+  static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
     const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    if constexpr (Sums && Width == 16) {
-      neo_pixels::put_sums16(reinterpret_cast<uint16_t*>(row + sx), v, flipx, static_cast<uint16_t>(pens[0]));
+#if defined(__SSE2__)
+    if constexpr (Store != LineStore::pixels) {
+      constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
+      const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
+                                        : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
+      neo_pixels::put_pens<vector_run(Width), store>(row + sx, bytes, pens);
       continue;
     }
+#endif
     const uint64_t u = flipx ? mirror_line(v) : v;  // drawing order
     if constexpr (Width == 0) {
       int x = sx;
@@ -241,15 +252,23 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
       // Every shown pixel lands on the next x: no branch per pixel.
       const uint64_t shown = Width == 16 ? u : shrink_line<Width>(u);
       Pixel* out = row + sx;
-      if constexpr (Sums) {
-        neo_pixels::put_sums16(reinterpret_cast<uint16_t*>(out), shown, false, static_cast<uint16_t>(pens[0]));
-      } else {
 #pragma GCC unroll 16
-        for (int i = 0; i < Width; i++) neo_pixels::put_pen(out[i], uint32_t(shown >> (60 - 4 * i)) & 15, pens);
-      }
+      for (int i = 0; i < Width; i++) neo_pixels::put_pen(out[i], uint32_t(shown >> (60 - 4 * i)) & 15, pens);
     }
   }
 }
+
+using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
+                             bool, uint16_t);
+
+// Index: Width (0 to 16); the vector stores have no Width 0 and store
+// pixel by pixel there.
+template <typename Pixel, LineStore Store, size_t... W>
+constexpr std::array<TileLinesFn, sizeof...(W)> tile_lines_row(std::index_sequence<W...>) {
+  return {draw_tile_lines<Pixel, int(W), W == 0 ? LineStore::pixels : Store>...};
+}
+template <typename Pixel, LineStore Store>
+constexpr auto kTileLines = tile_lines_row<Pixel, Store>(std::make_index_sequence<17>());
 
 // The shrink line steps of the next tile of a vertically shrunk sprite.
 // Each of its 16 source lines takes zy + 1 from the accumulator; when that
@@ -269,18 +288,6 @@ void fill_shrink_steps(NeoSpriteWalk& w) {
   w.line_count = t >> 8;
   w.accumulator = 256 * w.line_count - (t - 256);
 }
-
-using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
-                             bool, uint16_t);
-
-// Index: Width (0 to 16).
-template <typename Pixel, bool Sums, size_t... W>
-constexpr std::array<TileLinesFn, sizeof...(W)> tile_lines_row(std::index_sequence<W...>) {
-  return {draw_tile_lines<Pixel, int(W), Sums && W != 0>...};
-}
-constexpr auto kTileLines16 = tile_lines_row<uint16_t, false>(std::make_index_sequence<17>());
-constexpr auto kTileLines32 = tile_lines_row<uint32_t, false>(std::make_index_sequence<17>());
-constexpr auto kTileSums16 = tile_lines_row<uint16_t, neo_pixels::kVectorPens>(std::make_index_sequence<17>());
 
 }  // namespace
 
@@ -444,13 +451,15 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   const uint32_t* pens = gfx->colortable + colour * 16;
   TileLinesFn fn;
   if (sx + width > t.x_end)
-    fn = t.wide ? kTileLines32[0] : kTileLines16[0];
+    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[0] : kTileLines<uint16_t, LineStore::pixels>[0];
+  else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
+    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
   else if (t.wide)
-    fn = kTileLines32[width];
-  else if (neo_pixels::kVectorPens && sx + 16 <= t.x_end && neo_pixels::pens_run_on(pens))
-    fn = kTileSums16[width];
+    fn = kTileLines<uint32_t, LineStore::lookup>[width];
+  else if (neo_pixels::pens_run_on(pens))
+    fn = kTileLines<uint16_t, LineStore::sums>[width];
   else
-    fn = kTileLines16[width];
+    fn = kTileLines<uint16_t, LineStore::lookup>[width];
   fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
      steps + skip, flipx != 0, kShrinkRows[width - 1]);
 }
