@@ -435,7 +435,7 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   if (sx <= -16 || !t.ok) return;
 
   GfxSet* gfx = t.gfx;
-  code %= neo_sprite_tile_count;
+  if (code >= neo_sprite_tile_count) code %= neo_sprite_tile_count;
   if (code >= gfx->total_elements) return;
   if (gfx->pen_usage[code] == 0) decode_tile(gfx, code);
   if ((gfx->pen_usage[code] & ~1u) == 0 || !t.pixels || y0 > y1) return;
