@@ -1,6 +1,7 @@
 // Neo-Geo screen: the full draw (palette reload, backdrop, sprites, fix
 // layer) and the once-a-frame and banded screen updates.
 #include <algorithm>
+#include <iterator>
 
 #include "drivers/neogeo/neogeo.h"
 #include "drivers/neogeo/neogeo_pixels.h"
@@ -49,10 +50,10 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
   const int max_x = std::min(clip.max_x, bitmap->width - 1);
   const int min_y = std::max(clip.min_y, 0);
   const int max_y = std::min(clip.max_y, bitmap->height - 1);
-  // Colour codes whose pens are their first pen plus 0 to 15 take the sums.
-  bool sums[16];
-  for (int colour = 0; colour < 16; colour++)
-    sums[colour] = sizeof(Pixel) == 2 && neo_pixels::pens_run_on(gfx->colortable + 16 * colour);
+  // Colour codes whose pens are their first pen plus 0 to 15 take the sums;
+  // found on a colour's first tile (1 yes, 0 no, -1 not yet).
+  int8_t sums[16];
+  std::fill(std::begin(sums), std::end(sums), int8_t(-1));
   for (int r = first; r <= last; r++) {
     const int y0 = std::max(8 * r, min_y);
     const int y1 = std::min(8 * r + 7, max_y);
@@ -67,6 +68,7 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
       if (gfx->pen_usage != nullptr && (gfx->pen_usage[code] & ~1u) == 0) continue;
       const int colour = w >> 12;
       const uint32_t* pens = gfx->colortable + 16 * colour;
+      if (sums[colour] < 0) sums[colour] = sizeof(Pixel) == 2 && neo_pixels::pens_run_on(pens);
       const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
       for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
         Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
