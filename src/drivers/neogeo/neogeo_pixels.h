@@ -64,45 +64,53 @@ inline void blend_store(void* out, __m128i keep, __m128i drawn) {
   _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, drawn)));
 }
 
-// The pens of eight 16-bit lanes looked up, low 16 bits each.
-template <size_t... L>
+// The pen of 16-bit lane Lane looked up; 0 for a lane at or after Shown,
+// whose pen is 0.
+template <int Lane, int Shown>
+inline int lookup(const uint32_t* pens, __m128i pen) {
+  if constexpr (Lane >= Shown) return 0;
+  else return static_cast<int>(pens[_mm_extract_epi16(pen, Lane)]);
+}
+
+// Eight 16-bit lanes looked up, low 16 bits each.
+template <int Shown, size_t... L>
 inline __m128i lookup16(const uint32_t* pens, __m128i pen, std::index_sequence<L...>) {
   __m128i v = _mm_setzero_si128();
-  ((v = _mm_insert_epi16(v, static_cast<int>(pens[_mm_extract_epi16(pen, int(L))]), int(L))), ...);
+  ((v = L < size_t(Shown) ? _mm_insert_epi16(v, lookup<int(L), Shown>(pens, pen), int(L)) : v), ...);
   return v;
 }
 
-// The pens of 16-bit lanes Lane to Lane + 3 looked up, whole.
-template <int Lane>
+// 16-bit lanes Lane to Lane + 3 looked up, whole.
+template <int Lane, int Shown>
 inline __m128i lookup32(const uint32_t* pens, __m128i pen) {
-  return _mm_setr_epi32(static_cast<int>(pens[_mm_extract_epi16(pen, Lane)]),
-                        static_cast<int>(pens[_mm_extract_epi16(pen, Lane + 1)]),
-                        static_cast<int>(pens[_mm_extract_epi16(pen, Lane + 2)]),
-                        static_cast<int>(pens[_mm_extract_epi16(pen, Lane + 3)]));
+  return _mm_setr_epi32(lookup<Lane, Shown>(pens, pen), lookup<Lane + 1, Shown>(pens, pen),
+                        lookup<Lane + 2, Shown>(pens, pen), lookup<Lane + 3, Shown>(pens, pen));
 }
 
-// Eight pens in 16-bit lanes onto out[0..7].
-template <PenStore Store, typename Pixel>
+// Eight pens in 16-bit lanes onto out[0..7]; lanes from Shown on hold pen 0.
+template <PenStore Store, int Shown, typename Pixel>
 inline void put_pens8(Pixel* out, __m128i pen, const uint32_t* pens) {
   static_assert(Store == PenStore::lookup || sizeof(Pixel) == 2, "sums on 16-bit pixels");
   const __m128i keep = _mm_cmpeq_epi16(pen, _mm_setzero_si128());
   if constexpr (Store == PenStore::sums) {
     blend_store(out, keep, _mm_add_epi16(pen, _mm_set1_epi16(static_cast<short>(pens[0]))));
   } else if constexpr (sizeof(Pixel) == 2) {
-    blend_store(out, keep, lookup16(pens, pen, std::make_index_sequence<8>()));
+    blend_store(out, keep, lookup16<Shown>(pens, pen, std::make_index_sequence<8>()));
   } else {
-    blend_store(out, _mm_unpacklo_epi16(keep, keep), lookup32<0>(pens, pen));
-    blend_store(out + 4, _mm_unpackhi_epi16(keep, keep), lookup32<4>(pens, pen));
+    blend_store(out, _mm_unpacklo_epi16(keep, keep), lookup32<0, Shown>(pens, pen));
+    if constexpr (Shown > 4) blend_store(out + 4, _mm_unpackhi_epi16(keep, keep), lookup32<4, Shown>(pens, pen));
   }
 }
 
-// The first N (8 or 16) pens of bytes onto out[0..N-1].
-template <int N, PenStore Store, typename Pixel>
+// The first N (8 or 16) pens of bytes onto out[0..N-1]; those from Shown on
+// are pen 0.
+template <int N, PenStore Store, int Shown = N, typename Pixel>
 inline void put_pens(Pixel* out, __m128i bytes, const uint32_t* pens) {
   static_assert(N == 8 || N == 16, "8 or 16 pens");
+  static_assert(Shown > 0 && Shown <= N, "some pens shown");
   const __m128i zero = _mm_setzero_si128();
-  put_pens8<Store>(out, _mm_unpacklo_epi8(bytes, zero), pens);
-  if constexpr (N == 16) put_pens8<Store>(out + 8, _mm_unpackhi_epi8(bytes, zero), pens);
+  put_pens8<Store, Shown>(out, _mm_unpacklo_epi8(bytes, zero), pens);
+  if constexpr (N == 16) put_pens8<Store, (Shown > 8 ? Shown - 8 : 0)>(out + 8, _mm_unpackhi_epi8(bytes, zero), pens);
 }
 #else
 constexpr bool kVectorPens = false;

@@ -236,7 +236,7 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
       constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
       const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
                                         : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
-      neo_pixels::put_pens<vector_run(Width), store>(row + sx, bytes, pens);
+      neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
       continue;
     }
 #endif
