@@ -72,11 +72,23 @@ inline int lookup(const uint32_t* pens, __m128i pen) {
   else return static_cast<int>(pens[_mm_extract_epi16(pen, Lane)]);
 }
 
+// v with 16-bit lane Lane set to the low 16 bits of its pen looked up;
+// unchanged for a lane at or after Shown.
+template <int Lane, int Shown>
+inline __m128i insert_lookup(__m128i v, const uint32_t* pens, __m128i pen) {
+  if constexpr (Lane >= Shown) {
+    return v;
+  } else {
+    const int value = static_cast<int>(pens[_mm_extract_epi16(pen, Lane)]);
+    return _mm_insert_epi16(v, value, Lane);
+  }
+}
+
 // Eight 16-bit lanes looked up, low 16 bits each.
 template <int Shown, size_t... L>
 inline __m128i lookup16(const uint32_t* pens, __m128i pen, std::index_sequence<L...>) {
   __m128i v = _mm_setzero_si128();
-  ((v = L < size_t(Shown) ? _mm_insert_epi16(v, lookup<int(L), Shown>(pens, pen), int(L)) : v), ...);
+  ((v = insert_lookup<int(L), Shown>(v, pens, pen)), ...);
   return v;
 }
 
