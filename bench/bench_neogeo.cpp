@@ -59,9 +59,10 @@ void add_sprites(NeoVideoRig& rig, int first, int count, int height, bool shrunk
 
 // Full draws of a screen with the fix layer full and full-size sprites
 // 1 to `full`, then `shrunk` shrunk ones, each `height` tiles; every tile
-// is decoded before the timing starts.
-void time_frames(benchmark::State& state, int full, int shrunk, int height) {
-  NeoVideoRig rig(fix_region(), sprite_region());
+// is decoded before the timing starts.  Depth 15 and 32 are the raster
+// rows' direct colours.
+void time_frames(benchmark::State& state, int full, int shrunk, int height, int depth = 16) {
+  NeoVideoRig rig(fix_region(), sprite_region(), depth, depth == 16 ? 0 : VIDEO_RGB_DIRECT);
   if (!rig.ok()) return state.SkipWithError("video rig failed");
   fill_fix(rig);
   add_sprites(rig, 1, full, height, false);
@@ -79,6 +80,19 @@ BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WorstFrame(benchmark::State& state) { time_frames(state, 190, 191, 32); }
 BENCHMARK(BM_WorstFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frames in direct colours.
+void BM_TypicalFrame15(benchmark::State& state) { time_frames(state, 96, 32, 4, 15); }
+BENCHMARK(BM_TypicalFrame15)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstFrame15(benchmark::State& state) { time_frames(state, 190, 191, 32, 15); }
+BENCHMARK(BM_WorstFrame15)->Unit(benchmark::kMicrosecond);
+
+void BM_TypicalFrame32(benchmark::State& state) { time_frames(state, 96, 32, 4, 32); }
+BENCHMARK(BM_TypicalFrame32)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstFrame32(benchmark::State& state) { time_frames(state, 190, 191, 32, 32); }
+BENCHMARK(BM_WorstFrame32)->Unit(benchmark::kMicrosecond);
 
 // One tile's first use: its decode in place and its pen usage.
 void BM_DecodeTile(benchmark::State& state) {

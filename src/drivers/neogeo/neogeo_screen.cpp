@@ -1,8 +1,10 @@
 // Neo-Geo screen: the full draw (palette reload, backdrop, sprites, fix
 // layer) and the once-a-frame and banded screen updates.
 #include <algorithm>
+#include <iterator>
 
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_pixels.h"
 #include "drivers/neogeo/neogeo_video.h"
 #include "machine.h"
 #include "osdepend.h"
@@ -27,6 +29,67 @@ void reload_palette() {
   }
 }
 
+
+// The fix tiles are drawn here, straight into the rows, where drawgfx would
+// draw them the same way: an unrotated screen of 15/16 or 32 bits that marks
+// no dirty rectangles, a decoded 8 x 8 set of 16 colour codes, no hook on
+// the front ends.  Anything else goes through drawgfx.
+bool fix_drawn_here(const HostBitmap* bitmap, const GfxSet* gfx) {
+  const int bytes = bitmap_pixel_bytes(bitmap->depth);
+  return drawgfx_hook == nullptr && (Machine->orientation & ORIENT_MASK) == 0 && Machine->drv != nullptr &&
+         !(Machine->drv->video_attributes & VIDEO_SUPPORTS_DIRTY) && (bytes == 2 || bytes == 4) && gfx->flags == 0 &&
+         gfx->width == 8 && gfx->height == 8 && gfx->pixels != nullptr && gfx->colortable != nullptr &&
+         gfx->total_elements > 0 && gfx->color_granularity == 16 && gfx->total_color_codes == 16;
+}
+
+// Fix rows first to last inside clip and the bitmap, pen 0 transparent, as
+// drawgfx draws them.
+template <typename Pixel>
+void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, int first, int last) {
+  const int min_x = std::max(clip.min_x, 0);
+  const int max_x = std::min(clip.max_x, bitmap->width - 1);
+  const int min_y = std::max(clip.min_y, 0);
+  const int max_y = std::min(clip.max_y, bitmap->height - 1);
+  // Colour codes whose pens are their first pen plus 0 to 15 take the sums;
+  // found on a colour's first tile (1 yes, 0 no, -1 not yet).
+  int8_t sums[16];
+  std::fill(std::begin(sums), std::end(sums), int8_t(-1));
+  for (int r = first; r <= last; r++) {
+    const int y0 = std::max(8 * r, min_y);
+    const int y1 = std::min(8 * r + 7, max_y);
+    if (y0 > y1) continue;
+    for (int c = 0; c < kFixColumns; c++) {
+      const int x0 = std::max(8 * c, min_x);
+      const int x1 = std::min(8 * c + 7, max_x);
+      if (x0 > x1) continue;
+      const uint16_t w = neo_vram[NEO_VRAM_FIX_MAP + 32 * c + r];
+      const uint32_t code = (w & 0xfffu) % gfx->total_elements;
+      // Tiles that use pen 0 alone are all transparent.
+      if (gfx->pen_usage != nullptr && (gfx->pen_usage[code] & ~1u) == 0) continue;
+      const int colour = w >> 12;
+      const uint32_t* pens = gfx->colortable + 16 * colour;
+      if (sums[colour] < 0) sums[colour] = sizeof(Pixel) == 2 && neo_pixels::pens_run_on(pens);
+      const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
+      for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
+        Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
+#if defined(__SSE2__)
+        if (x1 - x0 == 7) {
+          if constexpr (sizeof(Pixel) == 2) {
+            if (sums[colour]) {
+              neo_pixels::put_pens<8, neo_pixels::PenStore::sums>(row + x0, neo_pixels::byte_pens(src), pens);
+              continue;
+            }
+          }
+          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          continue;
+        }
+#endif
+        for (int x = x0; x <= x1; x++) neo_pixels::put_pen(row[x], src[x - 8 * c], pens);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void neo_draw_fix(HostBitmap* bitmap, const ClipRect& clip) {
@@ -34,6 +97,13 @@ void neo_draw_fix(HostBitmap* bitmap, const ClipRect& clip) {
   if (neo_vram == nullptr || gfx == nullptr) return;
   const int first = std::max(clip.min_y, 0) / 8;
   const int last = std::min(clip.max_y / 8, kFixRows - 1);
+  if (fix_drawn_here(bitmap, gfx)) {
+    if (bitmap_pixel_bytes(bitmap->depth) == 2)
+      draw_fix_rows<uint16_t>(bitmap, gfx, clip, first, last);
+    else
+      draw_fix_rows<uint32_t>(bitmap, gfx, clip, first, last);
+    return;
+  }
   for (int r = first; r <= last; r++) {
     for (int c = 0; c < kFixColumns; c++) {
       const uint16_t w = neo_vram[NEO_VRAM_FIX_MAP + 32 * c + r];

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_pixels.h"
 #include "machine.h"
 #include "osdepend.h"
 #include "region.h"
@@ -161,59 +163,131 @@ void decode_tile(GfxSet* gfx, uint32_t code) {
   gfx->pen_usage[code] = usage;
 }
 
-// Pen 0 keeps the pixel.  Without a branch: sprite pens change from pixel
-// to pixel too often to predict.
-template <typename Pixel>
-inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
-  const Pixel keep = static_cast<Pixel>(Pixel(pen != 0) - 1);  // all ones for pen 0
-  pixel = static_cast<Pixel>((pixel & keep) | (static_cast<Pixel>(pens[pen]) & ~keep));
+// The shown pixels of each shrink row as runs of neighbours: run r takes
+// the pixels from drawing position from[r] on to the next len[r] x.
+struct ShrinkRuns {
+  uint8_t count;
+  uint8_t from[16];
+  uint8_t len[16];
+};
+constexpr std::array<ShrinkRuns, 16> make_shrink_runs() {
+  std::array<ShrinkRuns, 16> runs{};
+  for (int z = 0; z < 16; z++) {
+    ShrinkRuns& r = runs[z];
+    for (int j = 0; j < 16; j++) {
+      if (!kShrinkTable[z][j]) continue;
+      if (r.count > 0 && r.from[r.count - 1] + r.len[r.count - 1] == j)
+        r.len[r.count - 1]++;
+      else
+        r.from[r.count] = uint8_t(j), r.len[r.count++] = 1;
+    }
+  }
+  return runs;
+}
+constexpr std::array<ShrinkRuns, 16> kShrinkRuns = make_shrink_runs();
+
+// The pens of a line in drawing order (pixel j in bits 60 - 4j) moved
+// together as shrink row Width - 1 shows them: the i-th shown pixel in
+// bits 60 - 4i, nothing after the last.
+template <int Width>
+inline uint64_t shrink_line(uint64_t u) {
+  constexpr ShrinkRuns runs = kShrinkRuns[Width - 1];
+  uint64_t out = 0;
+  int at = 0;
+#pragma GCC unroll 16
+  for (int r = 0; r < runs.count; r++) {
+    const uint64_t kept = ~0ull << (64 - 4 * runs.len[r]);
+    out |= ((u << (4 * runs.from[r])) & kept) >> (4 * at);
+    at += runs.len[r];
+  }
+  return out;
 }
 
-// One decoded tile onto rows y0 to y1.  Edge: some pixels may fall past the
-// row's right end (margin included) and are dropped there.
-template <typename Pixel, bool FlipX, bool Full, bool Edge>
+// A line's 16 pens, pixel p in bits 60 - 4p, in the mirrored order.
+inline uint64_t mirror_line(uint64_t v) {
+  v = __builtin_bswap64(v);
+  return ((v >> 4) & 0x0f0f0f0f0f0f0f0full) | ((v & 0x0f0f0f0f0f0f0f0full) << 4);
+}
+
+// How a tile's lines are stored: pixel by pixel, or 8 or 16 pixels at a
+// time (neo_pixels::PenStore), which needs room for them from sx on.
+enum class LineStore { pixels, lookup, sums };
+
+// The pixels a vector store of a tile Width wide writes.
+constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
+
+// One decoded tile onto rows y0 to y1.  Width 1 to 16: the tile is that
+// many pixels wide (the pixels of shrink row Width - 1) and lies wholly
+// left of x_end; Width 0: any width (the shrink mask), pixels at x_end and
+// beyond are dropped.  A vector store writes vector_run(Width) pixels, those
+// after the shown ones with pen 0.
+template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
-                     int line, int dir, const int8_t* steps, uint16_t shrink) {
+                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
+  static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
     std::memcpy(w, tile + 8 * (line & 15), sizeof w);
     const uint64_t v = (uint64_t(w[0]) << 32) | w[1];  // pixel p in bits 60 - 4p up
     Pixel* row = static_cast<Pixel*>(rows[y]);
-    if constexpr (Full && !Edge) {
-      // Every pixel lands on the next x: no branch per pixel.
-      Pixel* out = row + sx;
-#pragma GCC unroll 16
-      for (int j = 0; j < 16; j++) {
-        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
-        put_pen(out[j], pen, pens);
-      }
-    } else {
+#if defined(__SSE2__)
+    if constexpr (Store != LineStore::pixels) {
+      constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
+      const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
+                                        : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
+      neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
+      continue;
+    }
+#endif
+    const uint64_t u = flipx ? mirror_line(v) : v;  // drawing order
+    if constexpr (Width == 0) {
       int x = sx;
       for (int j = 0; j < 16; j++) {
-        if (!Full && !((shrink >> (15 - j)) & 1)) continue;
-        const uint32_t pen = uint32_t(v >> (60 - 4 * (FlipX ? 15 - j : j))) & 15;
-        if (!Edge || x < x_end) put_pen(row[x], pen, pens);
+        if (!((shrink >> (15 - j)) & 1)) continue;
+        if (x < x_end) neo_pixels::put_pen(row[x], uint32_t(u >> (60 - 4 * j)) & 15, pens);
         x++;
       }
+    } else {
+      // Every shown pixel lands on the next x: no branch per pixel.
+      const uint64_t shown = Width == 16 ? u : shrink_line<Width>(u);
+      Pixel* out = row + sx;
+#pragma GCC unroll 16
+      for (int i = 0; i < Width; i++) neo_pixels::put_pen(out[i], uint32_t(shown >> (60 - 4 * i)) & 15, pens);
     }
   }
 }
 
 using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
-                             uint16_t);
+                             bool, uint16_t);
 
-template <typename Pixel>
-constexpr std::array<TileLinesFn, 8> tile_lines_row() {
-  return {draw_tile_lines<Pixel, false, false, false>, draw_tile_lines<Pixel, false, false, true>,
-          draw_tile_lines<Pixel, false, true, false>,  draw_tile_lines<Pixel, false, true, true>,
-          draw_tile_lines<Pixel, true, false, false>,  draw_tile_lines<Pixel, true, false, true>,
-          draw_tile_lines<Pixel, true, true, false>,   draw_tile_lines<Pixel, true, true, true>};
+// Index: Width (0 to 16); the vector stores have no Width 0 and store
+// pixel by pixel there.
+template <typename Pixel, LineStore Store, size_t... W>
+constexpr std::array<TileLinesFn, sizeof...(W)> tile_lines_row(std::index_sequence<W...>) {
+  return {draw_tile_lines<Pixel, int(W), W == 0 ? LineStore::pixels : Store>...};
 }
+template <typename Pixel, LineStore Store>
+constexpr auto kTileLines = tile_lines_row<Pixel, Store>(std::make_index_sequence<17>());
 
-// Index: flip x * 4 + full width * 2 + edge.
-constexpr std::array<TileLinesFn, 8> kTileLines16 = tile_lines_row<uint16_t>();
-constexpr std::array<TileLinesFn, 8> kTileLines32 = tile_lines_row<uint32_t>();
+// The shrink line steps of the next tile of a vertically shrunk sprite.
+// Each of its 16 source lines takes zy + 1 from the accumulator; when that
+// leaves 0 or less the line is the first of a new output line and 256 is
+// added back.  The accumulator lies in 0 to 256 before a step and zy + 1
+// below 256, so after source line i the output line count is
+// ((i + 1)(zy + 1) - accumulator + 256) / 256, computed without a branch.
+void fill_shrink_steps(NeoSpriteWalk& w) {
+  NeoLineSteps& s = neo_shrink_line_steps;
+  s.fill(0);
+  const int d = w.zy + 1;
+  int t = 256 - w.accumulator;
+  for (int i = 0; i < 16; i++) {
+    t += d;
+    s[t >> 8]++;
+  }
+  w.line_count = t >> 8;
+  w.accumulator = 256 * w.line_count - (t - 256);
+}
 
 }  // namespace
 
@@ -320,41 +394,81 @@ void neo_video_fail_allocation(int n) { allocation_failure_at = n; }
 
 void neo_decode_sprite_tile(uint32_t code) { decode_tile(Machine->gfx[NEO_SPRITE_GFX], code); }
 
-void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
-                          int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
-  lines = std::clamp(lines, 0, 16);
-  // The bitmap's rows and columns, margins included, bound the clip.
-  const int y0 = std::max({sy, clip.min_y, -BITMAP_MARGIN});
-  const int y1 = std::min({sy + lines - 1, clip.max_y, bitmap->height + BITMAP_MARGIN - 1});
-  if (sx <= -16) return;
+namespace {
+
+// What the tile drawer needs of the bitmap, the clip and gfx set 2, found
+// once for many tiles.  ok is false when no tile can be looked at, pixels
+// is false on a bitmap whose depth the drawer does not store.
+struct TileTarget {
+  bool ok = false;
+  bool pixels = false;
+  void** rows = nullptr;
+  bool wide = false;  // 32-bit pixels, else 16-bit
+  int x_end = 0;      // the rows' end, right margin included
+  int min_y = 0, max_y = 0;
+  GfxSet* gfx = nullptr;
+};
+
+TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip) {
+  TileTarget t;
+  const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
       gfx->colortable == nullptr)
-    return;
+    return t;
+  t.ok = true;
+  t.pixels = bytes == 2 || bytes == 4;
+  t.rows = bitmap->line;
+  t.wide = bytes == 4;
+  t.x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
+  // The bitmap's rows, margins included, bound the clip.
+  t.min_y = std::max(clip.min_y, -BITMAP_MARGIN);
+  t.max_y = std::min(clip.max_y, bitmap->height + BITMAP_MARGIN - 1);
+  t.gfx = const_cast<GfxSet*>(gfx);
+  return t;
+}
 
-  code %= neo_sprite_tile_count;
+void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
+               int lines) {
+  lines = std::clamp(lines, 0, 16);
+  const int y0 = std::max(sy, t.min_y);
+  const int y1 = std::min(sy + lines - 1, t.max_y);
+  if (sx <= -16 || !t.ok) return;
+
+  GfxSet* gfx = t.gfx;
+  if (code >= neo_sprite_tile_count) code %= neo_sprite_tile_count;
   if (code >= gfx->total_elements) return;
-  if (gfx->pen_usage[code] == 0) decode_tile(const_cast<GfxSet*>(gfx), code);
-  if ((gfx->pen_usage[code] & ~1u) == 0) return;
+  if (gfx->pen_usage[code] == 0) decode_tile(gfx, code);
+  if ((gfx->pen_usage[code] & ~1u) == 0 || !t.pixels || y0 > y1) return;
 
-  const int bytes = bitmap_pixel_bytes(bitmap->depth);
-  if (bytes != 2 && bytes != 4) return;
-  const bool full = zoom_x >= 16;
-  const int width = full ? 16 : std::max(zoom_x, 1);
-  const int x_end = bitmap_row_pixels(bitmap->width) - BITMAP_MARGIN;
-  const bool edge = sx + width > x_end;
+  const int width = std::clamp(zoom_x, 1, 16);
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
-  if (y0 > y1) return;
   // A tile cut at the top goes on from the source line it shows there, so
   // that a shrunk tile drawn in bands shows the lines of one whole draw.
   const int skip = y0 - sy;
   int shown = 0;
   for (int k = 0; k < skip; k++) shown += steps[k];
   const int first = flipy ? 15 - shown : shown;
-  const uint16_t shrink = kShrinkRows[std::clamp(zoom_x, 1, 16) - 1];
-  const int index = (flipx ? 4 : 0) + (full ? 2 : 0) + (edge ? 1 : 0);
-  const TileLinesFn fn = bytes == 2 ? kTileLines16[index] : kTileLines32[index];
-  fn(bitmap->line, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, gfx->colortable + colour * 16, sx, x_end, y0,
-     y1, first, flipy ? -1 : 1, steps + skip, shrink);
+  const uint32_t* pens = gfx->colortable + colour * 16;
+  TileLinesFn fn;
+  if (sx + width > t.x_end)
+    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[0] : kTileLines<uint16_t, LineStore::pixels>[0];
+  else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
+    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
+  else if (t.wide)
+    fn = kTileLines<uint32_t, LineStore::lookup>[width];
+  else if (neo_pixels::pens_run_on(pens))
+    fn = kTileLines<uint16_t, LineStore::sums>[width];
+  else
+    fn = kTileLines<uint16_t, LineStore::lookup>[width];
+  fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
+     steps + skip, flipx != 0, kShrinkRows[width - 1]);
+}
+
+}  // namespace
+
+void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
+                          int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
+  draw_tile(tile_target(bitmap, gfx, clip), code, colour, flipx, flipy, sx, sy, zoom_x, lines);
 }
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
@@ -391,7 +505,7 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
   else
     w.accumulator = 0;
 
-  const GfxSet* gfx = Machine->gfx[NEO_SPRITE_GFX];
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
   const uint16_t* list = neo_vram + 64 * n;
   const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
   int sy = w.sy;
@@ -415,24 +529,10 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       sy -= 0x200;
     }
 
-    if (w.zy < 0xff) {
-      NeoLineSteps& s = neo_shrink_line_steps;
-      w.line_count = 0;
-      s[0] = 0;
-      for (int i = 0; i < 16; i++) {
-        s[w.line_count + 1] = 0;
-        w.accumulator -= w.zy + 1;
-        if (w.accumulator <= 0) {
-          w.line_count++;
-          w.accumulator += 256;
-        }
-        s[w.line_count]++;
-      }
-    }
+    if (w.zy < 0xff) fill_shrink_steps(w);
 
     if (sy + 15 >= clip.min_y && sy <= clip.max_y)
-      neo_draw_sprite_tile(bitmap, gfx, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count,
-                           clip);
+      draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
 }
