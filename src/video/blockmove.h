@@ -11,6 +11,10 @@
 #include <tuple>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "video/alpha.h"
 #include "video/palette.h"
 
@@ -274,6 +278,84 @@ void move_run(const Rule& rule, const uint8_t* line, int k, int n, Cursor<Pixel,
   }
 }
 
+// n pens of a line from pixel k, read forwards, into out in destination
+// order: reversed when the destination is walked backwards.
+template <SourceForm F>
+inline void decode_pens(const uint8_t* line, int k, int n, bool reversed, uint8_t* out) {
+  const ptrdiff_t step = reversed ? -1 : 1;
+  uint8_t* o = reversed ? out + n - 1 : out;
+  for (int j = 0; j < n; j++, k++, o += step) {
+    if constexpr (F == SourceForm::p4) *o = static_cast<uint8_t>((line[k >> 1] >> ((k & 1) * 4)) & 0xf);
+    else *o = line[k];
+  }
+}
+
+#if defined(__SSE2__)
+// Rows walk with priority under the keypen rules, eight destination pixels
+// a step.  A pixel is written where its pen is not the key and the mask bit
+// of its priority byte is clear; the bits are found by comparing the bytes'
+// low five bits with the mask's set (or clear) bit numbers, whichever are
+// fewer.  Pixels over a shadow-marked priority byte go through the rule.
+template <class D, class Rule>
+struct KeyedRowsWide {
+  using Pixel = typename D::Pixel;
+  static constexpr bool usable = sizeof(Pixel) >= 2 && Rule::base == BlockMoveRule::keypen;
+
+  __m128i numbers[16];
+  int count = 0;
+  bool blocked_by_match = true;  // numbers hold the set bits, else the clear ones
+
+  explicit KeyedRowsWide(uint32_t pri_mask) {
+    const int set = __builtin_popcount(pri_mask);
+    blocked_by_match = set <= 16;
+    for (int b = 0; b < 32; b++)
+      if (((pri_mask >> b) & 1) == (blocked_by_match ? 1u : 0u)) numbers[count++] = _mm_set1_epi8(static_cast<char>(b));
+  }
+
+  // Pens and values of n pixels in destination order from d and q onwards.
+  void run(const Rule& rule, const uint8_t* pens, const Pixel* values, int n, Pixel* d, uint8_t* q) const {
+    const __m128i key = _mm_set1_epi8(static_cast<char>(rule.pen_arg));
+    const __m128i low5 = _mm_set1_epi8(0x1f), keep = _mm_set1_epi8(0x7f);
+    const __m128i pri_or = _mm_set1_epi8(static_cast<char>(rule.pri_or)), zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pens + i));
+      const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q + i));
+      const __m128i transparent = _mm_cmpeq_epi8(p, key);
+      const int drawn = ~_mm_movemask_epi8(transparent) & 0xff;
+      if (drawn == 0) continue;
+      if (_mm_movemask_epi8(pb) & drawn) {
+        for (int j = 0; j < 8; j++) rule(pens[i + j], d + i + j, q + i + j);
+        continue;
+      }
+      const __m128i t = _mm_and_si128(pb, low5);
+      __m128i hit = zero;
+      for (int k = 0; k < count; k++) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(t, numbers[k]));
+      const __m128i open = blocked_by_match ? _mm_andnot_si128(hit, _mm_cmpeq_epi8(zero, zero)) : hit;
+      const __m128i write = _mm_andnot_si128(transparent, open);
+      const __m128i new_pb = _mm_or_si128(_mm_and_si128(pb, keep), pri_or);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(q + i),
+                       _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb)));
+      const __m128i w16 = _mm_unpacklo_epi8(write, write);
+      if constexpr (sizeof(Pixel) == 2) {
+        blend(d + i, values + i, w16);
+      } else {
+        blend(d + i, values + i, _mm_unpacklo_epi16(w16, w16));
+        blend(d + i + 4, values + i + 4, _mm_unpackhi_epi16(w16, w16));
+      }
+    }
+    for (; i < n; i++) rule(pens[i], d + i, q + i);
+  }
+
+  static void blend(Pixel* d, const Pixel* v, __m128i m) {
+    __m128i* o = reinterpret_cast<__m128i*>(d);
+    const __m128i old = _mm_loadu_si128(o);
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+    _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(m, now), _mm_andnot_si128(m, old)));
+  }
+};
+#endif
+
 }  // namespace block_move_detail
 
 // The family's one template: the rectangle is walked run by run, a run being
@@ -315,6 +397,35 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
     start.q_step = p_row;
   }
   const uint8_t* src = a.src + static_cast<ptrdiff_t>(line) * a.src_modulo;
+#if defined(__SSE2__)
+  if constexpr (W == DestWalk::rows && Pri && KeyedRowsWide<D, PixelRule<D, R, Pri>>::usable) {
+    if (rule.pen_arg <= 0xff) {
+      // The run's pens and values in destination order, a chunk at a time,
+      // from the run's leftmost pixel.
+      const KeyedRowsWide<D, PixelRule<D, R, Pri>> wide(rule.pri_mask);
+      constexpr int chunk = 64;
+      uint8_t pens[chunk];
+      Pixel values[chunk];
+      const bool reversed = a.flip_x != 0;
+      for (int r = 0; r < runs; r++, src += a.src_modulo) {
+        Pixel* d = start.d - (reversed ? length - 1 : 0);
+        uint8_t* q = start.q - (reversed ? length - 1 : 0);
+        for (int done = 0; done < length; done += chunk) {
+          const int n = length - done < chunk ? length - done : chunk;
+          // Destination pixels [done, done + n) take source pixels counted
+          // from the far end when reversed.
+          const int from = reversed ? pixel + length - done - n : pixel + done;
+          decode_pens<F>(src, from, n, reversed, pens);
+          for (int j = 0; j < n; j++) values[j] = D::store(rule.value(pens[j]));
+          wide.run(rule, pens, values, n, d + done, q + done);
+        }
+        start.d += d_run;
+        start.q += p_run;
+      }
+      return;
+    }
+  }
+#endif
   for (int r = 0; r < runs; r++, src += a.src_modulo) {
     move_run<PixelRule<D, R, Pri>, F>(rule, src, pixel, length, start);
     start.d += d_run;

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "machine.h"
 #include "osdepend.h"
 #include "video/alpha.h"
@@ -19,7 +23,7 @@ namespace {
 enum class Kind { OPAQUE, TRANSPARENT, COLOR, BITMASK, PENBIT, SPLIT };
 
 template <Kind K, bool Pens>
-uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
+uint8_t tile_render_by_offsets(TileLayer* layer, int x0, int y0, int code) {
   const TileDesc& d = tile_desc;
   const int w = layer->tile_width, h = layer->tile_height;
   const uint16_t* offsets = layer->offsets[code & 7].data();
@@ -70,6 +74,123 @@ uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
   if constexpr (K == Kind::OPAQUE) return 0;
   if constexpr (K == Kind::SPLIT || K == Kind::PENBIT) return uint8_t(any ^ all);
   return opaque_seen && transparent_seen ? CATEGORY_FRONT : 0;
+}
+
+// Category bits a pen takes in the layer's kind, beside the tile's category.
+// Bitmask tiles go by position and have no such rule.
+template <Kind K>
+inline uint8_t pen_category(uint32_t pen, uint32_t value, uint8_t category, int transparent, uint32_t front,
+                            uint32_t back, uint32_t penbits) {
+  uint8_t c = category;
+  if constexpr (K == Kind::TRANSPARENT) {
+    if (int(pen) != transparent) c |= CATEGORY_FRONT;
+  } else if constexpr (K == Kind::COLOR) {
+    if (value != uint32_t(transparent)) c |= CATEGORY_FRONT;
+  } else if constexpr (K == Kind::PENBIT) {
+    c |= (pen & penbits) == penbits ? CATEGORY_FRONT : CATEGORY_BACK;
+  } else if constexpr (K == Kind::SPLIT) {
+    if (!(front >> (pen & 31) & 1)) c |= CATEGORY_FRONT;
+    if (!(back >> (pen & 31) & 1)) c |= CATEGORY_BACK;
+  }
+  return c;
+}
+
+// The renderer of every kind whose category is a function of the pen: the
+// tile is walked a source row at a time, each row landing on a destination
+// row (or column, transposed) with a fixed step; packed tiles take value and
+// category of their 16 pens from small tables.  The result is the bits in
+// which the tile's pixels differ: for the transparent kinds only
+// CATEGORY_FRONT can differ, which is the mixed mark they return.
+template <Kind K, bool Pens>
+uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
+  if constexpr (K == Kind::BITMASK) {
+    return tile_render_by_offsets<K, Pens>(layer, x0, y0, code);
+  } else {
+    const TileDesc& d = tile_desc;
+    const int w = layer->tile_width, h = layer->tile_height;
+    const ptrdiff_t pitch = layer->pixmap_pitch, cat_pitch = layer->category_pitch;
+    uint16_t* pix = static_cast<uint16_t*>(layer->pixmap->line[y0]) + x0;
+    uint8_t* cat = static_cast<uint8_t*>(layer->category_map->line[y0]) + x0;
+    const uint32_t base = Pens ? 0 : uint32_t(d.palette - Machine->remapped_colortable);
+    const uint32_t* palette = d.palette;
+    const uint8_t category = uint8_t(d.category);
+    const bool packed = (d.flags & TILE_PACKED) != 0;
+    const int advance = packed ? (w + d.row_skip) / 2 : w + d.row_skip;
+    int transparent = layer->transparent_pen;
+    if (K == Kind::TRANSPARENT && (d.flags & TILE_FORCE_OPAQUE)) transparent = -1;
+    const int group = int(d.flags >> 5) & 3;
+    const uint32_t front = layer->front_mask[group], back = layer->back_mask[group];
+    const uint32_t penbits = uint32_t(layer->transparent_pen);
+    const bool fx = (code & 1) != 0, fy = (code & 2) != 0, transposed = (code & 4) != 0;
+    // Source pixel (x, y) lands at column u, row v of the tile: u = x, v = y,
+    // exchanged when transposed, then mirrored by the flips.
+    ptrdiff_t step, cat_step;
+    if (!transposed) {
+      step = fx ? -1 : 1;
+      cat_step = step;
+    } else {
+      step = fy ? -pitch : pitch;
+      cat_step = fy ? -cat_pitch : cat_pitch;
+    }
+    auto row_start = [&](int y, ptrdiff_t p) -> ptrdiff_t {
+      if (!transposed) return (fy ? h - 1 - y : y) * p + (fx ? w - 1 : 0);
+      return (fx ? w - 1 - y : y) + (fy ? ptrdiff_t(h - 1) * p : 0);
+    };
+    uint8_t any = 0, all = 0xff;
+    const uint8_t* src = d.pen_data;
+    if (packed) {
+      uint16_t values[16];
+      uint8_t cats[16];
+      for (uint32_t pen = 0; pen < 16; pen++) {
+        const uint32_t value = Pens ? palette[pen] : base + pen;
+        values[pen] = uint16_t(value);
+        cats[pen] = pen_category<K>(pen, value, category, transparent, front, back, penbits);
+      }
+      // Two pixels a source byte; the pens met are collected and their
+      // categories folded at the end.
+      uint32_t used = 0;
+      const int pairs = w / 2;
+      for (int y = 0; y < h; y++, src += advance) {
+        uint16_t* p = pix + row_start(y, pitch);
+        uint8_t* c = cat + row_start(y, cat_pitch);
+        for (int x = 0; x < pairs; x++, p += 2 * step, c += 2 * cat_step) {
+          const uint32_t b = src[x], lo = b & 0xf, hi = b >> 4;
+          used |= (1u << lo) | (1u << hi);
+          p[0] = values[lo];
+          p[step] = values[hi];
+          c[0] = cats[lo];
+          c[cat_step] = cats[hi];
+        }
+        if (w & 1) {
+          const uint32_t lo = src[pairs] & 0xf;
+          used |= 1u << lo;
+          *p = values[lo];
+          *c = cats[lo];
+        }
+      }
+      for (uint32_t pen = 0; pen < 16; pen++)
+        if (used >> pen & 1) {
+          any |= cats[pen];
+          all &= cats[pen];
+        }
+    } else {
+      for (int y = 0; y < h; y++, src += advance) {
+        uint16_t* p = pix + row_start(y, pitch);
+        uint8_t* c = cat + row_start(y, cat_pitch);
+        for (int x = 0; x < w; x++, p += step, c += cat_step) {
+          const uint32_t pen = src[x];
+          const uint32_t value = Pens ? palette[pen] : base + pen;
+          const uint8_t cv = pen_category<K>(pen, value, category, transparent, front, back, penbits);
+          any |= cv;
+          all &= cv;
+          *p = uint16_t(value);
+          *c = cv;
+        }
+      }
+    }
+    if constexpr (K == Kind::OPAQUE) return 0;
+    return uint8_t(any ^ all);
+  }
 }
 
 constexpr TileRenderFn tile_render_opaque_pens = tile_render<Kind::OPAQUE, true>;
@@ -129,12 +250,55 @@ inline void or_priority(uint8_t* pri, int length, uint8_t value) {
   for (; i < length; i++) pri[i] |= value;
 }
 
+#if defined(__SSE2__)
+// The masked copy of a plain 16-bit pixmap (or of priorities alone), sixteen
+// pixels a step: the category bytes give a byte mask, which selects the new
+// pixels and the priority bits.  Returns how many pixels it did.
+template <Span S>
+int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
+                uint8_t pri_value) {
+  static_assert(S == Span::COPY16 || S == Span::PRIORITY);
+  const __m128i m = _mm_set1_epi8(char(mask)), v = _mm_set1_epi8(char(value)), pv = _mm_set1_epi8(char(pri_value));
+  const bool with_pri = pri != nullptr && pri_value != 0;
+  uint16_t* d = static_cast<uint16_t*>(dest);
+  int i = 0;
+  for (; i + 16 <= length; i += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cat + i));
+    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
+    const int bits = _mm_movemask_epi8(take);
+    if (bits == 0) continue;
+    if (with_pri) {
+      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
+      _mm_storeu_si128(q, _mm_or_si128(_mm_loadu_si128(q), _mm_and_si128(take, pv)));
+    }
+    if constexpr (S == Span::COPY16) {
+      const __m128i* s = reinterpret_cast<const __m128i*>(pix + i);
+      __m128i* o = reinterpret_cast<__m128i*>(d + i);
+      if (bits == 0xffff) {
+        _mm_storeu_si128(o, _mm_loadu_si128(s));
+        _mm_storeu_si128(o + 1, _mm_loadu_si128(s + 1));
+        continue;
+      }
+      const __m128i lo = _mm_unpacklo_epi8(take, take), hi = _mm_unpackhi_epi8(take, take);
+      const __m128i d0 = _mm_loadu_si128(o), d1 = _mm_loadu_si128(o + 1);
+      _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, _mm_loadu_si128(s)), _mm_andnot_si128(lo, d0)));
+      _mm_storeu_si128(o + 1, _mm_or_si128(_mm_and_si128(hi, _mm_loadu_si128(s + 1)), _mm_andnot_si128(hi, d1)));
+    }
+  }
+  return i;
+}
+#endif
+
 template <Span S, bool Masked>
 void span(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
           uint8_t pri_value) {
   const uint32_t* colours = Machine->remapped_colortable;
   if constexpr (Masked) {
-    for (int i = 0; i < length; i++) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (S == Span::COPY16 || S == Span::PRIORITY) i = masked_wide<S>(dest, pix, cat, mask, value, length, pri, pri_value);
+#endif
+    for (; i < length; i++) {
       if ((cat[i] & mask) != value) continue;
       put<S>(dest, i, pix[i], colours);
       if (pri != nullptr) pri[i] |= pri_value;
