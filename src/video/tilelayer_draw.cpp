@@ -95,6 +95,109 @@ inline uint8_t pen_category(uint32_t pen, uint32_t value, uint8_t category, int 
   return c;
 }
 
+#if defined(__SSE2__)
+// 16 bytes in reverse order.
+inline __m128i reversed16(__m128i x) {
+  x = _mm_shuffle_epi32(x, 0x1b);
+  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xb1), 0xb1);
+  return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+}
+// 8 16-bit words in reverse order.
+inline __m128i reversed8x16(__m128i x) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(x, 0x4e), 0x1b), 0x1b);
+}
+
+// Packed tiles of a width that is a multiple of 8, rows not transposed,
+// values colour base + pen: 16 pixels a step.  A category bit is set in a
+// lane by comparing the pen with the pens that have it (or, when those are
+// more than 8, with the pens that have it not).
+struct PackedRowsWide {
+  __m128i pens_of[2][8];
+  int count[2] = {0, 0};
+  bool by_match[2] = {true, true};
+  __m128i category;
+
+  explicit PackedRowsWide(const uint8_t cats[16], uint8_t tile_category) {
+    category = _mm_set1_epi8(char(tile_category));
+    const uint8_t bits[2] = {CATEGORY_FRONT, CATEGORY_BACK};
+    for (int b = 0; b < 2; b++) {
+      int with = 0;
+      for (int pen = 0; pen < 16; pen++) with += (cats[pen] & bits[b]) != 0;
+      by_match[b] = with <= 8;
+      for (int pen = 0; pen < 16; pen++)
+        if (((cats[pen] & bits[b]) != 0) == by_match[b]) pens_of[b][count[b]++] = _mm_set1_epi8(char(pen));
+    }
+  }
+
+  __m128i categories(__m128i pens) const {
+    __m128i c = category;
+    const __m128i bit[2] = {_mm_set1_epi8(char(CATEGORY_FRONT)), _mm_set1_epi8(char(CATEGORY_BACK))};
+    for (int b = 0; b < 2; b++) {
+      __m128i hit = _mm_setzero_si128();
+      for (int k = 0; k < count[b]; k++) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(pens, pens_of[b][k]));
+      c = _mm_or_si128(c, by_match[b] ? _mm_and_si128(hit, bit[b]) : _mm_andnot_si128(hit, bit[b]));
+    }
+    return c;
+  }
+
+  // One tile; returns the bits in which its pixels differ.
+  uint8_t render(const uint8_t* src, int advance, int w, int h, bool fx, bool fy, uint32_t base, uint16_t* pix,
+                 ptrdiff_t pitch, uint8_t* cat, ptrdiff_t cat_pitch) const {
+    const __m128i low = _mm_set1_epi8(0x0f), zero = _mm_setzero_si128();
+    const __m128i base16 = _mm_set1_epi16(short(base));
+    __m128i any = zero, all = _mm_cmpeq_epi8(zero, zero);
+    for (int y = 0; y < h; y++, src += advance) {
+      const int row = fy ? h - 1 - y : y;
+      uint16_t* p = pix + row * pitch;
+      uint8_t* c = cat + row * cat_pitch;
+      for (int x = 0; x < w; x += 16) {
+        // Source pixels x .. x + 15 (x .. x + 7 in an 8-wide tile).
+        __m128i b;
+        if (w - x >= 16) {
+          b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x / 2));
+        } else {
+          int32_t four;
+          std::memcpy(&four, src + x / 2, 4);
+          b = _mm_cvtsi32_si128(four);
+        }
+        __m128i pens = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+        const int n = w - x >= 16 ? 16 : 8;
+        if (n == 8) pens = _mm_unpacklo_epi64(pens, pens);  // both halves the same pixels
+        const __m128i cv = categories(pens);
+        any = _mm_or_si128(any, cv);
+        all = _mm_and_si128(all, cv);
+        __m128i v0 = _mm_add_epi16(_mm_unpacklo_epi8(pens, zero), base16);
+        __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(pens, zero), base16);
+        if (!fx) {
+          std::memcpy(p + x, &v0, 16);
+          if (n == 16) std::memcpy(p + x + 8, &v1, 16);
+          std::memcpy(c + x, &cv, size_t(n));
+        } else {
+          // Mirrored: source pixel x + i lands at w - 1 - x - i.
+          const __m128i rc = reversed16(cv);
+          if (n == 16) {
+            const __m128i r0 = reversed8x16(v1), r1 = reversed8x16(v0);
+            std::memcpy(p + w - x - 16, &r0, 16);
+            std::memcpy(p + w - x - 8, &r1, 16);
+            std::memcpy(c + w - x - 16, &rc, 16);
+          } else {
+            const __m128i r1 = reversed8x16(v0);
+            std::memcpy(p + w - x - 8, &r1, 16);
+            std::memcpy(c + w - x - 8, reinterpret_cast<const uint8_t*>(&rc) + 8, 8);
+          }
+        }
+      }
+    }
+    alignas(16) uint8_t a[16], l[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), any);
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), all);
+    uint8_t any_byte = 0, all_byte = 0xff;
+    for (int i = 0; i < 16; i++) any_byte |= a[i], all_byte &= l[i];
+    return uint8_t(any_byte ^ all_byte);
+  }
+};
+#endif
+
 // The renderer of every kind whose category is a function of the pen: the
 // tile is walked a source row at a time, each row landing on a destination
 // row (or column, transposed) with a fixed step; packed tiles take value and
@@ -146,6 +249,12 @@ uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
         values[pen] = uint16_t(value);
         cats[pen] = pen_category<K>(pen, value, category, transparent, front, back, penbits);
       }
+#if defined(__SSE2__)
+      if (!Pens && !transposed && (w & 7) == 0 && base + 15 <= 0xffff) {
+        const uint8_t r = PackedRowsWide(cats, category).render(src, advance, w, h, fx, fy, base, pix, pitch, cat, cat_pitch);
+        return K == Kind::OPAQUE ? 0 : r;
+      }
+#endif
       // Two pixels a source byte; the pens met are collected and their
       // categories folded at the end.
       uint32_t used = 0;
