@@ -394,6 +394,24 @@ int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, i
       _mm_storeu_si128(o + 1, _mm_or_si128(_mm_and_si128(hi, _mm_loadu_si128(s + 1)), _mm_andnot_si128(hi, d1)));
     }
   }
+  if (i + 8 <= length) {
+    // Eight more, as an 8x8 tile's run often is.
+    const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cat + i));
+    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
+    if ((_mm_movemask_epi8(take) & 0xff) != 0) {
+      if (with_pri) {
+        __m128i* q = reinterpret_cast<__m128i*>(pri + i);
+        _mm_storel_epi64(q, _mm_or_si128(_mm_loadl_epi64(q), _mm_and_si128(take, pv)));
+      }
+      if constexpr (S == Span::COPY16) {
+        __m128i* o = reinterpret_cast<__m128i*>(d + i);
+        const __m128i lo = _mm_unpacklo_epi8(take, take);
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i));
+        _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, now), _mm_andnot_si128(lo, _mm_loadu_si128(o))));
+      }
+    }
+    i += 8;
+  }
   return i;
 }
 #endif
