@@ -422,9 +422,18 @@ void span(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int val
   const uint32_t* colours = Machine->remapped_colortable;
   if constexpr (Masked) {
     int i = 0;
+    if constexpr (S == Span::COPY16 || S == Span::PRIORITY) {
 #if defined(__SSE2__)
-    if constexpr (S == Span::COPY16 || S == Span::PRIORITY) i = masked_wide<S>(dest, pix, cat, mask, value, length, pri, pri_value);
+      i = masked_wide<S>(dest, pix, cat, mask, value, length, pri, pri_value);
 #endif
+      // Without branches on the categories, which follow the tile's pens.
+      uint16_t* d = static_cast<uint16_t*>(dest);
+      for (; i < length; i++) {
+        const bool take = (cat[i] & mask) == value;
+        if constexpr (S == Span::COPY16) d[i] = take ? pix[i] : d[i];
+        if (pri != nullptr) pri[i] = uint8_t(pri[i] | (take ? pri_value : 0));
+      }
+    }
     for (; i < length; i++) {
       if ((cat[i] & mask) != value) continue;
       put<S>(dest, i, pix[i], colours);
