@@ -146,6 +146,32 @@ struct PackedRowsWide {
     const __m128i low = _mm_set1_epi8(0x0f), zero = _mm_setzero_si128();
     const __m128i base16 = _mm_set1_epi16(short(base));
     __m128i any = zero, all = _mm_cmpeq_epi8(zero, zero);
+    // 8-wide tiles two rows a step: pens 0-7 the upper row, 8-15 the lower.
+    for (; w == 8 && (h & 1) == 0 && h > 0; h -= 2, src += 2 * advance, pix += (fy ? 0 : 2 * pitch),
+                                            cat += (fy ? 0 : 2 * cat_pitch)) {
+      int32_t upper, lower;
+      std::memcpy(&upper, src, 4);
+      std::memcpy(&lower, src + advance, 4);
+      const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(upper), _mm_cvtsi32_si128(lower));
+      const __m128i pens = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+      const __m128i cv = categories(pens);
+      any = _mm_or_si128(any, cv);
+      all = _mm_and_si128(all, cv);
+      __m128i v0 = _mm_add_epi16(_mm_unpacklo_epi8(pens, zero), base16);
+      __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(pens, zero), base16);
+      __m128i cats = cv;
+      if (fx) {
+        v0 = reversed8x16(v0);
+        v1 = reversed8x16(v1);
+        cats = _mm_shuffle_epi32(reversed16(cv), 0x4e);  // each row's eight reversed in place
+      }
+      // With a vertical flip the pair lands at the bottom, lower row first.
+      const ptrdiff_t a = fy ? h - 1 : 0, z = fy ? h - 2 : 1;
+      std::memcpy(pix + a * pitch, &v0, 16);
+      std::memcpy(pix + z * pitch, &v1, 16);
+      std::memcpy(cat + a * cat_pitch, &cats, 8);
+      std::memcpy(cat + z * cat_pitch, reinterpret_cast<const uint8_t*>(&cats) + 8, 8);
+    }
     for (int y = 0; y < h; y++, src += advance) {
       const int row = fy ? h - 1 - y : y;
       uint16_t* p = pix + row * pitch;
