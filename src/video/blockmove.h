@@ -11,9 +11,7 @@
 #include <tuple>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "video/wide.h"
 
 #include "video/alpha.h"
 #include "video/palette.h"
@@ -303,19 +301,12 @@ inline const uint8_t* line_pens(const uint8_t* line, int k, int n, uint8_t* out)
   }
 }
 
-// 16 bytes in reverse order.
-inline __m128i reversed16(__m128i x) {
-  x = _mm_shuffle_epi32(x, 0x1b);
-  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xb1), 0xb1);
-  return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
-}
-
 // in[0..n) backwards into out.
 inline void reverse_bytes(const uint8_t* in, int n, uint8_t* out) {
   int i = 0;
   for (; i + 16 <= n; i += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     reversed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 16 - i))));
+                     wide_reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 16 - i))));
   for (; i < n; i++) out[i] = in[n - 1 - i];
 }
 
@@ -401,7 +392,7 @@ struct KeyedRowsWide {
     const __m128i low = _mm_set1_epi8(0x0f);
     const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
     __m128i p = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
-    if (reversed) p = reversed16(p);
+    if (reversed) p = wide_reverse_bytes(p);
     alignas(16) uint8_t pens[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
     Pixel values[Rule::raw ? 1 : 16];
@@ -463,8 +454,9 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
 #if defined(__SSE2__)
   if constexpr (W == DestWalk::rows && Pri && KeyedRowsWide<D, PixelRule<D, R, Pri>>::usable) {
     if (rule.pen_arg <= 0xff) {
-      // The run's pens and values in destination order, a chunk at a time,
-      // from the run's leftmost pixel.
+      // Each run from its leftmost destination pixel, its pens in
+      // destination order: a 16-pixel packed run straight from the
+      // register, any other a chunk at a time through a buffer.
       const KeyedRowsWide<D, PixelRule<D, R, Pri>> wide(rule.pri_mask);
       constexpr int chunk = 64;
       uint8_t decoded[chunk], reversed_pens[chunk];

@@ -6,15 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "machine.h"
 #include "osdepend.h"
 #include "video/alpha.h"
 #include "video/drawing.h"
 #include "video/tilelayer.h"
+#include "video/wide.h"
 
 namespace {
 
@@ -96,17 +94,6 @@ inline uint8_t pen_category(uint32_t pen, uint32_t value, uint8_t category, int 
 }
 
 #if defined(__SSE2__)
-// 16 bytes in reverse order.
-inline __m128i reversed16(__m128i x) {
-  x = _mm_shuffle_epi32(x, 0x1b);
-  x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xb1), 0xb1);
-  return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
-}
-// 8 16-bit words in reverse order.
-inline __m128i reversed8x16(__m128i x) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_shuffle_epi32(x, 0x4e), 0x1b), 0x1b);
-}
-
 // Packed tiles of a width that is a multiple of 8, rows not transposed,
 // values colour base + pen: 16 pixels a step.  A category bit is set in a
 // lane by comparing the pen with the pens that have it (or, when those are
@@ -161,9 +148,9 @@ struct PackedRowsWide {
       __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(pens, zero), base16);
       __m128i cats = cv;
       if (fx) {
-        v0 = reversed8x16(v0);
-        v1 = reversed8x16(v1);
-        cats = _mm_shuffle_epi32(reversed16(cv), 0x4e);  // each row's eight reversed in place
+        v0 = wide_reverse_words(v0);
+        v1 = wide_reverse_words(v1);
+        cats = _mm_shuffle_epi32(wide_reverse_bytes(cv), 0x4e);  // each row's eight reversed in place
       }
       // With a vertical flip the pair lands at the bottom, lower row first.
       const ptrdiff_t a = fy ? h - 1 : 0, z = fy ? h - 2 : 1;
@@ -200,14 +187,14 @@ struct PackedRowsWide {
           std::memcpy(c + x, &cv, size_t(n));
         } else {
           // Mirrored: source pixel x + i lands at w - 1 - x - i.
-          const __m128i rc = reversed16(cv);
+          const __m128i rc = wide_reverse_bytes(cv);
           if (n == 16) {
-            const __m128i r0 = reversed8x16(v1), r1 = reversed8x16(v0);
+            const __m128i r0 = wide_reverse_words(v1), r1 = wide_reverse_words(v0);
             std::memcpy(p + w - x - 16, &r0, 16);
             std::memcpy(p + w - x - 8, &r1, 16);
             std::memcpy(c + w - x - 16, &rc, 16);
           } else {
-            const __m128i r1 = reversed8x16(v0);
+            const __m128i r1 = wide_reverse_words(v0);
             std::memcpy(p + w - x - 8, &r1, 16);
             std::memcpy(c + w - x - 8, reinterpret_cast<const uint8_t*>(&rc) + 8, 8);
           }
