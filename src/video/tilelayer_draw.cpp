@@ -104,15 +104,14 @@ struct PackedRowsWide {
   bool by_match[2] = {true, true};
   __m128i category;
 
-  explicit PackedRowsWide(const uint8_t cats[16], uint8_t tile_category) {
+  // with: by pen, bit 0-15, the pens whose category has CATEGORY_FRONT
+  // ([0]) and CATEGORY_BACK ([1]).
+  PackedRowsWide(const uint32_t with[2], uint8_t tile_category) {
     category = _mm_set1_epi8(char(tile_category));
-    const uint8_t bits[2] = {CATEGORY_FRONT, CATEGORY_BACK};
     for (int b = 0; b < 2; b++) {
-      int with = 0;
-      for (int pen = 0; pen < 16; pen++) with += (cats[pen] & bits[b]) != 0;
-      by_match[b] = with <= 8;
-      for (int pen = 0; pen < 16; pen++)
-        if (((cats[pen] & bits[b]) != 0) == by_match[b]) pens_of[b][count[b]++] = _mm_set1_epi8(char(pen));
+      by_match[b] = __builtin_popcount(with[b]) <= 8;
+      for (uint32_t pens = by_match[b] ? with[b] : ~with[b] & 0xffff; pens != 0; pens &= pens - 1)
+        pens_of[b][count[b]++] = _mm_set1_epi8(char(__builtin_ctz(pens)));
     }
   }
 
@@ -201,12 +200,12 @@ struct PackedRowsWide {
         }
       }
     }
-    alignas(16) uint8_t a[16], l[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(a), any);
-    _mm_store_si128(reinterpret_cast<__m128i*>(l), all);
-    uint8_t any_byte = 0, all_byte = 0xff;
-    for (int i = 0; i < 16; i++) any_byte |= a[i], all_byte &= l[i];
-    return uint8_t(any_byte ^ all_byte);
+    // Fold the lanes: OR of any, AND of all.
+    any = _mm_or_si128(any, _mm_srli_si128(any, 8)), all = _mm_and_si128(all, _mm_srli_si128(all, 8));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 4)), all = _mm_and_si128(all, _mm_srli_si128(all, 4));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 2)), all = _mm_and_si128(all, _mm_srli_si128(all, 2));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 1)), all = _mm_and_si128(all, _mm_srli_si128(all, 1));
+    return uint8_t((_mm_cvtsi128_si32(any) ^ _mm_cvtsi128_si32(all)) & 0xff);
   }
 };
 #endif
@@ -255,6 +254,25 @@ uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
     uint8_t any = 0, all = 0xff;
     const uint8_t* src = d.pen_data;
     if (packed) {
+#if defined(__SSE2__)
+      if (!Pens && !transposed && (w & 7) == 0 && base + 15 <= 0xffff) {
+        // The pens that carry each category bit.
+        uint32_t with[2] = {0, 0};
+        if constexpr (K == Kind::SPLIT) {
+          with[0] = ~front & 0xffff;
+          with[1] = ~back & 0xffff;
+        } else {
+          for (uint32_t pen = 0; pen < 16; pen++) {
+            const uint8_t c = pen_category<K>(pen, base + pen, category, transparent, front, back, penbits);
+            with[0] |= uint32_t((c & CATEGORY_FRONT) != 0) << pen;
+            with[1] |= uint32_t((c & CATEGORY_BACK) != 0) << pen;
+          }
+        }
+        const uint8_t r =
+            PackedRowsWide(with, category).render(src, advance, w, h, fx, fy, base, pix, pitch, cat, cat_pitch);
+        return K == Kind::OPAQUE ? 0 : r;
+      }
+#endif
       uint16_t values[16];
       uint8_t cats[16];
       for (uint32_t pen = 0; pen < 16; pen++) {
@@ -262,12 +280,6 @@ uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
         values[pen] = uint16_t(value);
         cats[pen] = pen_category<K>(pen, value, category, transparent, front, back, penbits);
       }
-#if defined(__SSE2__)
-      if (!Pens && !transposed && (w & 7) == 0 && base + 15 <= 0xffff) {
-        const uint8_t r = PackedRowsWide(cats, category).render(src, advance, w, h, fx, fy, base, pix, pitch, cat, cat_pitch);
-        return K == Kind::OPAQUE ? 0 : r;
-      }
-#endif
       // Two pixels a source byte; the pens met are collected and their
       // categories folded at the end.
       uint32_t used = 0;
