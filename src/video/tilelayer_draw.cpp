@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 #include "machine.h"
 #include "osdepend.h"
 #include "video/alpha.h"
@@ -387,7 +386,8 @@ inline void or_priority(uint8_t* pri, int length, uint8_t value) {
 #if defined(__SSE2__)
 // The masked copy of a plain 16-bit pixmap (or of priorities alone), sixteen
 // pixels a step: the category bytes give a byte mask, which selects the new
-// pixels and the priority bits.  Returns how many pixels it did.
+// pixels and the priority bits.  No branch tests the mask: split tiles mix
+// their halves pixel by pixel.  Returns how many pixels it did.
 template <Span S>
 int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
                 uint8_t pri_value) {
@@ -399,8 +399,6 @@ int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, i
   for (; i + 16 <= length; i += 16) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cat + i));
     const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
-    const int bits = _mm_movemask_epi8(take);
-    if (bits == 0) continue;
     if (with_pri) {
       __m128i* q = reinterpret_cast<__m128i*>(pri + i);
       _mm_storeu_si128(q, _mm_or_si128(_mm_loadu_si128(q), _mm_and_si128(take, pv)));
@@ -408,11 +406,6 @@ int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, i
     if constexpr (S == Span::COPY16) {
       const __m128i* s = reinterpret_cast<const __m128i*>(pix + i);
       __m128i* o = reinterpret_cast<__m128i*>(d + i);
-      if (bits == 0xffff) {
-        _mm_storeu_si128(o, _mm_loadu_si128(s));
-        _mm_storeu_si128(o + 1, _mm_loadu_si128(s + 1));
-        continue;
-      }
       const __m128i lo = _mm_unpacklo_epi8(take, take), hi = _mm_unpackhi_epi8(take, take);
       const __m128i d0 = _mm_loadu_si128(o), d1 = _mm_loadu_si128(o + 1);
       _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, _mm_loadu_si128(s)), _mm_andnot_si128(lo, d0)));
@@ -423,17 +416,15 @@ int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, i
     // Eight more, as an 8x8 tile's run often is.
     const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cat + i));
     const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
-    if ((_mm_movemask_epi8(take) & 0xff) != 0) {
-      if (with_pri) {
-        __m128i* q = reinterpret_cast<__m128i*>(pri + i);
-        _mm_storel_epi64(q, _mm_or_si128(_mm_loadl_epi64(q), _mm_and_si128(take, pv)));
-      }
-      if constexpr (S == Span::COPY16) {
-        __m128i* o = reinterpret_cast<__m128i*>(d + i);
-        const __m128i lo = _mm_unpacklo_epi8(take, take);
-        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i));
-        _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, now), _mm_andnot_si128(lo, _mm_loadu_si128(o))));
-      }
+    if (with_pri) {
+      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
+      _mm_storel_epi64(q, _mm_or_si128(_mm_loadl_epi64(q), _mm_and_si128(take, pv)));
+    }
+    if constexpr (S == Span::COPY16) {
+      __m128i* o = reinterpret_cast<__m128i*>(d + i);
+      const __m128i lo = _mm_unpacklo_epi8(take, take);
+      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i));
+      _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, now), _mm_andnot_si128(lo, _mm_loadu_si128(o))));
     }
     i += 8;
   }
