@@ -395,37 +395,32 @@ int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, i
   const __m128i m = _mm_set1_epi8(char(mask)), v = _mm_set1_epi8(char(value)), pv = _mm_set1_epi8(char(pri_value));
   const bool with_pri = pri != nullptr && pri_value != 0;
   uint16_t* d = static_cast<uint16_t*>(dest);
+  // n (16 or 8) pixels from i.
+  auto step = [&](int i, int n) {
+    __m128i c;
+    if (n == 16) c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cat + i));
+    else c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cat + i));
+    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
+    if (with_pri) {
+      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
+      const __m128i now = n == 16 ? _mm_loadu_si128(q) : _mm_loadl_epi64(q);
+      const __m128i next = _mm_or_si128(now, _mm_and_si128(take, pv));
+      if (n == 16) _mm_storeu_si128(q, next);
+      else _mm_storel_epi64(q, next);
+    }
+    if constexpr (S == Span::COPY16) {
+      for (int half = 0; half < n / 8; half++) {
+        const __m128i t = half == 0 ? _mm_unpacklo_epi8(take, take) : _mm_unpackhi_epi8(take, take);
+        __m128i* o = reinterpret_cast<__m128i*>(d + i) + half;
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i) + half);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(t, now), _mm_andnot_si128(t, _mm_loadu_si128(o))));
+      }
+    }
+  };
   int i = 0;
-  for (; i + 16 <= length; i += 16) {
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cat + i));
-    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
-    if (with_pri) {
-      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
-      _mm_storeu_si128(q, _mm_or_si128(_mm_loadu_si128(q), _mm_and_si128(take, pv)));
-    }
-    if constexpr (S == Span::COPY16) {
-      const __m128i* s = reinterpret_cast<const __m128i*>(pix + i);
-      __m128i* o = reinterpret_cast<__m128i*>(d + i);
-      const __m128i lo = _mm_unpacklo_epi8(take, take), hi = _mm_unpackhi_epi8(take, take);
-      const __m128i d0 = _mm_loadu_si128(o), d1 = _mm_loadu_si128(o + 1);
-      _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, _mm_loadu_si128(s)), _mm_andnot_si128(lo, d0)));
-      _mm_storeu_si128(o + 1, _mm_or_si128(_mm_and_si128(hi, _mm_loadu_si128(s + 1)), _mm_andnot_si128(hi, d1)));
-    }
-  }
+  for (; i + 16 <= length; i += 16) step(i, 16);
   if (i + 8 <= length) {
-    // Eight more, as an 8x8 tile's run often is.
-    const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cat + i));
-    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
-    if (with_pri) {
-      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
-      _mm_storel_epi64(q, _mm_or_si128(_mm_loadl_epi64(q), _mm_and_si128(take, pv)));
-    }
-    if constexpr (S == Span::COPY16) {
-      __m128i* o = reinterpret_cast<__m128i*>(d + i);
-      const __m128i lo = _mm_unpacklo_epi8(take, take);
-      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i));
-      _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(lo, now), _mm_andnot_si128(lo, _mm_loadu_si128(o))));
-    }
+    step(i, 8);  // eight more, as an 8x8 tile's run often is
     i += 8;
   }
   return i;
