@@ -102,6 +102,15 @@ void BM_CpsVideoUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CpsVideoUpdate)->ArgName("dirty")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The same frames a fixed number of times, for instruction counts under
+// callgrind: one run of the machine set-up, its first (full) frame, then 20.
+BENCHMARK(BM_CpsVideoUpdate)
+    ->Name("BM_CpsVideoUpdateCounted")
+    ->ArgName("dirty")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

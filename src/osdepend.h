@@ -50,6 +50,9 @@ void osd_set_display_area(int min_x, int max_x, int min_y, int max_y);
 void osd_frame_update(HostBitmap* bitmap, HostBitmap* debug_bitmap, uint32_t leds);
 int osd_frame_skipped();
 void osd_dirty_rect(int x1, int y1, int x2, int y2);
+// Marks the 16 x 16 cell of the dirty grid that holds bitmap pixel (x, y),
+// without the display's offsets; nothing outside the grid.
+void osd_mark_dirty_cell(int x, int y);
 
 // Audio output.
 int osd_audio_library_init();

@@ -80,6 +80,11 @@ void pen_mark_dirty(int pen) {
 void dirty_grid_mark_all() { std::memset(dirty_grid, 1, DIRTY_GRID_MARKED); }
 void dirty_grid_clear() { std::memset(dirty_grid, 0, DIRTY_GRID_MARKED); }
 
+void osd_mark_dirty_cell(int x, int y) {
+  const int cx = x >> 4, cy = y >> 4;
+  if (cx >= 0 && cx < DIRTY_GRID_COLUMNS && cy >= 0 && cy < DIRTY_GRID_ROWS) dirty_grid[cy * DIRTY_GRID_COLUMNS + cx] = 1;
+}
+
 void display_dirty_rect(int x1, int y1, int x2, int y2) {
   if (!host_settings.dirty) return;
   x1 -= skipcolumns;

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "video/wide.h"
+
 #include "video/alpha.h"
 #include "video/palette.h"
 
@@ -274,6 +276,140 @@ void move_run(const Rule& rule, const uint8_t* line, int k, int n, Cursor<Pixel,
   }
 }
 
+#if defined(__SSE2__)
+// n pens of a line from pixel k, read forwards, one byte each.
+template <SourceForm F>
+inline const uint8_t* line_pens(const uint8_t* line, int k, int n, uint8_t* out) {
+  if constexpr (F == SourceForm::b8) {
+    return line + k;
+  } else {
+    int j = 0;
+    if (k & 1) out[j++] = static_cast<uint8_t>(line[k >> 1] >> 4), k++;
+    const uint8_t* s = line + (k >> 1);
+    const __m128i low = _mm_set1_epi8(0x0f);
+    for (; j + 16 <= n; j += 16, s += 8) {
+      const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+      const __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_unpacklo_epi8(lo, hi));
+    }
+    for (; j + 2 <= n; j += 2, s++) {
+      out[j] = static_cast<uint8_t>(*s & 0xf);
+      out[j + 1] = static_cast<uint8_t>(*s >> 4);
+    }
+    if (j < n) out[j] = static_cast<uint8_t>(*s & 0xf);
+    return out;
+  }
+}
+
+// in[0..n) backwards into out.
+inline void reverse_bytes(const uint8_t* in, int n, uint8_t* out) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     wide_reverse_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 16 - i))));
+  for (; i < n; i++) out[i] = in[n - 1 - i];
+}
+
+// Rows walk with priority under the keypen rules, eight destination pixels
+// a step.  A pixel is written where its pen is not the key and the mask bit
+// of its priority byte is clear; the bits are found by comparing the bytes'
+// low five bits with the mask's set (or clear) bit numbers, whichever are
+// fewer.  Pixels over a shadow-marked priority byte go through the rule.
+template <class D, class Rule>
+struct KeyedRowsWide {
+  using Pixel = typename D::Pixel;
+  static constexpr bool usable = sizeof(Pixel) >= 2 && Rule::base == BlockMoveRule::keypen;
+
+  __m128i numbers[16];
+  int count = 0;
+  bool blocked_by_match = true;  // numbers hold the set bits, else the clear ones
+
+  explicit KeyedRowsWide(uint32_t pri_mask) {
+    blocked_by_match = __builtin_popcount(pri_mask) <= 16;
+    for (uint32_t bits = blocked_by_match ? pri_mask : ~pri_mask; bits != 0; bits &= bits - 1)
+      numbers[count++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
+  }
+
+  // Eight pixels from d and q onwards, their pens in the low half of p (and
+  // at pens, for the rule), their values (table rules) at values.
+  void step8(const Rule& rule, __m128i p, const uint8_t* pens, const Pixel* values, Pixel* d, uint8_t* q) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+    const __m128i transparent = _mm_cmpeq_epi8(p, _mm_set1_epi8(static_cast<char>(rule.pen_arg)));
+    const int drawn = ~_mm_movemask_epi8(transparent) & 0xff;
+    if (drawn == 0) return;
+    if (_mm_movemask_epi8(pb) & drawn) {
+      for (int j = 0; j < 8; j++) rule(pens[j], d + j, q + j);
+      return;
+    }
+    const __m128i t = _mm_and_si128(pb, _mm_set1_epi8(0x1f));
+    __m128i hit = zero;
+    for (int k = 0; k < count; k++) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(t, numbers[k]));
+    const __m128i open = blocked_by_match ? _mm_andnot_si128(hit, _mm_cmpeq_epi8(zero, zero)) : hit;
+    const __m128i write = _mm_andnot_si128(transparent, open);
+    const __m128i new_pb =
+        _mm_or_si128(_mm_and_si128(pb, _mm_set1_epi8(0x7f)), _mm_set1_epi8(static_cast<char>(rule.pri_or)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(q),
+                     _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb)));
+    const __m128i w16 = _mm_unpacklo_epi8(write, write);
+    const __m128i p16 = _mm_unpacklo_epi8(p, zero);
+    if constexpr (sizeof(Pixel) == 2) {
+      __m128i v;
+      if constexpr (Rule::raw) v = _mm_add_epi16(p16, _mm_set1_epi16(static_cast<short>(rule.colour_base)));
+      else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+      blend(d, v, w16);
+    } else {
+      __m128i v0, v1;
+      if constexpr (Rule::raw) {
+        const __m128i base = _mm_set1_epi32(static_cast<int>(rule.colour_base));
+        v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base);
+        v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base);
+      } else {
+        v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+        v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4));
+      }
+      blend(d, v0, _mm_unpacklo_epi16(w16, w16));
+      blend(d + 4, v1, _mm_unpackhi_epi16(w16, w16));
+    }
+  }
+
+  // n pixels from d and q onwards, pens in destination order.
+  void run(const Rule& rule, const uint8_t* pens, int n, Pixel* d, uint8_t* q) const {
+    constexpr int most = 64;
+    Pixel values[Rule::raw ? 1 : most];
+    if constexpr (!Rule::raw)
+      for (int j = 0; j < n; j++) values[j] = D::store(rule.pens[pens[j]]);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+      step8(rule, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pens + i)), pens + i, values + (Rule::raw ? 0 : i),
+            d + i, q + i);
+    for (; i < n; i++) rule(pens[i], d + i, q + i);
+  }
+
+  // Sixteen pixels of a packed line from an even pixel: the pens are
+  // unpacked and, for a mirrored run, reversed in the register.
+  void run16_packed(const Rule& rule, const uint8_t* bytes, bool reversed, Pixel* d, uint8_t* q) const {
+    const __m128i low = _mm_set1_epi8(0x0f);
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    __m128i p = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+    if (reversed) p = wide_reverse_bytes(p);
+    alignas(16) uint8_t pens[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
+    Pixel values[Rule::raw ? 1 : 16];
+    if constexpr (!Rule::raw)
+      for (int j = 0; j < 16; j++) values[j] = D::store(rule.pens[pens[j]]);
+    step8(rule, p, pens, values, d, q);
+    step8(rule, _mm_srli_si128(p, 8), pens + 8, values + (Rule::raw ? 0 : 8), d + 8, q + 8);
+  }
+
+  static void blend(Pixel* d, __m128i now, __m128i m) {
+    __m128i* o = reinterpret_cast<__m128i*>(d);
+    const __m128i old = _mm_loadu_si128(o);
+    _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(m, now), _mm_andnot_si128(m, old)));
+  }
+};
+#endif
+
 }  // namespace block_move_detail
 
 // The family's one template: the rectangle is walked run by run, a run being
@@ -315,6 +451,44 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
     start.q_step = p_row;
   }
   const uint8_t* src = a.src + static_cast<ptrdiff_t>(line) * a.src_modulo;
+#if defined(__SSE2__)
+  if constexpr (W == DestWalk::rows && Pri && KeyedRowsWide<D, PixelRule<D, R, Pri>>::usable) {
+    if (rule.pen_arg <= 0xff) {
+      // Each run from its leftmost destination pixel, its pens in
+      // destination order: a 16-pixel packed run straight from the
+      // register, any other a chunk at a time through a buffer.
+      const KeyedRowsWide<D, PixelRule<D, R, Pri>> wide(rule.pri_mask);
+      constexpr int chunk = 64;
+      uint8_t decoded[chunk], reversed_pens[chunk];
+      const bool reversed = a.flip_x != 0;
+      for (int r = 0; r < runs; r++, src += a.src_modulo) {
+        Pixel* d = start.d - (reversed ? length - 1 : 0);
+        uint8_t* q = start.q - (reversed ? length - 1 : 0);
+        if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
+          wide.run16_packed(rule, src + pixel / 2, reversed, d, q);
+          start.d += d_run;
+          start.q += p_run;
+          continue;
+        }
+        for (int done = 0; done < length; done += chunk) {
+          const int n = length - done < chunk ? length - done : chunk;
+          // Destination pixels [done, done + n) take source pixels counted
+          // from the far end when reversed.
+          const int from = reversed ? pixel + length - done - n : pixel + done;
+          const uint8_t* pens = line_pens<F>(src, from, n, decoded);
+          if (reversed) {
+            reverse_bytes(pens, n, reversed_pens);
+            pens = reversed_pens;
+          }
+          wide.run(rule, pens, n, d + done, q + done);
+        }
+        start.d += d_run;
+        start.q += p_run;
+      }
+      return;
+    }
+  }
+#endif
   for (int r = 0; r < runs; r++, src += a.src_modulo) {
     move_run<PixelRule<D, R, Pri>, F>(rule, src, pixel, length, start);
     start.d += d_run;

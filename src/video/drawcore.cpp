@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "machine.h"
-#include "msdos/bitmap.h"
 #include "osdepend.h"
 #include "ui/ui_message.h"
 #include "video/blockmove.h"

@@ -4,7 +4,7 @@
 
 #include "cpuexec.h"
 #include "machine.h"
-#include "msdos/bitmap.h"
+#include "osdepend.h"
 #include "ui/ui_message.h"
 #include "video/copybitmap.h"
 #include "video/drawcore.h"

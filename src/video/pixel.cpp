@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "machine.h"
-#include "msdos/bitmap.h"
 #include "osdepend.h"
 
 PixelPutFn pixel_put;

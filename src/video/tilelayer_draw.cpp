@@ -11,6 +11,7 @@
 #include "video/alpha.h"
 #include "video/drawing.h"
 #include "video/tilelayer.h"
+#include "video/wide.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 enum class Kind { OPAQUE, TRANSPARENT, COLOR, BITMASK, PENBIT, SPLIT };
 
 template <Kind K, bool Pens>
-uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
+uint8_t tile_render_by_offsets(TileLayer* layer, int x0, int y0, int code) {
   const TileDesc& d = tile_desc;
   const int w = layer->tile_width, h = layer->tile_height;
   const uint16_t* offsets = layer->offsets[code & 7].data();
@@ -70,6 +71,259 @@ uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
   if constexpr (K == Kind::OPAQUE) return 0;
   if constexpr (K == Kind::SPLIT || K == Kind::PENBIT) return uint8_t(any ^ all);
   return opaque_seen && transparent_seen ? CATEGORY_FRONT : 0;
+}
+
+// Category bits a pen takes in the layer's kind, beside the tile's category.
+// Bitmask tiles go by position and have no such rule.
+template <Kind K>
+inline uint8_t pen_category(uint32_t pen, uint32_t value, uint8_t category, int transparent, uint32_t front,
+                            uint32_t back, uint32_t penbits) {
+  uint8_t c = category;
+  if constexpr (K == Kind::TRANSPARENT) {
+    if (int(pen) != transparent) c |= CATEGORY_FRONT;
+  } else if constexpr (K == Kind::COLOR) {
+    if (value != uint32_t(transparent)) c |= CATEGORY_FRONT;
+  } else if constexpr (K == Kind::PENBIT) {
+    c |= (pen & penbits) == penbits ? CATEGORY_FRONT : CATEGORY_BACK;
+  } else if constexpr (K == Kind::SPLIT) {
+    if (!(front >> (pen & 31) & 1)) c |= CATEGORY_FRONT;
+    if (!(back >> (pen & 31) & 1)) c |= CATEGORY_BACK;
+  }
+  return c;
+}
+
+#if defined(__SSE2__)
+// Packed tiles of a width that is a multiple of 8, rows not transposed,
+// values colour base + pen: 16 pixels a step.  A category bit is set in a
+// lane by comparing the pen with the pens that have it (or, when those are
+// more than 8, with the pens that have it not).
+struct PackedRowsWide {
+  __m128i pens_of[2][8];
+  int count[2] = {0, 0};
+  bool by_match[2] = {true, true};
+  __m128i category;
+
+  // with: by pen, bit 0-15, the pens whose category has CATEGORY_FRONT
+  // ([0]) and CATEGORY_BACK ([1]).
+  PackedRowsWide(const uint32_t with[2], uint8_t tile_category) {
+    category = _mm_set1_epi8(char(tile_category));
+    for (int b = 0; b < 2; b++) {
+      by_match[b] = __builtin_popcount(with[b]) <= 8;
+      for (uint32_t pens = by_match[b] ? with[b] : ~with[b] & 0xffff; pens != 0; pens &= pens - 1)
+        pens_of[b][count[b]++] = _mm_set1_epi8(char(__builtin_ctz(pens)));
+    }
+  }
+
+  __m128i categories(__m128i pens) const {
+    __m128i c = category;
+    const __m128i bit[2] = {_mm_set1_epi8(char(CATEGORY_FRONT)), _mm_set1_epi8(char(CATEGORY_BACK))};
+    for (int b = 0; b < 2; b++) {
+      __m128i hit = _mm_setzero_si128();
+      for (int k = 0; k < count[b]; k++) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(pens, pens_of[b][k]));
+      c = _mm_or_si128(c, by_match[b] ? _mm_and_si128(hit, bit[b]) : _mm_andnot_si128(hit, bit[b]));
+    }
+    return c;
+  }
+
+  // One tile; returns the bits in which its pixels differ.
+  uint8_t render(const uint8_t* src, int advance, int w, int h, bool fx, bool fy, uint32_t base, uint16_t* pix,
+                 ptrdiff_t pitch, uint8_t* cat, ptrdiff_t cat_pitch) const {
+    const __m128i low = _mm_set1_epi8(0x0f), zero = _mm_setzero_si128();
+    const __m128i base16 = _mm_set1_epi16(short(base));
+    __m128i any = zero, all = _mm_cmpeq_epi8(zero, zero);
+    // 8-wide tiles two rows a step: pens 0-7 the upper row, 8-15 the lower.
+    for (; w == 8 && (h & 1) == 0 && h > 0; h -= 2, src += 2 * advance, pix += (fy ? 0 : 2 * pitch),
+                                            cat += (fy ? 0 : 2 * cat_pitch)) {
+      int32_t upper, lower;
+      std::memcpy(&upper, src, 4);
+      std::memcpy(&lower, src + advance, 4);
+      const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(upper), _mm_cvtsi32_si128(lower));
+      const __m128i pens = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+      const __m128i cv = categories(pens);
+      any = _mm_or_si128(any, cv);
+      all = _mm_and_si128(all, cv);
+      __m128i v0 = _mm_add_epi16(_mm_unpacklo_epi8(pens, zero), base16);
+      __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(pens, zero), base16);
+      __m128i cats = cv;
+      if (fx) {
+        v0 = wide_reverse_words(v0);
+        v1 = wide_reverse_words(v1);
+        cats = _mm_shuffle_epi32(wide_reverse_bytes(cv), 0x4e);  // each row's eight reversed in place
+      }
+      // With a vertical flip the pair lands at the bottom, lower row first.
+      const ptrdiff_t a = fy ? h - 1 : 0, z = fy ? h - 2 : 1;
+      std::memcpy(pix + a * pitch, &v0, 16);
+      std::memcpy(pix + z * pitch, &v1, 16);
+      std::memcpy(cat + a * cat_pitch, &cats, 8);
+      std::memcpy(cat + z * cat_pitch, reinterpret_cast<const uint8_t*>(&cats) + 8, 8);
+    }
+    for (int y = 0; y < h; y++, src += advance) {
+      const int row = fy ? h - 1 - y : y;
+      uint16_t* p = pix + row * pitch;
+      uint8_t* c = cat + row * cat_pitch;
+      for (int x = 0; x < w; x += 16) {
+        // Source pixels x .. x + 15 (x .. x + 7 in an 8-wide tile).
+        __m128i b;
+        if (w - x >= 16) {
+          b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x / 2));
+        } else {
+          int32_t four;
+          std::memcpy(&four, src + x / 2, 4);
+          b = _mm_cvtsi32_si128(four);
+        }
+        __m128i pens = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+        const int n = w - x >= 16 ? 16 : 8;
+        if (n == 8) pens = _mm_unpacklo_epi64(pens, pens);  // both halves the same pixels
+        const __m128i cv = categories(pens);
+        any = _mm_or_si128(any, cv);
+        all = _mm_and_si128(all, cv);
+        __m128i v0 = _mm_add_epi16(_mm_unpacklo_epi8(pens, zero), base16);
+        __m128i v1 = _mm_add_epi16(_mm_unpackhi_epi8(pens, zero), base16);
+        if (!fx) {
+          std::memcpy(p + x, &v0, 16);
+          if (n == 16) std::memcpy(p + x + 8, &v1, 16);
+          std::memcpy(c + x, &cv, size_t(n));
+        } else {
+          // Mirrored: source pixel x + i lands at w - 1 - x - i.
+          const __m128i rc = wide_reverse_bytes(cv);
+          if (n == 16) {
+            const __m128i r0 = wide_reverse_words(v1), r1 = wide_reverse_words(v0);
+            std::memcpy(p + w - x - 16, &r0, 16);
+            std::memcpy(p + w - x - 8, &r1, 16);
+            std::memcpy(c + w - x - 16, &rc, 16);
+          } else {
+            const __m128i r1 = wide_reverse_words(v0);
+            std::memcpy(p + w - x - 8, &r1, 16);
+            std::memcpy(c + w - x - 8, reinterpret_cast<const uint8_t*>(&rc) + 8, 8);
+          }
+        }
+      }
+    }
+    // Fold the lanes: OR of any, AND of all.
+    any = _mm_or_si128(any, _mm_srli_si128(any, 8)), all = _mm_and_si128(all, _mm_srli_si128(all, 8));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 4)), all = _mm_and_si128(all, _mm_srli_si128(all, 4));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 2)), all = _mm_and_si128(all, _mm_srli_si128(all, 2));
+    any = _mm_or_si128(any, _mm_srli_si128(any, 1)), all = _mm_and_si128(all, _mm_srli_si128(all, 1));
+    return uint8_t((_mm_cvtsi128_si32(any) ^ _mm_cvtsi128_si32(all)) & 0xff);
+  }
+};
+#endif
+
+// The renderer of every kind whose category is a function of the pen: the
+// tile is walked a source row at a time, each row landing on a destination
+// row (or column, transposed) with a fixed step; packed tiles take value and
+// category of their 16 pens from small tables.  The result is the bits in
+// which the tile's pixels differ: for the transparent kinds only
+// CATEGORY_FRONT can differ, which is the mixed mark they return.
+template <Kind K, bool Pens>
+uint8_t tile_render(TileLayer* layer, int x0, int y0, int code) {
+  if constexpr (K == Kind::BITMASK) {
+    return tile_render_by_offsets<K, Pens>(layer, x0, y0, code);
+  } else {
+    const TileDesc& d = tile_desc;
+    const int w = layer->tile_width, h = layer->tile_height;
+    const ptrdiff_t pitch = layer->pixmap_pitch, cat_pitch = layer->category_pitch;
+    uint16_t* pix = static_cast<uint16_t*>(layer->pixmap->line[y0]) + x0;
+    uint8_t* cat = static_cast<uint8_t*>(layer->category_map->line[y0]) + x0;
+    const uint32_t base = Pens ? 0 : uint32_t(d.palette - Machine->remapped_colortable);
+    const uint32_t* palette = d.palette;
+    const uint8_t category = uint8_t(d.category);
+    const bool packed = (d.flags & TILE_PACKED) != 0;
+    const int advance = packed ? (w + d.row_skip) / 2 : w + d.row_skip;
+    int transparent = layer->transparent_pen;
+    if (K == Kind::TRANSPARENT && (d.flags & TILE_FORCE_OPAQUE)) transparent = -1;
+    const int group = int(d.flags >> 5) & 3;
+    const uint32_t front = layer->front_mask[group], back = layer->back_mask[group];
+    const uint32_t penbits = uint32_t(layer->transparent_pen);
+    const bool fx = (code & 1) != 0, fy = (code & 2) != 0, transposed = (code & 4) != 0;
+    // Source pixel (x, y) lands at column u, row v of the tile: u = x, v = y,
+    // exchanged when transposed, then mirrored by the flips.
+    ptrdiff_t step, cat_step;
+    if (!transposed) {
+      step = fx ? -1 : 1;
+      cat_step = step;
+    } else {
+      step = fy ? -pitch : pitch;
+      cat_step = fy ? -cat_pitch : cat_pitch;
+    }
+    auto row_start = [&](int y, ptrdiff_t p) -> ptrdiff_t {
+      if (!transposed) return (fy ? h - 1 - y : y) * p + (fx ? w - 1 : 0);
+      return (fx ? w - 1 - y : y) + (fy ? ptrdiff_t(h - 1) * p : 0);
+    };
+    uint8_t any = 0, all = 0xff;
+    const uint8_t* src = d.pen_data;
+    if (packed) {
+#if defined(__SSE2__)
+      if (!Pens && !transposed && (w & 7) == 0 && base + 15 <= 0xffff) {
+        // The pens that carry each category bit.
+        uint32_t with[2] = {0, 0};
+        if constexpr (K == Kind::SPLIT) {
+          with[0] = ~front & 0xffff;
+          with[1] = ~back & 0xffff;
+        } else {
+          for (uint32_t pen = 0; pen < 16; pen++) {
+            const uint8_t c = pen_category<K>(pen, base + pen, category, transparent, front, back, penbits);
+            with[0] |= uint32_t((c & CATEGORY_FRONT) != 0) << pen;
+            with[1] |= uint32_t((c & CATEGORY_BACK) != 0) << pen;
+          }
+        }
+        const uint8_t r =
+            PackedRowsWide(with, category).render(src, advance, w, h, fx, fy, base, pix, pitch, cat, cat_pitch);
+        return K == Kind::OPAQUE ? 0 : r;
+      }
+#endif
+      uint16_t values[16];
+      uint8_t cats[16];
+      for (uint32_t pen = 0; pen < 16; pen++) {
+        const uint32_t value = Pens ? palette[pen] : base + pen;
+        values[pen] = uint16_t(value);
+        cats[pen] = pen_category<K>(pen, value, category, transparent, front, back, penbits);
+      }
+      // Two pixels a source byte; the pens met are collected and their
+      // categories folded at the end.
+      uint32_t used = 0;
+      const int pairs = w / 2;
+      for (int y = 0; y < h; y++, src += advance) {
+        uint16_t* p = pix + row_start(y, pitch);
+        uint8_t* c = cat + row_start(y, cat_pitch);
+        for (int x = 0; x < pairs; x++, p += 2 * step, c += 2 * cat_step) {
+          const uint32_t b = src[x], lo = b & 0xf, hi = b >> 4;
+          used |= (1u << lo) | (1u << hi);
+          p[0] = values[lo];
+          p[step] = values[hi];
+          c[0] = cats[lo];
+          c[cat_step] = cats[hi];
+        }
+        if (w & 1) {
+          const uint32_t lo = src[pairs] & 0xf;
+          used |= 1u << lo;
+          *p = values[lo];
+          *c = cats[lo];
+        }
+      }
+      for (uint32_t pen = 0; pen < 16; pen++)
+        if (used >> pen & 1) {
+          any |= cats[pen];
+          all &= cats[pen];
+        }
+    } else {
+      for (int y = 0; y < h; y++, src += advance) {
+        uint16_t* p = pix + row_start(y, pitch);
+        uint8_t* c = cat + row_start(y, cat_pitch);
+        for (int x = 0; x < w; x++, p += step, c += cat_step) {
+          const uint32_t pen = src[x];
+          const uint32_t value = Pens ? palette[pen] : base + pen;
+          const uint8_t cv = pen_category<K>(pen, value, category, transparent, front, back, penbits);
+          any |= cv;
+          all &= cv;
+          *p = uint16_t(value);
+          *c = cv;
+        }
+      }
+    }
+    if constexpr (K == Kind::OPAQUE) return 0;
+    return uint8_t(any ^ all);
+  }
 }
 
 constexpr TileRenderFn tile_render_opaque_pens = tile_render<Kind::OPAQUE, true>;
@@ -129,12 +383,69 @@ inline void or_priority(uint8_t* pri, int length, uint8_t value) {
   for (; i < length; i++) pri[i] |= value;
 }
 
+#if defined(__SSE2__)
+// The masked copy of a plain 16-bit pixmap (or of priorities alone), sixteen
+// pixels a step: the category bytes give a byte mask, which selects the new
+// pixels and the priority bits.  No branch tests the mask: split tiles mix
+// their halves pixel by pixel.  Returns how many pixels it did.
+template <Span S>
+int masked_wide(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
+                uint8_t pri_value) {
+  static_assert(S == Span::COPY16 || S == Span::PRIORITY);
+  const __m128i m = _mm_set1_epi8(char(mask)), v = _mm_set1_epi8(char(value)), pv = _mm_set1_epi8(char(pri_value));
+  const bool with_pri = pri != nullptr && pri_value != 0;
+  uint16_t* d = static_cast<uint16_t*>(dest);
+  // n (16 or 8) pixels from i.
+  auto step = [&](int i, int n) {
+    __m128i c;
+    if (n == 16) c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cat + i));
+    else c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cat + i));
+    const __m128i take = _mm_cmpeq_epi8(_mm_and_si128(c, m), v);
+    if (with_pri) {
+      __m128i* q = reinterpret_cast<__m128i*>(pri + i);
+      const __m128i now = n == 16 ? _mm_loadu_si128(q) : _mm_loadl_epi64(q);
+      const __m128i next = _mm_or_si128(now, _mm_and_si128(take, pv));
+      if (n == 16) _mm_storeu_si128(q, next);
+      else _mm_storel_epi64(q, next);
+    }
+    if constexpr (S == Span::COPY16) {
+      for (int half = 0; half < n / 8; half++) {
+        const __m128i t = half == 0 ? _mm_unpacklo_epi8(take, take) : _mm_unpackhi_epi8(take, take);
+        __m128i* o = reinterpret_cast<__m128i*>(d + i) + half;
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pix + i) + half);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(t, now), _mm_andnot_si128(t, _mm_loadu_si128(o))));
+      }
+    }
+  };
+  int i = 0;
+  for (; i + 16 <= length; i += 16) step(i, 16);
+  if (i + 8 <= length) {
+    step(i, 8);  // eight more, as an 8x8 tile's run often is
+    i += 8;
+  }
+  return i;
+}
+#endif
+
 template <Span S, bool Masked>
 void span(void* dest, const uint16_t* pix, const uint8_t* cat, int mask, int value, int length, uint8_t* pri,
           uint8_t pri_value) {
   const uint32_t* colours = Machine->remapped_colortable;
   if constexpr (Masked) {
-    for (int i = 0; i < length; i++) {
+    int i = 0;
+    if constexpr (S == Span::COPY16 || S == Span::PRIORITY) {
+#if defined(__SSE2__)
+      i = masked_wide<S>(dest, pix, cat, mask, value, length, pri, pri_value);
+#endif
+      // Without branches on the categories, which follow the tile's pens.
+      uint16_t* d = static_cast<uint16_t*>(dest);
+      for (; i < length; i++) {
+        const bool take = (cat[i] & mask) == value;
+        if constexpr (S == Span::COPY16) d[i] = take ? pix[i] : d[i];
+        if (pri != nullptr) pri[i] = uint8_t(pri[i] | (take ? pri_value : 0));
+      }
+    }
+    for (; i < length; i++) {
       if ((cat[i] & mask) != value) continue;
       put<S>(dest, i, pix[i], colours);
       if (pri != nullptr) pri[i] |= pri_value;

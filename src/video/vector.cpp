@@ -11,7 +11,6 @@
 #include "video/copybitmap.h"
 #include "video/drawing.h"
 #include "video/memory_fail.h"
-#include "video/tables.h"
 
 VectorPoint* vector_list;
 int32_t vector_count;
@@ -73,10 +72,7 @@ void gamma_tables_build() {
   }
 }
 
-void mark_cell(int x, int y) {
-  const int cx = x >> 4, cy = y >> 4;
-  if (cx >= 0 && cx < DIRTY_GRID_COLUMNS && cy >= 0 && cy < DIRTY_GRID_ROWS) dirty_grid[cy * DIRTY_GRID_COLUMNS + cx] = 1;
-}
+void mark_cell(int x, int y) { osd_mark_dirty_cell(x, y); }
 
 void mark_pixels(const VectorPoint& p) {
   const int first = std::clamp(p.first_pixel, 0, VECTOR_PIXEL_LIST_SIZE);

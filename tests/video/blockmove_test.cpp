@@ -149,17 +149,19 @@ int uniform(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distrib
 // A random scene for a rule, form and walk: sizes 1-9 and 16, any rectangle
 // inside the element, flips, runs of transparent pens, pens and colour
 // values reaching past the shadow map, priority masks with bit 31.
+const std::vector<int> small_sizes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16};
+
 BlockMoveScene random_scene(std::mt19937& rng, int depth, BlockMoveRule rule, SourceForm form, DestWalk walk,
-                            bool pri) {
-  static const int sizes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16};
+                            bool pri, const std::vector<int>& sizes = small_sizes) {
+  const int last = int(sizes.size()) - 1;
   BlockMoveScene s;
   s.depth = depth;
   s.rule = rule;
   s.form = form;
   s.walk = walk;
   s.pri = pri;
-  s.src_width = sizes[uniform(rng, 0, 9)];
-  s.src_height = sizes[uniform(rng, 0, 9)];
+  s.src_width = sizes[size_t(uniform(rng, 0, last))];
+  s.src_height = sizes[size_t(uniform(rng, 0, last))];
   s.left_skip = uniform(rng, 0, s.src_width - 1);
   s.top_skip = uniform(rng, 0, s.src_height - 1);
   s.dest_width = uniform(rng, 1, s.src_width - s.left_skip);
@@ -251,8 +253,8 @@ struct Element {
 };
 
 template <class Pixel>
-void run_member(std::mt19937& rng, const Member& m, int align) {
-  const BlockMoveScene s = random_scene(rng, m.depth, m.rule, m.form, m.walk, m.pri);
+void run_member(std::mt19937& rng, const Member& m, int align, const std::vector<int>& sizes = small_sizes) {
+  const BlockMoveScene s = random_scene(rng, m.depth, m.rule, m.form, m.walk, m.pri, sizes);
   const Element e(rng, s, align);
   Frame want(rng, s);
   std::vector<Pixel> dest(want.dest.begin(), want.dest.end());
@@ -278,6 +280,28 @@ TEST_P(NamedMember, EqualsTheNaiveDrawer) {
     else run_member<uint32_t>(rng, GetParam(), round % 4);
     if (HasFatalFailure()) return;
   }
+}
+
+// Long runs for the members that draw rows eight pixels a step: widths past
+// one and several 64-pixel chunks, and the 16-pixel packed runs of sprites.
+TEST(BlockMoveWideRows, KeyedPriorityRowsEqualTheNaiveDrawer) {
+  const std::vector<int> sizes = {15, 16, 17, 23, 24, 31, 32, 63, 64, 65, 100, 130};
+  BlockMoveTables tables;
+  std::mt19937 rng(71);
+  int checked = 0;
+  for (const Member& m : all_members()) {
+    if (!m.pri || m.walk != DestWalk::rows || m.depth == 8 ||
+        block_move_rule_base(m.rule) != BlockMoveRule::keypen)
+      continue;
+    checked++;
+    for (int round = 0; round < 150; round++) {
+      randomise_tables(rng, tables);
+      if (m.depth == 16) run_member<uint16_t>(rng, m, round % 4, sizes);
+      else run_member<uint32_t>(rng, m, round % 4, sizes);
+      if (HasFatalFailure()) return;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockMove, NamedMember, testing::ValuesIn(all_members()),

@@ -168,6 +168,43 @@ std::vector<DrawCase> draw_cases() {
     c.type = TILELAYER_SPLIT | TILELAYER_TRANSPARENT;
     add(c);
   }
+  // Packed tiles of every kind whose category follows the pen, at the tile
+  // widths the wide renderer takes and one it does not, with tile and layer
+  // flips, on both wide depths; then transposed and colour-table tiles.
+  for (int size : {8, 16, 32, 12})
+    for (int type : {TILELAYER_SPLIT, TILELAYER_TRANSPARENT, TILELAYER_SPLIT_PENBIT, TILELAYER_OPAQUE})
+      for (int depth : {16, 32}) {
+        DrawCase c;
+        c.name = "Packed" + std::to_string(size) + "Type" + std::to_string(type) + "Depth" + std::to_string(depth);
+        c.screen.depth = depth;
+        c.type = type;
+        c.tile_w = c.tile_h = size;
+        c.columns = c.rows = 512 / size;
+        c.style.packed = true;
+        c.style.row_skip = size == 8 ? 8 : 0;
+        c.style.force_opaque_some = true;
+        c.attributes = (size / 4 + type) & 3;
+        c.scroll_x = {size * 3 + 5};
+        c.scroll_y = {-size - 3};
+        c.transparent_pen = type == TILELAYER_SPLIT_PENBIT ? 0x9 : 7;
+        c.draws = {TILEDRAW_BACK | 0, 0, 1, TILEDRAW_BACK | 2};
+        add(c);
+      }
+  {
+    DrawCase c;
+    c.name = "PackedTransposedSplit";
+    c.type = TILELAYER_SPLIT;
+    c.style.packed = true;
+    c.style.transposed = true;
+    c.screen.orientation = ORIENT_SWAPXY | ORIENT_FLIPX;
+    c.draws = {TILEDRAW_BACK | 0, 0, 1};
+    add(c);
+    c.name = "PackedColourTablePens";
+    c.style.transposed = false;
+    c.screen.orientation = 0;
+    c.screen.colour_table = true;
+    add(c);
+  }
   return cases;
 }
 
