@@ -162,8 +162,8 @@ class Sampler {
     if (timer_create(CLOCK_MONOTONIC, &ev, &timer_) != 0) return;
     armed_ = true;
     const long period = 1000000000L / kSampleHz;
-    const itimerspec spec{{0, period}, {0, period}};
-    timer_settime(timer_, 0, &spec, nullptr);
+    const itimerspec every{{0, period}, {0, period}};
+    timer_settime(timer_, 0, &every, nullptr);
   }
   ~Sampler() {
     if (armed_) timer_delete(timer_);
