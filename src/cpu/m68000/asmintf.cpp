@@ -160,6 +160,9 @@ void load_fetch_base() {
 // beyond a buffer.
 uint32_t fetch_outside(uint32_t pc) { return uint32_t(mem16_a24be_fetch_word(pc)) & 0xffff; }
 
+// A long whose words are not both inside the window: word by word.
+uint32_t fetch32_outside(uint32_t pc) { return fetch16(pc) << 16 | fetch16(pc + 2); }
+
 void rebase(uint32_t pc) {
   ctx.PC = pc;
   if (m68000_active_memory.rebase_pc == m68000_rebase_pc) {
