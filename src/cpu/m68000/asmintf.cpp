@@ -160,10 +160,18 @@ void load_fetch_base() {
 // beyond a buffer.
 uint32_t fetch_outside(uint32_t pc) { return uint32_t(mem16_a24be_fetch_word(pc)) & 0xffff; }
 
+// A long whose words are not both inside the window: word by word.
+uint32_t fetch32_outside(uint32_t pc) { return fetch16(pc) << 16 | fetch16(pc + 2); }
+
 void rebase(uint32_t pc) {
   ctx.PC = pc;
-  if (m68000_active_memory.rebase_pc == m68000_rebase_pc) m68000_rebase_pc(pc);
-  else m68000_active_memory.rebase_pc(pc);
+  if (m68000_active_memory.rebase_pc == m68000_rebase_pc) {
+    // m68000_rebase_pc in line: most jumps stay in the area the base points into.
+    if (mem_read_table != nullptr && mem_read_table[(pc & 0xffffff) >> 11] != fetch_region_handler)
+      mem16_a24be_set_op_base(pc);
+  } else {
+    m68000_active_memory.rebase_pc(pc);
+  }
   load_fetch_base();
 }
 

@@ -101,7 +101,17 @@ inline uint32_t fetch16(uint32_t pc) {
   }
   return fetch_outside(pc);
 }
-inline uint32_t fetch32(uint32_t pc) { return fetch16(pc) << 16 | fetch16(pc + 2); }
+// Both words inside the window: one read of the two host-order words.
+uint32_t fetch32_outside(uint32_t pc);
+inline uint32_t fetch32(uint32_t pc) {
+  const uint32_t off = pc - run.win_lo;
+  if (M68K_LIKELY(off < run.win_len && run.win_len - off > 2)) {
+    uint16_t w[2];
+    std::memcpy(w, run.base + pc, 4);
+    return uint32_t(w[0]) << 16 | w[1];
+  }
+  return fetch32_outside(pc);
+}
 
 // Re-reads the opcode base and its window after the memory system moved it.
 void load_fetch_base();
