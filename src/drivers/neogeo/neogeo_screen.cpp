@@ -69,6 +69,10 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
       const int colour = w >> 12;
       const uint32_t* pens = gfx->colortable + 16 * colour;
       if (sums[colour] < 0) sums[colour] = sizeof(Pixel) == 2 && neo_pixels::pens_run_on(pens);
+#if defined(__SSE2__)
+      neo_pixels::PenTables tables{};
+      if (neo_pen_shuffles && !sums[colour]) tables = neo_pixels::pen_tables<Pixel>(pens);
+#endif
       const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
       for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
         Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
@@ -80,7 +84,10 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
               continue;
             }
           }
-          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          if (neo_pen_shuffles)
+            neo_pixels::put_pens_shuffled<8>(row + x0, neo_pixels::byte_pens(src), tables);
+          else
+            neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
           continue;
         }
 #endif

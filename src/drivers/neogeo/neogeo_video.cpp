@@ -26,6 +26,7 @@ int32_t neo_fix_bank = 0;
 uint32_t neo_sprite_tile_count = 0;
 std::array<bool, 3> neo_tile_bank_ok = {false, false, false};
 int32_t neo_last_drawn_line = 0;
+bool neo_pen_shuffles = neo_pixels::cpu_shuffles();
 
 namespace {
 
@@ -211,7 +212,7 @@ inline uint64_t mirror_line(uint64_t v) {
 
 // How a tile's lines are stored: pixel by pixel, or 8 or 16 pixels at a
 // time (neo_pixels::PenStore), which needs room for them from sx on.
-enum class LineStore { pixels, lookup, sums };
+enum class LineStore { pixels, lookup, sums, shuffle };
 
 // The pixels a vector store of a tile Width wide writes.
 constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
@@ -225,6 +226,10 @@ template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
                      int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
   static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
+#if defined(__SSE2__)
+  [[maybe_unused]] neo_pixels::PenTables tables;
+  if constexpr (Store == LineStore::shuffle) tables = neo_pixels::pen_tables<Pixel>(pens);
+#endif
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
@@ -236,7 +241,10 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
       constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
       const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
                                         : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
-      neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
+      if constexpr (Store == LineStore::shuffle)
+        neo_pixels::put_pens_shuffled<vector_run(Width)>(row + sx, bytes, tables);
+      else
+        neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
       continue;
     }
 #endif
@@ -455,11 +463,11 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
   else if (t.wide)
-    fn = kTileLines<uint32_t, LineStore::lookup>[width];
+    fn = neo_pen_shuffles ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint32_t, LineStore::lookup>[width];
   else if (neo_pixels::pens_run_on(pens))
     fn = kTileLines<uint16_t, LineStore::sums>[width];
   else
-    fn = kTileLines<uint16_t, LineStore::lookup>[width];
+    fn = neo_pen_shuffles ? kTileLines<uint16_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
   fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
      steps + skip, flipx != 0, kShrinkRows[width - 1]);
 }
