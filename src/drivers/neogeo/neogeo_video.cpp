@@ -518,17 +518,6 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
   const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
-    uint32_t code = list[2 * t];
-    const uint16_t attr = list[2 * t + 1];
-    if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
-    if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
-    if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
-    const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
-    if (attr & 0x8)
-      code = (code & ~7u) | ((code + frame) & 7);
-    else if (attr & 0x4)
-      code = (code & ~3u) | ((code + frame) & 3);
-
     if (wrap_at_248) {
       if (sy >= 248) sy -= 2 * w.zy + 2;
     } else if (w.full_mode == 1) {
@@ -539,8 +528,21 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
 
     if (w.zy < 0xff) fill_shrink_steps(w);
 
-    if (sy + 15 >= clip.min_y && sy <= clip.max_y)
+    // The tile's code only for a tile inside the clip: a raster band walks
+    // every sprite and leaves most of their tiles.
+    if (sy + 15 >= clip.min_y && sy <= clip.max_y) {
+      uint32_t code = list[2 * t];
+      const uint16_t attr = list[2 * t + 1];
+      if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
+      if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
+      if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
+      const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
+      if (attr & 0x8)
+        code = (code & ~7u) | ((code + frame) & 7);
+      else if (attr & 0x4)
+        code = (code & ~3u) | ((code + frame) & 3);
       draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
+    }
     sy += w.line_count;
   }
 }
