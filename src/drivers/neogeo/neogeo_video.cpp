@@ -297,6 +297,14 @@ void fill_shrink_steps(NeoSpriteWalk& w) {
   w.accumulator = 256 * w.line_count - (t - 256);
 }
 
+// The same step for a tile that is not drawn: its line count and the
+// accumulator, the steps left as they are.
+void skip_shrink_steps(NeoSpriteWalk& w) {
+  const int t = 256 - w.accumulator + 16 * (w.zy + 1);
+  w.line_count = t >> 8;
+  w.accumulator = 256 * w.line_count - (t - 256);
+}
+
 }  // namespace
 
 const GfxSetLayout neo_fix_layout = square_layout(8, 4096, kFixPlanes, kFixX, 8, 256);
@@ -526,11 +534,16 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       sy -= 0x200;
     }
 
-    if (w.zy < 0xff) fill_shrink_steps(w);
-
-    // The tile's code only for a tile inside the clip: a raster band walks
-    // every sprite and leaves most of their tiles.
-    if (sy + 15 >= clip.min_y && sy <= clip.max_y) {
+    // The tile's code and line steps only for a tile inside the clip: a
+    // raster band walks every sprite and leaves most of their tiles.
+    const bool inside = sy + 15 >= clip.min_y && sy <= clip.max_y;
+    if (w.zy < 0xff) {
+      if (inside)
+        fill_shrink_steps(w);
+      else
+        skip_shrink_steps(w);
+    }
+    if (inside) {
       uint32_t code = list[2 * t];
       const uint16_t attr = list[2 * t + 1];
       if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
