@@ -3,7 +3,8 @@
 // pens, cut to the pixel's width.  With SSE2, 8 or 16 pens are stored at a
 // time: looked up one by one into a vector, or, on a palettised screen
 // where the 16 pens of a colour code are its first pen plus 0 to 15, as
-// sums.
+// sums, or, where the CPU has SSSE3's byte shuffle (checked at run time),
+// 16 at a time from byte tables of the pens.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,15 @@ inline void put_pen(Pixel& pixel, uint32_t pen, const uint32_t* pens) {
 // How a run of pens is stored: by lookup, or as pens[0] + pen (16-bit
 // pixels only).
 enum class PenStore { lookup, sums };
+
+// True when the CPU has SSSE3 (pshufb).
+inline bool cpu_shuffles() {
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
+}
 
 #if defined(__SSE2__)
 constexpr bool kVectorPens = true;
@@ -123,6 +133,62 @@ inline void put_pens(Pixel* out, __m128i bytes, const uint32_t* pens) {
   const __m128i zero = _mm_setzero_si128();
   put_pens8<Store, Shown>(out, _mm_unpacklo_epi8(bytes, zero), pens);
   if constexpr (N == 16) put_pens8<Store, (Shown > 8 ? Shown - 8 : 0)>(out + 8, _mm_unpackhi_epi8(bytes, zero), pens);
+}
+
+// Byte b of each of a colour code's 16 pens, one table per byte of the
+// pixel, for the byte shuffle.
+struct PenTables {
+  __m128i byte[4];
+};
+template <typename Pixel>
+inline PenTables pen_tables(const uint32_t* pens) {
+  PenTables t{};
+  const __m128i* in = reinterpret_cast<const __m128i*>(pens);
+  const __m128i v[4] = {_mm_loadu_si128(in), _mm_loadu_si128(in + 1), _mm_loadu_si128(in + 2),
+                        _mm_loadu_si128(in + 3)};
+  const __m128i low = _mm_set1_epi32(0xff);
+  for (size_t b = 0; b < sizeof(Pixel); b++) {
+    const __m128i shift = _mm_cvtsi32_si128(int(8 * b));
+    __m128i a[4];
+    for (int q = 0; q < 4; q++) a[q] = _mm_and_si128(_mm_srl_epi32(v[q], shift), low);
+    t.byte[b] = _mm_packus_epi16(_mm_packs_epi32(a[0], a[1]), _mm_packs_epi32(a[2], a[3]));
+  }
+  return t;
+}
+
+// pshufb: byte i of the result is table[index[i]] (indices 0 to 15).  Run
+// only where cpu_shuffles() said yes; written as assembly so that the rest
+// of the code stays SSE2.
+inline __m128i shuffle_bytes(__m128i table, __m128i index) {
+  __asm__("pshufb %1, %0" : "+x"(table) : "xm"(index));
+  return table;
+}
+
+// The first N (8 or 16) pens of bytes onto out[0..N-1], looked up by byte
+// shuffles.
+template <int N, typename Pixel>
+inline void put_pens_shuffled(Pixel* out, __m128i bytes, const PenTables& t) {
+  static_assert(N == 8 || N == 16, "8 or 16 pens");
+  const __m128i keep = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+  const __m128i keep_lo = _mm_unpacklo_epi8(keep, keep);
+  const __m128i keep_hi = _mm_unpackhi_epi8(keep, keep);
+  const __m128i b0 = shuffle_bytes(t.byte[0], bytes);
+  const __m128i b1 = shuffle_bytes(t.byte[1], bytes);
+  if constexpr (sizeof(Pixel) == 2) {
+    blend_store(out, keep_lo, _mm_unpacklo_epi8(b0, b1));
+    if constexpr (N == 16) blend_store(out + 8, keep_hi, _mm_unpackhi_epi8(b0, b1));
+  } else {
+    const __m128i b2 = shuffle_bytes(t.byte[2], bytes);
+    const __m128i b3 = shuffle_bytes(t.byte[3], bytes);
+    const __m128i w01 = _mm_unpacklo_epi8(b0, b1), w23 = _mm_unpacklo_epi8(b2, b3);
+    blend_store(out, _mm_unpacklo_epi16(keep_lo, keep_lo), _mm_unpacklo_epi16(w01, w23));
+    blend_store(out + 4, _mm_unpackhi_epi16(keep_lo, keep_lo), _mm_unpackhi_epi16(w01, w23));
+    if constexpr (N == 16) {
+      const __m128i h01 = _mm_unpackhi_epi8(b0, b1), h23 = _mm_unpackhi_epi8(b2, b3);
+      blend_store(out + 8, _mm_unpacklo_epi16(keep_hi, keep_hi), _mm_unpacklo_epi16(h01, h23));
+      blend_store(out + 12, _mm_unpackhi_epi16(keep_hi, keep_hi), _mm_unpackhi_epi16(h01, h23));
+    }
+  }
 }
 #else
 constexpr bool kVectorPens = false;

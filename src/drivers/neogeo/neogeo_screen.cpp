@@ -54,6 +54,12 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
   // found on a colour's first tile (1 yes, 0 no, -1 not yet).
   int8_t sums[16];
   std::fill(std::begin(sums), std::end(sums), int8_t(-1));
+#if defined(__SSE2__)
+  // The byte tables of the colour codes looked up by shuffles, made on a
+  // colour's first tile.
+  neo_pixels::PenTables tables[16];
+  bool tabled[16] = {};
+#endif
   for (int r = first; r <= last; r++) {
     const int y0 = std::max(8 * r, min_y);
     const int y1 = std::min(8 * r + 7, max_y);
@@ -69,6 +75,12 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
       const int colour = w >> 12;
       const uint32_t* pens = gfx->colortable + 16 * colour;
       if (sums[colour] < 0) sums[colour] = sizeof(Pixel) == 2 && neo_pixels::pens_run_on(pens);
+#if defined(__SSE2__)
+      if (neo_pen_shuffles && !sums[colour] && !tabled[colour]) {
+        tables[colour] = neo_pixels::pen_tables<Pixel>(pens);
+        tabled[colour] = true;
+      }
+#endif
       const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
       for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
         Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
@@ -80,7 +92,10 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
               continue;
             }
           }
-          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          if (neo_pen_shuffles)
+            neo_pixels::put_pens_shuffled<8>(row + x0, neo_pixels::byte_pens(src), tables[colour]);
+          else
+            neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
           continue;
         }
 #endif

@@ -26,6 +26,7 @@ int32_t neo_fix_bank = 0;
 uint32_t neo_sprite_tile_count = 0;
 std::array<bool, 3> neo_tile_bank_ok = {false, false, false};
 int32_t neo_last_drawn_line = 0;
+bool neo_pen_shuffles = neo_pixels::cpu_shuffles();
 
 namespace {
 
@@ -211,7 +212,7 @@ inline uint64_t mirror_line(uint64_t v) {
 
 // How a tile's lines are stored: pixel by pixel, or 8 or 16 pixels at a
 // time (neo_pixels::PenStore), which needs room for them from sx on.
-enum class LineStore { pixels, lookup, sums };
+enum class LineStore { pixels, lookup, sums, shuffle };
 
 // The pixels a vector store of a tile Width wide writes.
 constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
@@ -225,6 +226,10 @@ template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
                      int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
   static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
+#if defined(__SSE2__)
+  [[maybe_unused]] neo_pixels::PenTables tables;
+  if constexpr (Store == LineStore::shuffle) tables = neo_pixels::pen_tables<Pixel>(pens);
+#endif
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
     uint32_t w[2];  // the line's pixels 0-7 and 8-15; the mask keeps it inside the tile
@@ -236,7 +241,10 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
       constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
       const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
                                         : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
-      neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
+      if constexpr (Store == LineStore::shuffle)
+        neo_pixels::put_pens_shuffled<vector_run(Width)>(row + sx, bytes, tables);
+      else
+        neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
       continue;
     }
 #endif
@@ -285,6 +293,14 @@ void fill_shrink_steps(NeoSpriteWalk& w) {
     t += d;
     s[t >> 8]++;
   }
+  w.line_count = t >> 8;
+  w.accumulator = 256 * w.line_count - (t - 256);
+}
+
+// The same step for a tile that is not drawn: its line count and the
+// accumulator, the steps left as they are.
+void skip_shrink_steps(NeoSpriteWalk& w) {
+  const int t = 256 - w.accumulator + 16 * (w.zy + 1);
   w.line_count = t >> 8;
   w.accumulator = 256 * w.line_count - (t - 256);
 }
@@ -455,11 +471,11 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
   else if (t.wide)
-    fn = kTileLines<uint32_t, LineStore::lookup>[width];
+    fn = neo_pen_shuffles ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint32_t, LineStore::lookup>[width];
   else if (neo_pixels::pens_run_on(pens))
     fn = kTileLines<uint16_t, LineStore::sums>[width];
   else
-    fn = kTileLines<uint16_t, LineStore::lookup>[width];
+    fn = neo_pen_shuffles ? kTileLines<uint16_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
   fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
      steps + skip, flipx != 0, kShrinkRows[width - 1]);
 }
@@ -510,17 +526,6 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
   const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
-    uint32_t code = list[2 * t];
-    const uint16_t attr = list[2 * t + 1];
-    if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
-    if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
-    if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
-    const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
-    if (attr & 0x8)
-      code = (code & ~7u) | ((code + frame) & 7);
-    else if (attr & 0x4)
-      code = (code & ~3u) | ((code + frame) & 3);
-
     if (wrap_at_248) {
       if (sy >= 248) sy -= 2 * w.zy + 2;
     } else if (w.full_mode == 1) {
@@ -529,10 +534,28 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       sy -= 0x200;
     }
 
-    if (w.zy < 0xff) fill_shrink_steps(w);
-
-    if (sy + 15 >= clip.min_y && sy <= clip.max_y)
+    // The tile's code and line steps only for a tile inside the clip: a
+    // raster band walks every sprite and leaves most of their tiles.
+    const bool inside = sy + 15 >= clip.min_y && sy <= clip.max_y;
+    if (w.zy < 0xff) {
+      if (inside)
+        fill_shrink_steps(w);
+      else
+        skip_shrink_steps(w);
+    }
+    if (inside) {
+      uint32_t code = list[2 * t];
+      const uint16_t attr = list[2 * t + 1];
+      if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
+      if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
+      if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
+      const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
+      if (attr & 0x8)
+        code = (code & ~7u) | ((code + frame) & 7);
+      else if (attr & 0x4)
+        code = (code & ~3u) | ((code + frame) & 3);
       draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
+    }
     sy += w.line_count;
   }
 }

@@ -37,6 +37,7 @@ extern int32_t neo_fix_bank;           // fix tiles from gfx set 0 (game) or 1 (
 extern uint32_t neo_sprite_tile_count; // tiles in region 0x8a
 extern std::array<bool, 3> neo_tile_bank_ok;  // more than 0x10000, 0x20000, 0x40000 tiles
 extern int32_t neo_last_drawn_line;    // first line of the frame not drawn yet
+extern bool neo_pen_shuffles;          // draw by SSSE3 byte shuffles; starts as the CPU has them
 
 // The decode list of the three machine rows and its two layouts.
 extern const GfxSetLayout neo_fix_layout;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drivers/neogeo/neogeo.h"
+#include "drivers/neogeo/neogeo_pixels.h"
 #include "drivers/neogeo/neogeo_video.h"
 #include "machine.h"
 #include "osdepend.h"
@@ -259,6 +260,7 @@ void random_palette(NeoVideoRig& rig, std::mt19937& random) {
 struct DepthCase {
   int depth;
   uint32_t attributes;
+  bool lookups = false;  // the pens looked up one by one even where the CPU has byte shuffles
 };
 
 class NeoRandomScreen : public ::testing::TestWithParam<DepthCase> {
@@ -267,8 +269,10 @@ class NeoRandomScreen : public ::testing::TestWithParam<DepthCase> {
     rig_ = std::make_unique<NeoVideoRig>(roms().fix_region, roms().sprite_region, GetParam().depth,
                                          GetParam().attributes);
     ASSERT_TRUE(rig_->ok());
+    neo_pen_shuffles = neo_pixels::cpu_shuffles() && !GetParam().lookups;
   }
   void TearDown() override {
+    neo_pen_shuffles = neo_pixels::cpu_shuffles();
     neo_anim_frame = 0;
     neo_fix_bank = 0;
     rig_.reset();
@@ -325,7 +329,11 @@ TEST_P(NeoRandomScreen, RasterBandsMatchThePixelDrawingOfEachBand) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, NeoRandomScreen,
                          ::testing::Values(DepthCase{16, 0}, DepthCase{15, VIDEO_RGB_DIRECT},
-                                           DepthCase{32, VIDEO_RGB_DIRECT}),
-                         [](const auto& info) { return "depth_" + std::to_string(info.param.depth); });
+                                           DepthCase{32, VIDEO_RGB_DIRECT}, DepthCase{16, 0, true},
+                                           DepthCase{15, VIDEO_RGB_DIRECT, true},
+                                           DepthCase{32, VIDEO_RGB_DIRECT, true}),
+                         [](const auto& info) {
+                           return "depth_" + std::to_string(info.param.depth) + (info.param.lookups ? "_lookups" : "");
+                         });
 
 }  // namespace
