@@ -640,6 +640,7 @@ void tilelayer_draw(HostBitmap* dest, TileLayer* layer, int flags, int priority)
         for (int64_t shift : {int64_t(0), -w}) {
           ctx.x0 = int(std::max<int64_t>(c * b + sx + shift, cx0));
           ctx.x1 = int(std::min<int64_t>((c + n) * b + sx + shift, cx1));
+          if (ctx.x0 >= ctx.x1) continue;  // the strip is off the clip
           for (int64_t y = sy - h; y < cy1; y += h) place_at(layer, sx + shift, y, mask, value);
         }
       }
@@ -656,6 +657,7 @@ void tilelayer_draw(HostBitmap* dest, TileLayer* layer, int flags, int priority)
         for (int64_t shift : {int64_t(0), -h}) {
           ctx.y0 = int(std::max<int64_t>(r * b + sy + shift, cy0));
           ctx.y1 = int(std::min<int64_t>((r + n) * b + sy + shift, cy1));
+          if (ctx.y0 >= ctx.y1) continue;  // the strip is off the clip
           for (int64_t x = sx - w; x < cx1; x += w) place_at(layer, x, sy + shift, mask, value);
         }
       }
