@@ -330,16 +330,19 @@ struct KeyedRowsWide {
       numbers[count++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
   }
 
-  // Eight pixels from d and q onwards, their pens in the low half of p (and
-  // at pens, for the rule), their values (table rules) at values.
-  void step8(const Rule& rule, __m128i p, const uint8_t* pens, const Pixel* values, Pixel* d, uint8_t* q) const {
+  // N (8 or 16) pixels from d and q onwards, their pens in the low N bytes
+  // of p (and at pens, for the rule), their values (table rules) at values.
+  template <int N>
+  void step(const Rule& rule, __m128i p, const uint8_t* pens, const Pixel* values, Pixel* d, uint8_t* q) const {
+    static_assert(N == 8 || N == 16);
     const __m128i zero = _mm_setzero_si128();
-    const __m128i pb = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q));
+    __m128i* qv = reinterpret_cast<__m128i*>(q);
+    const __m128i pb = N == 16 ? _mm_loadu_si128(qv) : _mm_loadl_epi64(qv);
     const __m128i transparent = _mm_cmpeq_epi8(p, _mm_set1_epi8(static_cast<char>(rule.pen_arg)));
-    const int drawn = ~_mm_movemask_epi8(transparent) & 0xff;
+    const int drawn = ~_mm_movemask_epi8(transparent) & ((1 << N) - 1);
     if (drawn == 0) return;
     if (_mm_movemask_epi8(pb) & drawn) {
-      for (int j = 0; j < 8; j++) rule(pens[j], d + j, q + j);
+      for (int j = 0; j < N; j++) rule(pens[j], d + j, q + j);
       return;
     }
     const __m128i t = _mm_and_si128(pb, _mm_set1_epi8(0x1f));
@@ -349,27 +352,32 @@ struct KeyedRowsWide {
     const __m128i write = _mm_andnot_si128(transparent, open);
     const __m128i new_pb =
         _mm_or_si128(_mm_and_si128(pb, _mm_set1_epi8(0x7f)), _mm_set1_epi8(static_cast<char>(rule.pri_or)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(q),
-                     _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb)));
-    const __m128i w16 = _mm_unpacklo_epi8(write, write);
-    const __m128i p16 = _mm_unpacklo_epi8(p, zero);
-    if constexpr (sizeof(Pixel) == 2) {
-      __m128i v;
-      if constexpr (Rule::raw) v = _mm_add_epi16(p16, _mm_set1_epi16(static_cast<short>(rule.colour_base)));
-      else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
-      blend(d, v, w16);
-    } else {
-      __m128i v0, v1;
-      if constexpr (Rule::raw) {
-        const __m128i base = _mm_set1_epi32(static_cast<int>(rule.colour_base));
-        v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base);
-        v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base);
+    const __m128i next_pb = _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb));
+    if (N == 16) _mm_storeu_si128(qv, next_pb);
+    else _mm_storel_epi64(qv, next_pb);
+    for (int half = 0; half < N / 8; half++) {
+      const __m128i w16 = half == 0 ? _mm_unpacklo_epi8(write, write) : _mm_unpackhi_epi8(write, write);
+      const __m128i p16 = half == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
+      Pixel* o = d + 8 * half;
+      const Pixel* vals = values + (Rule::raw ? 0 : 8 * half);
+      if constexpr (sizeof(Pixel) == 2) {
+        __m128i v;
+        if constexpr (Rule::raw) v = _mm_add_epi16(p16, _mm_set1_epi16(static_cast<short>(rule.colour_base)));
+        else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
+        blend(o, v, w16);
       } else {
-        v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
-        v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 4));
+        __m128i v0, v1;
+        if constexpr (Rule::raw) {
+          const __m128i base = _mm_set1_epi32(static_cast<int>(rule.colour_base));
+          v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base);
+          v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base);
+        } else {
+          v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
+          v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals + 4));
+        }
+        blend(o, v0, _mm_unpacklo_epi16(w16, w16));
+        blend(o + 4, v1, _mm_unpackhi_epi16(w16, w16));
       }
-      blend(d, v0, _mm_unpacklo_epi16(w16, w16));
-      blend(d + 4, v1, _mm_unpackhi_epi16(w16, w16));
     }
   }
 
@@ -380,8 +388,11 @@ struct KeyedRowsWide {
     if constexpr (!Rule::raw)
       for (int j = 0; j < n; j++) values[j] = D::store(rule.pens[pens[j]]);
     int i = 0;
+    for (; i + 16 <= n; i += 16)
+      step<16>(rule, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pens + i)), pens + i,
+               values + (Rule::raw ? 0 : i), d + i, q + i);
     for (; i + 8 <= n; i += 8)
-      step8(rule, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pens + i)), pens + i, values + (Rule::raw ? 0 : i),
+      step<8>(rule, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pens + i)), pens + i, values + (Rule::raw ? 0 : i),
             d + i, q + i);
     for (; i < n; i++) rule(pens[i], d + i, q + i);
   }
@@ -398,8 +409,7 @@ struct KeyedRowsWide {
     Pixel values[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
       for (int j = 0; j < 16; j++) values[j] = D::store(rule.pens[pens[j]]);
-    step8(rule, p, pens, values, d, q);
-    step8(rule, _mm_srli_si128(p, 8), pens + 8, values + (Rule::raw ? 0 : 8), d + 8, q + 8);
+    step<16>(rule, p, pens, values, d, q);
   }
 
   static void blend(Pixel* d, __m128i now, __m128i m) {

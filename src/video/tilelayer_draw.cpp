@@ -538,28 +538,26 @@ void place(TileLayer* layer, int x, int y, int mask, int value) {
   if (lx0 >= lx1 || ly0 >= ly1) return;
   const int tw = layer->tile_width, th = layer->tile_height;
   const int c0 = lx0 / tw, c1 = (lx1 + tw - 1) / tw;
+  const int columns = layer->columns;
   for (int ly = ly0; ly < ly1;) {
     const int row = ly / th;
     const int band_end = std::min((row + 1) * th, ly1);
     const uint8_t* cat_row = static_cast<const uint8_t*>(layer->category_map->line[ly]);
+    const uint8_t* dirty = layer->dirty.data() + size_t(row) * size_t(columns);
     int state = 0, start = lx0;
-    for (int c = c0; c <= c1; c++) {
-      int next = 0;
-      if (c < c1) {
-        const int tile = c + row * layer->columns;
-        if (layer->dirty[size_t(tile)] == TILE_DIRTY) tilelayer_render_tile(layer, tile, c, row);
-        if (layer->dirty[size_t(tile)] & mask)
-          next = 2;
-        else if ((cat_row[c * tw] & mask) == value)
-          next = 1;
-      }
+    // Runs of tiles copied alike; a column inside the clip starts after lx0
+    // (the first one excepted) and before lx1.
+    for (int c = c0; c < c1; c++) {
+      if (dirty[c] == TILE_DIRTY) tilelayer_render_tile(layer, c + row * columns, c, row);
+      const int next = (dirty[c] & mask) ? 2 : (cat_row[c * tw] & mask) == value ? 1 : 0;
       if (next != state) {
-        const int edge = std::clamp(c * tw, lx0, lx1);
+        const int edge = std::max(c * tw, lx0);
         copy_rows<Pixel>(layer, state, x, y, start, edge, ly, band_end, mask, value);
         start = edge;
         state = next;
       }
     }
+    copy_rows<Pixel>(layer, state, x, y, start, lx1, ly, band_end, mask, value);
     ly = band_end;
   }
 }
@@ -640,6 +638,7 @@ void tilelayer_draw(HostBitmap* dest, TileLayer* layer, int flags, int priority)
         for (int64_t shift : {int64_t(0), -w}) {
           ctx.x0 = int(std::max<int64_t>(c * b + sx + shift, cx0));
           ctx.x1 = int(std::min<int64_t>((c + n) * b + sx + shift, cx1));
+          if (ctx.x0 >= ctx.x1) continue;  // the strip is off the clip
           for (int64_t y = sy - h; y < cy1; y += h) place_at(layer, sx + shift, y, mask, value);
         }
       }
@@ -656,6 +655,7 @@ void tilelayer_draw(HostBitmap* dest, TileLayer* layer, int flags, int priority)
         for (int64_t shift : {int64_t(0), -h}) {
           ctx.y0 = int(std::max<int64_t>(r * b + sy + shift, cy0));
           ctx.y1 = int(std::min<int64_t>((r + n) * b + sy + shift, cy1));
+          if (ctx.y0 >= ctx.y1) continue;  // the strip is off the clip
           for (int64_t x = sx - w; x < cx1; x += w) place_at(layer, x, sy + shift, mask, value);
         }
       }

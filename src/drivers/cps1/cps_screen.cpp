@@ -1,5 +1,7 @@
 #include "drivers/cps1/cps_screen.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "common.h"
@@ -30,8 +32,17 @@ void cps_palette_update() {
   if (cps_palette_shadow == nullptr) return;
   const bool cps2 = cps_version != 1;
   const bool all = std::exchange(cps_palette_convert_all, false);
+  // The words that lie inside gfx RAM (the rest read as 0), compared with
+  // the shadow eight at a time.
+  const uint32_t base = cps_snapshot.palette_base, limit = cps_gfxram != nullptr ? cps_gfxram_size / 2 * 2 : 0;
+  const uint32_t inside = base >= limit ? 0 : std::min<uint32_t>(0x1000, (limit - base + 1) / 2);
+  const uint16_t* words = inside != 0 ? cps_gfxram + base / 2 : nullptr;
   for (uint32_t i = 0; i < 0x1000; i++) {
-    const uint16_t w = cps_gfxram_word(cps_snapshot.palette_base + i * 2);
+    if (!all && (i & 7) == 0 && i + 8 <= inside && std::memcmp(words + i, cps_palette_shadow + i, 16) == 0) {
+      i += 7;
+      continue;
+    }
+    const uint16_t w = i < inside ? words[i] : 0;
     if (!all && w == cps_palette_shadow[i]) continue;
     const int b = w >> 12;
     palette_set_color(int(i), component((w >> 8) & 0xf, b, cps2), component((w >> 4) & 0xf, b, cps2),
