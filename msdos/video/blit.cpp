@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "osdepend.h"
 #include "platform/cpu.h"
 #include "platform/screen.h"
@@ -36,6 +40,32 @@ inline uint32_t get32(const uint8_t* s) {
   return v;
 }
 
+// The screen colour of a 16-bit pixel: the low half of its pen's word.
+inline uint16_t pen_colour(const uint32_t* pen, uint64_t pixel) {
+  uint16_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(pen + (pixel & 0xffff)), 2);
+  return v;
+}
+
+#if defined(__SSE2__)
+// Eight 16-bit pixels: the source read as two 64-bit words, the eight
+// colours gathered into one register and written with one store.
+inline void convert8(uint8_t* d, const uint8_t* s, const uint32_t* pen) {
+  uint64_t a, b;
+  std::memcpy(&a, s, 8);
+  std::memcpy(&b, s + 8, 8);
+  __m128i v = _mm_cvtsi32_si128(pen_colour(pen, a));
+  v = _mm_insert_epi16(v, pen_colour(pen, a >> 16), 1);
+  v = _mm_insert_epi16(v, pen_colour(pen, a >> 32), 2);
+  v = _mm_insert_epi16(v, pen_colour(pen, a >> 48), 3);
+  v = _mm_insert_epi16(v, pen_colour(pen, b), 4);
+  v = _mm_insert_epi16(v, pen_colour(pen, b >> 16), 5);
+  v = _mm_insert_epi16(v, pen_colour(pen, b >> 32), 6);
+  v = _mm_insert_epi16(v, pen_colour(pen, b >> 48), 7);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+}
+#endif
+
 // One line segment of `pixels` game pixels, each X screen pixels wide.  On a
 // 16-bit screen pen_lookup holds the colour in both halves, so a doubled
 // pixel is one 32-bit write and two tripled pixels are three.
@@ -45,6 +75,9 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
     const uint32_t* pen = pen_lookup;
     int i = 0;
     if constexpr (X == 1) {
+#if defined(__SSE2__)
+      for (; i + 7 < pixels; i += 8, d += 16) convert8(d, s + 2 * i, pen);
+#endif
       // Four pixels a step, each the low half of its pen's word.
       for (; i + 3 < pixels; i += 4, d += 8) {
         put16(d, pen[get16(s + 2 * i)]);
@@ -72,6 +105,8 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
         for (int j = 0; j < X / 2; j++) put32(d + 4 * j, a);
       }
     }
+  } else if constexpr (X == 1) {
+    std::memcpy(d, s, 4 * static_cast<size_t>(pixels));
   } else {
     for (int i = 0; i < pixels; i++, d += 4 * X) {
       const uint32_t a = get32(s + 4 * i);

@@ -195,6 +195,41 @@ TEST_F(Blit, EverySlotMatchesTheReference) {
   }
 }
 
+// The scale-1 line goes eight pixels a step with a shorter tail; every width
+// of a group and a half around the step, from odd columns of the bitmap, on
+// every path, with pens whose high half differs from the low half.
+TEST_F(Blit, SingleScaleLinesOfEveryWidthMatchTheReference) {
+  for (uint32_t v = 0; v < 65536; v++) pen_lookup[v] = (hash(v + 7) & 0xffff) | (hash(v) & 0xffff0000u);
+  const Path paths[] = {Path::kLines, Path::kLinear, Path::kDirty};
+  for (int depth : {16, 32}) {
+    for (Path path : paths) {
+      const bool dirty = path == Path::kDirty;
+      for (int columns = 1; columns <= 41; columns++) {
+        for (int skip : {0, 3}) {
+          SCOPED_TRACE(testing::Message() << depth << "-bit, " << columns << " columns from column " << skip
+                                          << (dirty ? " dirty" : path == Path::kLinear ? " linear" : ""));
+          const Geometry g = {"", 8 + columns + 5, 20, 64, 16, columns, 18, skip, 1, 8, 1};
+          prepare(depth, g);
+          xmultiply = ymultiply = 1;
+          host_settings.scanlines = 0;
+          host_settings.dirty = dirty;
+          host_settings.mmx = path == Path::kLinear ? 1 : 0;
+          host_settings.vesamode = GFX_ID_VESA3;
+          display_choose_blitter(depth == 32);
+          if (dirty) {
+            // Cells 0 and 2 of the first row, cell 1 of the second.
+            std::memset(dirty_grid, 0, sizeof dirty_grid);
+            dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
+          }
+          const std::vector<uint8_t> want = reference(1, 1, false, dirty);
+          update_screen(bitmap);
+          ASSERT_EQ(compare(want), "");
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Blit, ScanLineSlotsAtSingleHeightMatchTheirPlainSlots) {
   // 1x1, 2x1, 3x1 and 4x1 with scan lines draw every line.
   for (int slot : {2, 3, 14, 15, 26, 27, 38, 39}) {
