@@ -64,6 +64,35 @@ inline void convert8(uint8_t* d, const uint8_t* s, const uint32_t* pen) {
   v = _mm_insert_epi16(v, pen_colour(pen, b >> 48), 7);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
 }
+
+// The shift counts of pen_direct, for eight pixels at once.
+struct DirectShifts {
+  __m128i widen[3], top[3], place[3];
+};
+inline DirectShifts direct_shifts() {
+  DirectShifts m;
+  for (int k = 0; k < 3; k++) {
+    m.widen[k] = _mm_cvtsi32_si128(pen_direct.wide[k] ? 1 : 0);
+    m.top[k] = _mm_set1_epi16(pen_direct.wide[k] ? 1 : 0);
+    m.place[k] = _mm_cvtsi32_si128(pen_direct.shift[k]);
+  }
+  return m;
+}
+
+// Eight 15-bit pixels computed in the format of pen_direct; pixels from
+// 32768 on are black.
+inline void convert8_direct(uint8_t* d, const uint8_t* s, const DirectShifts& m) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i five = _mm_set1_epi16(31);
+  __m128i c = _mm_setzero_si128();
+  for (int k = 0; k < 3; k++) {
+    const __m128i c5 = _mm_and_si128(_mm_srli_epi16(p, 10 - 5 * k), five);
+    const __m128i field = _mm_or_si128(_mm_sll_epi16(c5, m.widen[k]), _mm_and_si128(_mm_srli_epi16(c5, 4), m.top[k]));
+    c = _mm_or_si128(c, _mm_sll_epi16(field, m.place[k]));
+  }
+  c = _mm_andnot_si128(_mm_srai_epi16(p, 15), c);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), c);
+}
 #endif
 
 // One line segment of `pixels` game pixels, each X screen pixels wide.  On a
@@ -76,7 +105,12 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
     int i = 0;
     if constexpr (X == 1) {
 #if defined(__SSE2__)
-      for (; i + 7 < pixels; i += 8, d += 16) convert8(d, s + 2 * i, pen);
+      if (pen_direct.on) {
+        const DirectShifts m = direct_shifts();
+        for (; i + 7 < pixels; i += 8, d += 16) convert8_direct(d, s + 2 * i, m);
+      } else {
+        for (; i + 7 < pixels; i += 8, d += 16) convert8(d, s + 2 * i, pen);
+      }
 #endif
       // Four pixels a step, each the low half of its pen's word.
       for (; i + 3 < pixels; i += 4, d += 8) {

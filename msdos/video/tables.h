@@ -27,6 +27,21 @@ void pen_mark_dirty(int pen);
 // Every dirty pen lies in [dirty_pen_low, dirty_pen_high); the upload empties it.
 extern int dirty_pen_low, dirty_pen_high;
 
+// Where pen_lookup holds nothing but a plain conversion of 15-bit pixels
+// (red bits 10-14, green 5-9, blue 0-4; values from 32768 on black), each
+// component moved to its screen field of five bits, or of six with its top
+// bit repeated below, the blitters compute the colours instead of looking
+// them up.
+struct DirectPenFormat {
+  bool on;
+  int shift[3];  // screen bit of red, green, blue
+  bool wide[3];  // six-bit field
+};
+// Set by the palette upload, cleared by any change to the pen tables.
+extern DirectPenFormat pen_direct;
+// The conversion that pen_lookup holds; off when it holds another.
+DirectPenFormat pen_direct_format();
+
 // ---- colour settings
 extern float display_gamma;
 extern int display_brightness;  // percent

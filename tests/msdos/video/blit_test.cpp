@@ -230,6 +230,68 @@ TEST_F(Blit, SingleScaleLinesOfEveryWidthMatchTheReference) {
   }
 }
 
+// A 15-bit direct-colour game whose pens hold a plain conversion has its
+// colours computed, eight pixels a step; the screen must equal the lookup's.
+TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
+  struct Format {
+    const char* what;
+    int shift[3];
+    bool wide[3];
+  };
+  const Format formats[] = {
+      {"15-bit", {10, 5, 0}, {false, false, false}},
+      {"16-bit", {11, 5, 0}, {false, true, false}},
+      {"16-bit, blue on top", {0, 5, 11}, {false, true, false}},
+  };
+  for (const Format& f : formats) {
+    ASSERT_TRUE(pen_tables_alloc(32768, true));
+    for (uint32_t v = 0; v < 32768; v++) {
+      uint32_t c = 0;
+      for (int k = 0; k < 3; k++) {
+        const uint32_t c5 = v >> (10 - 5 * k) & 31;
+        c |= (f.wide[k] ? (c5 << 1 | c5 >> 4) : c5) << f.shift[k];
+      }
+      pen_lookup[v] = c | c << 16;
+    }
+    pen_direct = pen_direct_format();
+    ASSERT_TRUE(pen_direct.on) << f.what;
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(pen_direct.shift[k], f.shift[k]) << f.what;
+      EXPECT_EQ(pen_direct.wide[k], f.wide[k]) << f.what;
+    }
+    for (int columns : {1, 7, 8, 13, 16, 41}) {
+      for (int dirty : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << f.what << ", " << columns << " columns" << (dirty ? " dirty" : ""));
+        prepare(16, {"", 8 + columns + 5, 20, 64, 16, columns, 18, 3, 1, 8, 1});
+        xmultiply = ymultiply = 1;
+        host_settings.dirty = dirty;
+        host_settings.mmx = 0;
+        display_choose_blitter(false);
+        if (dirty) {
+          std::memset(dirty_grid, 0, sizeof dirty_grid);
+          dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
+        }
+        const std::vector<uint8_t> want = reference(1, 1, false, dirty);
+        update_screen(bitmap);
+        ASSERT_EQ(compare(want), "");
+      }
+    }
+  }
+  // One pen off the conversion, a colour above the pens, or a palette game's
+  // pen count: looked up.
+  pen_lookup[12345] ^= 0x00010001;
+  EXPECT_FALSE(pen_direct_format().on);
+  pen_lookup[12345] ^= 0x00010001;
+  ASSERT_TRUE(pen_direct_format().on);
+  pen_lookup[40000] = 0x00010001;
+  EXPECT_FALSE(pen_direct_format().on);
+  pen_lookup[40000] = 0;
+  pen_mark_dirty(3);
+  EXPECT_FALSE(pen_direct.on) << "a changed pen waits for the next upload";
+  ASSERT_TRUE(pen_tables_alloc(4098, true));
+  EXPECT_FALSE(pen_direct_format().on);
+}
+
 TEST_F(Blit, ScanLineSlotsAtSingleHeightMatchTheirPlainSlots) {
   // 1x1, 2x1, 3x1 and 4x1 with scan lines draw every line.
   for (int slot : {2, 3, 14, 15, 26, 27, 38, 39}) {
