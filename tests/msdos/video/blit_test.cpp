@@ -242,6 +242,7 @@ TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
       {"15-bit", {10, 5, 0}, {false, false, false}},
       {"16-bit", {11, 5, 0}, {false, true, false}},
       {"16-bit, blue on top", {0, 5, 11}, {false, true, false}},
+      {"15-bit, blue on top", {0, 5, 10}, {false, false, false}},
   };
   for (const Format& f : formats) {
     ASSERT_TRUE(pen_tables_alloc(32768, true));
@@ -254,10 +255,10 @@ TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
       pen_lookup[v] = c | c << 16;
     }
     pen_direct = pen_direct_format();
-    ASSERT_TRUE(pen_direct.on) << f.what;
+    ASSERT_GE(pen_direct, 0) << f.what;
     for (int k = 0; k < 3; k++) {
-      EXPECT_EQ(pen_direct.shift[k], f.shift[k]) << f.what;
-      EXPECT_EQ(pen_direct.wide[k], f.wide[k]) << f.what;
+      EXPECT_EQ(direct_pen_formats[pen_direct].shift[k], f.shift[k]) << f.what;
+      EXPECT_EQ(direct_pen_formats[pen_direct].wide[k], f.wide[k]) << f.what;
     }
     for (int columns : {1, 7, 8, 13, 16, 41}) {
       for (int dirty : {0, 1}) {
@@ -280,16 +281,16 @@ TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
   // One pen off the conversion, a colour above the pens, or a palette game's
   // pen count: looked up.
   pen_lookup[12345] ^= 0x00010001;
-  EXPECT_FALSE(pen_direct_format().on);
+  EXPECT_EQ(pen_direct_format(), -1);
   pen_lookup[12345] ^= 0x00010001;
-  ASSERT_TRUE(pen_direct_format().on);
+  ASSERT_GE(pen_direct_format(), 0);
   pen_lookup[40000] = 0x00010001;
-  EXPECT_FALSE(pen_direct_format().on);
+  EXPECT_EQ(pen_direct_format(), -1);
   pen_lookup[40000] = 0;
   pen_mark_dirty(3);
-  EXPECT_FALSE(pen_direct.on) << "a changed pen waits for the next upload";
+  EXPECT_EQ(pen_direct, -1) << "a changed pen waits for the next upload";
   ASSERT_TRUE(pen_tables_alloc(4098, true));
-  EXPECT_FALSE(pen_direct_format().on);
+  EXPECT_EQ(pen_direct_format(), -1);
 }
 
 TEST_F(Blit, ScanLineSlotsAtSingleHeightMatchTheirPlainSlots) {
