@@ -141,6 +141,27 @@ class Blit : public DisplayTest {
     return "";
   }
 
+  // Blits a window of `columns` x 18 at scale 1 from bitmap column `skip` on
+  // the path; "" when the screen equals the reference.  Dirty blits have
+  // cells 0 and 2 of the first row and cell 1 of the second marked.
+  std::string blit_scale1(int depth, int columns, int skip, Path path) {
+    const bool dirty = path == Path::kDirty;
+    prepare(depth, {"", 8 + columns + 5, 20, 64, 16, columns, 18, skip, 1, 8, 1});
+    xmultiply = ymultiply = 1;
+    host_settings.scanlines = 0;
+    host_settings.dirty = dirty;
+    host_settings.mmx = path == Path::kLinear ? 1 : 0;
+    host_settings.vesamode = GFX_ID_VESA3;
+    display_choose_blitter(depth == 32);
+    if (dirty) {
+      std::memset(dirty_grid, 0, sizeof dirty_grid);
+      dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
+    }
+    const std::vector<uint8_t> want = reference(1, 1, false, dirty);
+    update_screen(bitmap);
+    return compare(want);
+  }
+
   HostBitmap* bitmap = nullptr;
 };
 
@@ -203,27 +224,13 @@ TEST_F(Blit, SingleScaleLinesOfEveryWidthMatchTheReference) {
   const Path paths[] = {Path::kLines, Path::kLinear, Path::kDirty};
   for (int depth : {16, 32}) {
     for (Path path : paths) {
-      const bool dirty = path == Path::kDirty;
       for (int columns = 1; columns <= 41; columns++) {
         for (int skip : {0, 3}) {
           SCOPED_TRACE(testing::Message() << depth << "-bit, " << columns << " columns from column " << skip
-                                          << (dirty ? " dirty" : path == Path::kLinear ? " linear" : ""));
-          const Geometry g = {"", 8 + columns + 5, 20, 64, 16, columns, 18, skip, 1, 8, 1};
-          prepare(depth, g);
-          xmultiply = ymultiply = 1;
-          host_settings.scanlines = 0;
-          host_settings.dirty = dirty;
-          host_settings.mmx = path == Path::kLinear ? 1 : 0;
-          host_settings.vesamode = GFX_ID_VESA3;
-          display_choose_blitter(depth == 32);
-          if (dirty) {
-            // Cells 0 and 2 of the first row, cell 1 of the second.
-            std::memset(dirty_grid, 0, sizeof dirty_grid);
-            dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
-          }
-          const std::vector<uint8_t> want = reference(1, 1, false, dirty);
-          update_screen(bitmap);
-          ASSERT_EQ(compare(want), "");
+                                          << (path == Path::kDirty    ? " dirty"
+                                              : path == Path::kLinear ? " linear"
+                                                                      : ""));
+          ASSERT_EQ(blit_scale1(depth, columns, skip, path), "");
         }
       }
     }
@@ -261,20 +268,10 @@ TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
       EXPECT_EQ(direct_pen_formats[pen_direct].wide[k], f.wide[k]) << f.what;
     }
     for (int columns : {1, 7, 8, 13, 16, 41}) {
-      for (int dirty : {0, 1}) {
-        SCOPED_TRACE(testing::Message() << f.what << ", " << columns << " columns" << (dirty ? " dirty" : ""));
-        prepare(16, {"", 8 + columns + 5, 20, 64, 16, columns, 18, 3, 1, 8, 1});
-        xmultiply = ymultiply = 1;
-        host_settings.dirty = dirty;
-        host_settings.mmx = 0;
-        display_choose_blitter(false);
-        if (dirty) {
-          std::memset(dirty_grid, 0, sizeof dirty_grid);
-          dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
-        }
-        const std::vector<uint8_t> want = reference(1, 1, false, dirty);
-        update_screen(bitmap);
-        ASSERT_EQ(compare(want), "");
+      for (Path path : {Path::kLines, Path::kDirty}) {
+        SCOPED_TRACE(testing::Message() << f.what << ", " << columns << " columns"
+                                        << (path == Path::kDirty ? " dirty" : ""));
+        ASSERT_EQ(blit_scale1(16, columns, 3, path), "");
       }
     }
   }
