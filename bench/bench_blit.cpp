@@ -93,6 +93,26 @@ void BM_Blit384x224Scale1(benchmark::State& state) {
 
 BENCHMARK(BM_Blit384x224Scale1)->ArgNames({"depth", "linear"})->Args({16, 0})->Args({16, 1})->Args({32, 1});
 
+// A 15-bit direct-colour game on a 16-bit screen at scale 1: its pens hold
+// the plain conversion, so the colours are computed, not looked up.
+void BM_Blit384x224Scale1Direct(benchmark::State& state) {
+  Frame frame(16, 0, 0, 0, 1);
+  pen_tables_alloc(32768, true);
+  for (uint32_t v = 0; v < 32768; v++) {
+    const uint32_t c = (v & 0x7fe0) << 1 | (v >> 4 & 0x20) | (v & 0x1f);
+    pen_lookup[v] = c | c << 16;
+  }
+  pen_direct = pen_direct_format();
+  if (pen_direct < 0) state.SkipWithError("the pens hold no plain conversion");
+  for (auto _ : state) {
+    update_screen(frame.bitmap);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel("frames");
+}
+BENCHMARK(BM_Blit384x224Scale1Direct);
+
 }  // namespace
 
 BENCHMARK_MAIN();

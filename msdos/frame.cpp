@@ -225,6 +225,7 @@ void upload_palette() {
     pen_lookup[pen] = v | v << 16;
   }
   dirty_pen_low = dirty_pen_high = 0;
+  pen_direct = direct_colour() ? pen_direct_format() : -1;
 }
 
 void auto_frameskip() {

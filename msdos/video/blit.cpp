@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "osdepend.h"
 #include "platform/cpu.h"
 #include "platform/screen.h"
@@ -36,6 +40,71 @@ inline uint32_t get32(const uint8_t* s) {
   return v;
 }
 
+// The screen colour of a 16-bit pixel: the low half of its pen's word.
+inline uint16_t pen_colour(const uint32_t* pen, uint32_t pixel) {
+  uint16_t v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(pen + (pixel & 0xffff)), 2);
+  return v;
+}
+
+#if defined(__SSE2__)
+// Eight 16-bit pixels: the source read as four 32-bit words, the eight
+// colours gathered into one register and written with one store.
+inline void convert8(uint8_t* d, const uint8_t* s, const uint32_t* pen) {
+  uint32_t w[4];
+  std::memcpy(w, s, 16);
+  __m128i v = _mm_cvtsi32_si128(pen_colour(pen, w[0]));
+  v = _mm_insert_epi16(v, pen_colour(pen, w[0] >> 16), 1);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[1]), 2);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[1] >> 16), 3);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[2]), 4);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[2] >> 16), 5);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[3]), 6);
+  v = _mm_insert_epi16(v, pen_colour(pen, w[3] >> 16), 7);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+}
+
+// Component K of eight 15-bit pixels moved to its field of format F.
+template <int F, int K>
+inline __m128i direct_field(__m128i p) {
+  constexpr DirectPenFormat f = direct_pen_formats[F];
+  // Red needs no mask: a pixel with bit 15 set ends black; nor does a field
+  // whose shift pushes the bits above it out.
+  constexpr bool masked = K != 0 && (f.wide[K] || f.shift[K] + 5 != 16);
+  __m128i c5 = _mm_srli_epi16(p, 10 - 5 * K);
+  if constexpr (masked) c5 = _mm_and_si128(c5, _mm_set1_epi16(31));
+  if constexpr (f.wide[K]) {
+    const __m128i field = _mm_or_si128(_mm_slli_epi16(c5, 1), _mm_srli_epi16(c5, 4));
+    return _mm_slli_epi16(field, f.shift[K]);
+  } else {
+    return _mm_slli_epi16(c5, f.shift[K]);
+  }
+}
+
+// Eight 15-bit pixels computed in format F; pixels from 32768 on are black.
+template <int F>
+inline void convert8_direct(uint8_t* d, const uint8_t* s) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+  const __m128i c = _mm_or_si128(_mm_or_si128(direct_field<F, 0>(p), direct_field<F, 1>(p)), direct_field<F, 2>(p));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_andnot_si128(_mm_srai_epi16(p, 15), c));
+}
+
+// The whole groups of eight of a line in format F; the pixels done.
+template <int F>
+int convert_direct(uint8_t* d, const uint8_t* s, int pixels) {
+  int i = 0;
+  for (; i + 7 < pixels; i += 8) convert8_direct<F>(d + 2 * i, s + 2 * i);
+  return i;
+}
+
+using DirectConverter = int (*)(uint8_t* d, const uint8_t* s, int pixels);
+template <size_t... F>
+constexpr std::array<DirectConverter, DIRECT_PEN_FORMATS> make_direct_converters(std::index_sequence<F...>) {
+  return {&convert_direct<F>...};
+}
+constexpr auto direct_converters = make_direct_converters(std::make_index_sequence<DIRECT_PEN_FORMATS>());
+#endif
+
 // One line segment of `pixels` game pixels, each X screen pixels wide.  On a
 // 16-bit screen pen_lookup holds the colour in both halves, so a doubled
 // pixel is one 32-bit write and two tripled pixels are three.
@@ -45,6 +114,14 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
     const uint32_t* pen = pen_lookup;
     int i = 0;
     if constexpr (X == 1) {
+#if defined(__SSE2__)
+      if (pen_direct >= 0) {
+        i = direct_converters[pen_direct](d, s, pixels);
+        d += 2 * i;
+      } else {
+        for (; i + 7 < pixels; i += 8, d += 16) convert8(d, s + 2 * i, pen);
+      }
+#endif
       // Four pixels a step, each the low half of its pen's word.
       for (; i + 3 < pixels; i += 4, d += 8) {
         put16(d, pen[get16(s + 2 * i)]);
@@ -72,6 +149,8 @@ inline void convert_line(uint8_t* d, const uint8_t* s, int pixels) {
         for (int j = 0; j < X / 2; j++) put32(d + 4 * j, a);
       }
     }
+  } else if constexpr (X == 1) {
+    std::memcpy(d, s, 4 * static_cast<size_t>(pixels));
   } else {
     for (int i = 0; i < pixels; i++, d += 4 * X) {
       const uint32_t a = get32(s + 4 * i);

@@ -10,6 +10,7 @@
 uint32_t* pen_lookup;
 int32_t* dirty_pens;
 int dirty_pen_low, dirty_pen_high;
+int pen_direct = -1;
 uint8_t* pen_shadow;
 int pen_count;
 int palette_dirty;
@@ -42,6 +43,7 @@ bool pen_tables_alloc(int count, bool with_lookup) {
     return false;
   }
   pen_count = count;
+  pen_direct = -1;
   return true;
 }
 
@@ -54,6 +56,7 @@ void pen_tables_free() {
   pen_shadow = nullptr;
   pen_count = 0;
   dirty_pen_low = dirty_pen_high = 0;
+  pen_direct = -1;
 }
 
 void pen_tables_mark_all_dirty() {
@@ -62,6 +65,7 @@ void pen_tables_mark_all_dirty() {
   dirty_pen_low = 0;
   dirty_pen_high = pen_count;
   palette_dirty = 1;
+  pen_direct = -1;
 }
 
 void pen_mark_dirty(int pen) {
@@ -75,6 +79,25 @@ void pen_mark_dirty(int pen) {
     dirty_pen_high = std::max(dirty_pen_high, pen + 1);
   }
   palette_dirty = 1;
+  pen_direct = -1;
+}
+
+int pen_direct_format() {
+  if (pen_lookup == nullptr || pen_count != 32768) return -1;
+  for (int i = 0; i < DIRECT_PEN_FORMATS; i++) {
+    const DirectPenFormat& f = direct_pen_formats[i];
+    uint32_t v = 0;
+    for (; v < kLookupEntries; v++) {
+      uint32_t c = 0;
+      for (int k = 0; v < 32768 && k < 3; k++) {
+        const uint32_t c5 = v >> (10 - 5 * k) & 31;
+        c |= (f.wide[k] ? (c5 << 1 | c5 >> 4) : c5) << f.shift[k];
+      }
+      if (pen_lookup[v] != (c | c << 16)) break;
+    }
+    if (v == kLookupEntries) return i;
+  }
+  return -1;
 }
 
 void dirty_grid_mark_all() { std::memset(dirty_grid, 1, DIRTY_GRID_MARKED); }

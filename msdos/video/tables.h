@@ -27,6 +27,28 @@ void pen_mark_dirty(int pen);
 // Every dirty pen lies in [dirty_pen_low, dirty_pen_high); the upload empties it.
 extern int dirty_pen_low, dirty_pen_high;
 
+// Where pen_lookup holds nothing but a plain conversion of 15-bit pixels
+// (red bits 10-14, green 5-9, blue 0-4; values from 32768 on black) to one of
+// these screen formats, each component moved to its field of five bits, or
+// of six with its top bit repeated below, the blitters compute the colours
+// instead of looking them up.
+struct DirectPenFormat {
+  int shift[3];  // screen bit of red, green, blue
+  bool wide[3];  // six-bit field
+};
+constexpr int DIRECT_PEN_FORMATS = 4;
+constexpr DirectPenFormat direct_pen_formats[DIRECT_PEN_FORMATS] = {
+    {{10, 5, 0}, {false, false, false}},  // 15-bit, red on top
+    {{0, 5, 10}, {false, false, false}},  // 15-bit, blue on top
+    {{11, 5, 0}, {false, true, false}},   // 16-bit, red on top
+    {{0, 5, 11}, {false, true, false}},   // 16-bit, blue on top
+};
+// The format in use (an index of direct_pen_formats), or -1: set by the
+// palette upload, back to -1 at any change to the pen tables.
+extern int pen_direct;
+// The format that pen_lookup holds, or -1 for none.
+int pen_direct_format();
+
 // ---- colour settings
 extern float display_gamma;
 extern int display_brightness;  // percent

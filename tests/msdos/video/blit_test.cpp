@@ -141,6 +141,27 @@ class Blit : public DisplayTest {
     return "";
   }
 
+  // Blits a window of `columns` x 18 at scale 1 from bitmap column `skip` on
+  // the path; "" when the screen equals the reference.  Dirty blits have
+  // cells 0 and 2 of the first row and cell 1 of the second marked.
+  std::string blit_scale1(int depth, int columns, int skip, Path path) {
+    const bool dirty = path == Path::kDirty;
+    prepare(depth, {"", 8 + columns + 5, 20, 64, 16, columns, 18, skip, 1, 8, 1});
+    xmultiply = ymultiply = 1;
+    host_settings.scanlines = 0;
+    host_settings.dirty = dirty;
+    host_settings.mmx = path == Path::kLinear ? 1 : 0;
+    host_settings.vesamode = GFX_ID_VESA3;
+    display_choose_blitter(depth == 32);
+    if (dirty) {
+      std::memset(dirty_grid, 0, sizeof dirty_grid);
+      dirty_grid[0] = dirty_grid[2] = dirty_grid[DIRTY_GRID_COLUMNS + 1] = 1;
+    }
+    const std::vector<uint8_t> want = reference(1, 1, false, dirty);
+    update_screen(bitmap);
+    return compare(want);
+  }
+
   HostBitmap* bitmap = nullptr;
 };
 
@@ -193,6 +214,80 @@ TEST_F(Blit, EverySlotMatchesTheReference) {
       }
     }
   }
+}
+
+// The scale-1 line goes eight pixels a step with a shorter tail; every width
+// of a group and a half around the step, from odd columns of the bitmap, on
+// every path, with pens whose high half differs from the low half.
+TEST_F(Blit, SingleScaleLinesOfEveryWidthMatchTheReference) {
+  for (uint32_t v = 0; v < 65536; v++) pen_lookup[v] = (hash(v + 7) & 0xffff) | (hash(v) & 0xffff0000u);
+  const Path paths[] = {Path::kLines, Path::kLinear, Path::kDirty};
+  for (int depth : {16, 32}) {
+    for (Path path : paths) {
+      for (int columns = 1; columns <= 41; columns++) {
+        for (int skip : {0, 3}) {
+          SCOPED_TRACE(testing::Message() << depth << "-bit, " << columns << " columns from column " << skip
+                                          << (path == Path::kDirty    ? " dirty"
+                                              : path == Path::kLinear ? " linear"
+                                                                      : ""));
+          ASSERT_EQ(blit_scale1(depth, columns, skip, path), "");
+        }
+      }
+    }
+  }
+}
+
+// A 15-bit direct-colour game whose pens hold a plain conversion has its
+// colours computed, eight pixels a step; the screen must equal the lookup's.
+TEST_F(Blit, PlainFifteenBitPensAreComputedAsTheLookupWouldGiveThem) {
+  struct Format {
+    const char* what;
+    int shift[3];
+    bool wide[3];
+  };
+  const Format formats[] = {
+      {"15-bit", {10, 5, 0}, {false, false, false}},
+      {"16-bit", {11, 5, 0}, {false, true, false}},
+      {"16-bit, blue on top", {0, 5, 11}, {false, true, false}},
+      {"15-bit, blue on top", {0, 5, 10}, {false, false, false}},
+  };
+  for (const Format& f : formats) {
+    ASSERT_TRUE(pen_tables_alloc(32768, true));
+    for (uint32_t v = 0; v < 32768; v++) {
+      uint32_t c = 0;
+      for (int k = 0; k < 3; k++) {
+        const uint32_t c5 = v >> (10 - 5 * k) & 31;
+        c |= (f.wide[k] ? (c5 << 1 | c5 >> 4) : c5) << f.shift[k];
+      }
+      pen_lookup[v] = c | c << 16;
+    }
+    pen_direct = pen_direct_format();
+    ASSERT_GE(pen_direct, 0) << f.what;
+    for (int k = 0; k < 3; k++) {
+      EXPECT_EQ(direct_pen_formats[pen_direct].shift[k], f.shift[k]) << f.what;
+      EXPECT_EQ(direct_pen_formats[pen_direct].wide[k], f.wide[k]) << f.what;
+    }
+    for (int columns : {1, 7, 8, 13, 16, 41}) {
+      for (Path path : {Path::kLines, Path::kDirty}) {
+        SCOPED_TRACE(testing::Message() << f.what << ", " << columns << " columns"
+                                        << (path == Path::kDirty ? " dirty" : ""));
+        ASSERT_EQ(blit_scale1(16, columns, 3, path), "");
+      }
+    }
+  }
+  // One pen off the conversion, a colour above the pens, or a palette game's
+  // pen count: looked up.
+  pen_lookup[12345] ^= 0x00010001;
+  EXPECT_EQ(pen_direct_format(), -1);
+  pen_lookup[12345] ^= 0x00010001;
+  ASSERT_GE(pen_direct_format(), 0);
+  pen_lookup[40000] = 0x00010001;
+  EXPECT_EQ(pen_direct_format(), -1);
+  pen_lookup[40000] = 0;
+  pen_mark_dirty(3);
+  EXPECT_EQ(pen_direct, -1) << "a changed pen waits for the next upload";
+  ASSERT_TRUE(pen_tables_alloc(4098, true));
+  EXPECT_EQ(pen_direct_format(), -1);
 }
 
 TEST_F(Blit, ScanLineSlotsAtSingleHeightMatchTheirPlainSlots) {
