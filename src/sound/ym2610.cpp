@@ -944,11 +944,8 @@ void update(const int (&computed)[Count], int n, int16_t** buffers, int length) 
         if (pan & 1) right[i] += v;
       }
     }
+    adpcma_calc_run(chip, left, right, len);
     for (int i = 0; i < len; i++) {
-      int32_t a[4] = {};
-      adpcma_calc(chip, a);
-      left[i] += a[3] + a[2];
-      right[i] += a[1] + a[3];
       out_left[done + i] = clip16(left[i]);
       out_right[done + i] = clip16(right[i]);
     }
