@@ -155,7 +155,7 @@ namespace {
 
 // One sample of a playing unit: false when it stops on this sample (it then
 // gives nothing), else its output is in adpcml.
-inline bool step_sample(DeltaTUnit& u) {
+inline __attribute__((always_inline)) bool step_sample(DeltaTUnit& u) {
   u.now_step += u.step;
   if (u.now_step >= 0x10000) {
     uint32_t n = u.now_step >> 16;
@@ -205,8 +205,10 @@ void deltat_calc(DeltaTUnit& u) {
   if (u.pan != nullptr) *u.pan = saturate32(static_cast<int64_t>(*u.pan) + u.adpcml);
 }
 
-void deltat_calc_run(DeltaTUnit& u, int32_t* out, int length) {
+void deltat_calc_run(DeltaTUnit& unit, int32_t* out, int length) {
+  DeltaTUnit u = unit;  // a copy the compiler keeps in registers through the run
   int i = 0;
   for (; i < length && u.portstate != 0; i++) out[i] = step_sample(u) ? u.adpcml : 0;
   std::fill(out + i, out + std::max(length, i), 0);
+  unit = u;
 }
