@@ -799,6 +799,9 @@ void channel_run(FmChannel& ch, const uint32_t (&level8)[4][RUN], const int32_t*
   const uint32_t* e4 = level8[3];
   const int fb = ch.fb_shift;
   int32_t a = ch.op1_out[0], b = ch.op1_out[1];
+  // The vibrato moves in steps many samples apart: the phase steps follow it.
+  int32_t v_now = 0;
+  uint32_t i1 = d1, i2 = d2, i3 = d3, i4 = d4;
   for (int i = 0; i < len; i++) {
     const int32_t o1 = op_out(p1, (a + b) << fb, e1[i]);
     int32_t out;
@@ -825,11 +828,17 @@ void channel_run(FmChannel& ch, const uint32_t (&level8)[4][RUN], const int32_t*
     left[i] += static_cast<int32_t>(o & lmask);
     right[i] += static_cast<int32_t>(o & rmask);
     if (Pm) {
-      const int32_t v = vib[i];
-      p1 += vibrato_step(d1, v);
-      p2 += vibrato_step(d2, v);
-      p3 += vibrato_step(d3, v);
-      p4 += vibrato_step(d4, v);
+      if (vib[i] != v_now) {
+        v_now = vib[i];
+        i1 = vibrato_step(d1, v_now);
+        i2 = vibrato_step(d2, v_now);
+        i3 = vibrato_step(d3, v_now);
+        i4 = vibrato_step(d4, v_now);
+      }
+      p1 += i1;
+      p2 += i2;
+      p3 += i3;
+      p4 += i4;
     } else {
       p1 += d1;
       p2 += d2;
@@ -881,7 +890,15 @@ void render_channel(YM2610Chip& chip, int c, const LfoRun& lfo, bool lfo_on, int
       if (!pm) {
         s.phase += s.phase_step * static_cast<uint32_t>(len);
       } else {
-        for (int i = 0; i < len; i++) s.phase += vibrato_step(s.phase_step, vib[i]);
+        int32_t v_now = 0;
+        uint32_t inc = s.phase_step;
+        for (int i = 0; i < len; i++) {
+          if (vib[i] != v_now) {
+            v_now = vib[i];
+            inc = vibrato_step(s.phase_step, v_now);
+          }
+          s.phase += inc;
+        }
       }
     }
     return;

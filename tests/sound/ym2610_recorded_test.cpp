@@ -207,6 +207,24 @@ const Program programs[] = {
        R::render(s, 333);
      },
      0xfb667422108d6bcaull},
+    {"LFO on while the channels fade out, fall silent and are keyed again",
+     [](SampleChecksum& s) {
+       R::voices(6, 5);
+       for (int c = 0; c < 6; c++) {
+         const int bank = c >= 3 ? 0x100 : 0, k = c % 3;
+         for (int op = 0; op < 4; op++) R::w(bank + 0x80 + k + op_offset[op], 0x0f);
+         R::w(bank + 0x60 + k, 0x8a);
+         R::w(bank + 0xb4 + k, 0xc0 | (c & 3) << 4 | (7 - c));
+       }
+       R::w(0x22, 0x0f);
+       R::render(s, 900);
+       R::release_all();
+       R::render(s, 4000);
+       R::key(1, 15);
+       R::key(4, 9);
+       R::render(s, 1234);
+     },
+     0x6b9e06835669d63bull},
     {"LFO on with PMS and AMS 0",
      [](SampleChecksum& s) {
        R::voices(0, 6);
