@@ -695,9 +695,10 @@ struct LfoRun {
 
 // A slot's level x 8 after each sample's envelope step, held at
 // ENV_QUIET x 8 where the operator is silent.  Returns whether any sample
-// of the run sounds.
+// of the run sounds.  A slot that is off and silent through the whole run
+// leaves level8 unwritten and sets *silent.
 template <bool Am>
-inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8) {
+inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8, bool* silent) {
   constexpr uint32_t quiet8 = ENV_QUIET * 8;
   uint32_t sounding = 0;
   auto put = [&](int i) __attribute__((always_inline)) {
@@ -762,6 +763,10 @@ inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8)
         if (!Am) {
           const uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
           const uint32_t e8 = env < ENV_QUIET ? env * 8 : quiet8;
+          if (i == 0 && e8 == quiet8) {
+            *silent = true;
+            return sounding != 0;
+          }
           sounding |= e8 ^ quiet8;
           std::fill(level8 + i, level8 + len, e8);
           i = len;
@@ -869,11 +874,12 @@ constexpr std::array<ChannelRun, 16> channel_run_of = channel_runs(std::make_ind
 void render_channel(YM2610Chip& chip, int c, const LfoRun& lfo, bool lfo_on, int len, int32_t* left, int32_t* right) {
   FmChannel& ch = chip.channel[c];
   uint32_t level8[4][RUN];
-  bool sounding = false;
+  bool sounding = false, silent[4] = {};
   for (int e : {0, 2, 1, 3}) {
     FmSlot& s = ch.slot[e];
     const bool am = s.am_mask != 0 && (lfo_on || u.lfo_am != 0);
-    sounding |= am ? slot_levels<true>(s, lfo.am, len, level8[e]) : slot_levels<false>(s, lfo.am, len, level8[e]);
+    sounding |= am ? slot_levels<true>(s, lfo.am, len, level8[e], &silent[e])
+                   : slot_levels<false>(s, lfo.am, len, level8[e], &silent[e]);
   }
   int32_t vib[RUN];
   bool pm = false;
@@ -903,6 +909,8 @@ void render_channel(YM2610Chip& chip, int c, const LfoRun& lfo, bool lfo_on, int
     }
     return;
   }
+  for (int e = 0; e < 4; e++)
+    if (silent[e]) std::fill(level8[e], level8[e] + len, uint32_t{ENV_QUIET * 8});
   channel_run_of[ch.algo * 2 + (pm ? 1 : 0)](ch, level8, vib, len, chip.pan[2 * c], chip.pan[2 * c + 1], left, right);
 }
 
