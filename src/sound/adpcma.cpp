@@ -123,7 +123,7 @@ namespace {
 
 // One sample of a playing channel: false when it reaches its end on this
 // sample (it then gives nothing), else its output is in a_out.
-inline bool step_channel(AdpcmAChip& chip, AdpcmAChannel& ch) {
+inline __attribute__((always_inline)) bool step_channel(AdpcmAChip& chip, AdpcmAChannel& ch) {
   ch.now_step += ch.step;
   if (ch.now_step >= 0x10000) {
     uint32_t n = ch.now_step >> 16;
@@ -165,13 +165,16 @@ void adpcma_calc(AdpcmAChip& chip, int32_t out[4]) {
 }
 
 void adpcma_calc_run(AdpcmAChip& chip, int32_t* left, int32_t* right, int length) {
-  for (AdpcmAChannel& ch : chip.adpcma) {
-    const int pan = ch.pan & 3;
-    for (int i = 0; i < length && ch.flag; i++) {
+  for (AdpcmAChannel& channel : chip.adpcma) {
+    if (!channel.flag) continue;
+    AdpcmAChannel ch = channel;  // a copy the compiler keeps in registers through the run
+    const int32_t lmask = (ch.pan & 2) ? -1 : 0, rmask = (ch.pan & 1) ? -1 : 0;
+    for (int i = 0; i < length; i++) {
       if (!step_channel(chip, ch)) break;
-      if (pan & 2) left[i] += ch.a_out;
-      if (pan & 1) right[i] += ch.a_out;
+      left[i] += ch.a_out & lmask;
+      right[i] += ch.a_out & rmask;
     }
+    channel = ch;
   }
 }
 

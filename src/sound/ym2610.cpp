@@ -694,19 +694,31 @@ struct LfoRun {
 };
 
 // A slot's level x 8 after each sample's envelope step, held at
-// ENV_QUIET x 8 where the operator is silent.  Returns whether any sample
-// of the run sounds.  A slot that is off and silent through the whole run
-// leaves level8 unwritten and sets *silent.
+// ENV_QUIET x 8 where the operator is silent.  A slot that cannot sound in
+// the run (off, sustaining or releasing at a level already silent: the
+// attenuation only grows there) only moves its envelope on, leaves level8
+// unwritten and returns false.
 template <bool Am>
-inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8, bool* silent) {
+inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8) {
   constexpr uint32_t quiet8 = ENV_QUIET * 8;
-  uint32_t sounding = 0;
+  if (s.eg_state != FM_EG_ATT && s.eg_state != FM_EG_DEC &&
+      static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch >= ENV_QUIET) {
+    if (s.eg_state != FM_EG_OFF) {
+      const int32_t step = s.eg_state == FM_EG_SUS ? s.eg_step_d2r : s.eg_step_rr;
+      const int64_t eg = int64_t{s.eg_count} + int64_t{step} * len;
+      if (eg > FM_EG_SILENT) {
+        s.eg_count = FM_EG_SILENT;
+        s.eg_state = FM_EG_OFF;
+      } else {
+        s.eg_count = static_cast<int32_t>(eg);
+      }
+    }
+    return false;
+  }
   auto put = [&](int i) __attribute__((always_inline)) {
     uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
     if (Am) env += (s.am_mask * static_cast<uint32_t>(am[i])) >> 16;
-    const uint32_t e8 = env < ENV_QUIET ? env * 8 : quiet8;
-    sounding |= e8 ^ quiet8;
-    level8[i] = e8;
+    level8[i] = env < ENV_QUIET ? env * 8 : quiet8;
   };
   int i = 0;
   while (i < len) {
@@ -762,13 +774,7 @@ inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8,
       default:
         if (!Am) {
           const uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
-          const uint32_t e8 = env < ENV_QUIET ? env * 8 : quiet8;
-          if (i == 0 && e8 == quiet8) {
-            *silent = true;
-            return sounding != 0;
-          }
-          sounding |= e8 ^ quiet8;
-          std::fill(level8 + i, level8 + len, e8);
+          std::fill(level8 + i, level8 + len, env < ENV_QUIET ? env * 8 : quiet8);
           i = len;
         } else {
           for (; i < len; i++) put(i);
@@ -776,7 +782,7 @@ inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8,
         break;
     }
   }
-  return sounding != 0;
+  return true;
 }
 
 // One operator: phase p, modulation m, level x 8.
@@ -874,12 +880,12 @@ constexpr std::array<ChannelRun, 16> channel_run_of = channel_runs(std::make_ind
 void render_channel(YM2610Chip& chip, int c, const LfoRun& lfo, bool lfo_on, int len, int32_t* left, int32_t* right) {
   FmChannel& ch = chip.channel[c];
   uint32_t level8[4][RUN];
-  bool sounding = false, silent[4] = {};
+  bool sounding = false, silent[4];
   for (int e : {0, 2, 1, 3}) {
     FmSlot& s = ch.slot[e];
     const bool am = s.am_mask != 0 && (lfo_on || u.lfo_am != 0);
-    sounding |= am ? slot_levels<true>(s, lfo.am, len, level8[e], &silent[e])
-                   : slot_levels<false>(s, lfo.am, len, level8[e], &silent[e]);
+    silent[e] = !(am ? slot_levels<true>(s, lfo.am, len, level8[e]) : slot_levels<false>(s, lfo.am, len, level8[e]));
+    sounding |= !silent[e];
   }
   int32_t vib[RUN];
   bool pm = false;
