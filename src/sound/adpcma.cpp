@@ -119,41 +119,62 @@ void adpcma_write(AdpcmAChip& chip, int r, int value) {
   }
 }
 
+namespace {
+
+// One sample of a playing channel: false when it reaches its end on this
+// sample (it then gives nothing), else its output is in a_out.
+inline __attribute__((always_inline)) bool step_channel(AdpcmAChip& chip, AdpcmAChannel& ch) {
+  ch.now_step += ch.step;
+  if (ch.now_step >= 0x10000) {
+    uint32_t n = ch.now_step >> 16;
+    ch.now_step &= 0xffff;
+    const uint32_t end_nibble = (ch.end << 1) & 0x1fffff;
+    for (; n > 0; n--) {
+      if ((ch.now_addr & 0x1fffff) == end_nibble) {
+        ch.flag = 0;
+        chip.arrived_flags |= ch.flag_mask;
+        return false;
+      }
+      int nibble;
+      if (ch.now_addr & 1) {
+        nibble = ch.now_data & 0x0f;
+      } else {
+        ch.now_data = rom_byte(chip, ch.now_addr >> 1);
+        nibble = ch.now_data >> 4;
+      }
+      ch.now_addr++;
+      ch.a_acc = wrap12(ch.a_acc + adpcma_decode_table[ch.a_step + nibble]);
+      ch.a_step += adpcma_step_adjust[nibble & 7];
+      if (ch.a_step < 0) ch.a_step = 0;
+      if (ch.a_step > ADPCMA_STEP_MAX) ch.a_step = ADPCMA_STEP_MAX;
+    }
+    ch.a_out = scaled(ch);
+  }
+  return true;
+}
+
+}  // namespace
+
 void adpcma_calc(AdpcmAChip& chip, int32_t out[4]) {
   for (AdpcmAChannel& ch : chip.adpcma) {
-    if (!ch.flag) continue;
-    ch.now_step += ch.step;
-    if (ch.now_step >= 0x10000) {
-      uint32_t n = ch.now_step >> 16;
-      ch.now_step &= 0xffff;
-      const uint32_t end_nibble = (ch.end << 1) & 0x1fffff;
-      bool ended = false;
-      for (; n > 0; n--) {
-        if ((ch.now_addr & 0x1fffff) == end_nibble) {
-          ch.flag = 0;
-          chip.arrived_flags |= ch.flag_mask;
-          ended = true;
-          break;
-        }
-        int nibble;
-        if (ch.now_addr & 1) {
-          nibble = ch.now_data & 0x0f;
-        } else {
-          ch.now_data = rom_byte(chip, ch.now_addr >> 1);
-          nibble = ch.now_data >> 4;
-        }
-        ch.now_addr++;
-        ch.a_acc = wrap12(ch.a_acc + adpcma_decode_table[ch.a_step + nibble]);
-        ch.a_step += adpcma_step_adjust[nibble & 7];
-        if (ch.a_step < 0) ch.a_step = 0;
-        if (ch.a_step > ADPCMA_STEP_MAX) ch.a_step = ADPCMA_STEP_MAX;
-      }
-      if (ended) continue;
-      ch.a_out = scaled(ch);
-    }
+    if (!ch.flag || !step_channel(chip, ch)) continue;
     // The accumulator may already hold the Delta-T unit's output: add without overflow.
     const int64_t sum = static_cast<int64_t>(out[ch.pan & 3]) + ch.a_out;
     out[ch.pan & 3] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+  }
+}
+
+void adpcma_calc_run(AdpcmAChip& chip, int32_t* left, int32_t* right, int length) {
+  for (AdpcmAChannel& channel : chip.adpcma) {
+    if (!channel.flag) continue;
+    AdpcmAChannel ch = channel;  // a copy the compiler keeps in registers through the run
+    const int32_t lmask = (ch.pan & 2) ? -1 : 0, rmask = (ch.pan & 1) ? -1 : 0;
+    for (int i = 0; i < length; i++) {
+      if (!step_channel(chip, ch)) break;
+      left[i] += ch.a_out & lmask;
+      right[i] += ch.a_out & rmask;
+    }
+    channel = ch;
   }
 }
 

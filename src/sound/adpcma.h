@@ -70,6 +70,9 @@ void adpcma_write(AdpcmAChip& chip, int r, int value);
 // One output sample of all six channels, added to out[pan] (out[0] takes
 // what is panned off).
 void adpcma_calc(AdpcmAChip& chip, int32_t out[4]);
+// `length` output samples of all six channels, each added to left and
+// right as its pan selects; the sums of six channels cannot overflow.
+void adpcma_calc_run(AdpcmAChip& chip, int32_t* left, int32_t* right, int length);
 
 // Save-state items of the six channels, under "<chip_name>.CH<n>".
 void adpcma_save_state(AdpcmAChip& chip, const char* chip_name, int instance);

@@ -423,33 +423,42 @@ void ay8910_update(int slot, int16_t** buffers, int length) {
   // channel without noise runs the whole sample at once, one with noise runs
   // from one change of the noise output to the next.
   const int noise_off = c->regs[7] & 0x38;
-  int outn = c->output_n | c->regs[7];
+  // The generators in locals through the slice, stored back at its end.
+  uint8_t output_a = c->output_a, output_b = c->output_b, output_c = c->output_c, output_n = c->output_n;
+  int64_t count_a = c->count_a, count_b = c->count_b, count_c = c->count_c, count_n = c->count_n;
+  const int64_t period_a = c->period_a, period_b = c->period_b, period_c = c->period_c, period_n = c->period_n;
+  int rng = c->rng;
+  const int enable = c->regs[7];
+  int16_t* const out_a = buffers[0];
+  int16_t* const out_b = buffers[1];
+  int16_t* const out_c = buffers[2];
+  int outn = output_n | enable;
   auto run_gated = [&](int64_t span_len, int64_t& sa, int64_t& sb, int64_t& sc) __attribute__((always_inline)) {
-    if (!(noise_off & 0x08)) run_tone(outn & 0x08, c->output_a, c->count_a, c->period_a, span_len, sa);
-    if (!(noise_off & 0x10)) run_tone(outn & 0x10, c->output_b, c->count_b, c->period_b, span_len, sb);
-    if (!(noise_off & 0x20)) run_tone(outn & 0x20, c->output_c, c->count_c, c->period_c, span_len, sc);
+    if (!(noise_off & 0x08)) run_tone(outn & 0x08, output_a, count_a, period_a, span_len, sa);
+    if (!(noise_off & 0x10)) run_tone(outn & 0x10, output_b, count_b, period_b, span_len, sb);
+    if (!(noise_off & 0x20)) run_tone(outn & 0x20, output_c, count_c, period_c, span_len, sc);
   };
   for (int i = 0; i < length; i++) {
     int64_t sa = 0, sb = 0, sc = 0;
-    if (noise_off & 0x08) run_tone(true, c->output_a, c->count_a, c->period_a, 0x8000, sa);
-    if (noise_off & 0x10) run_tone(true, c->output_b, c->count_b, c->period_b, 0x8000, sb);
-    if (noise_off & 0x20) run_tone(true, c->output_c, c->count_c, c->period_c, 0x8000, sc);
+    if (noise_off & 0x08) run_tone(true, output_a, count_a, period_a, 0x8000, sa);
+    if (noise_off & 0x10) run_tone(true, output_b, count_b, period_b, 0x8000, sb);
+    if (noise_off & 0x20) run_tone(true, output_c, count_c, period_c, 0x8000, sc);
     int64_t left = 0x8000, run = 0;
     do {
-      const int64_t next = std::min(c->count_n, left);
+      const int64_t next = std::min(count_n, left);
       run += next;
       left -= next;
-      c->count_n -= next;
-      if (c->count_n <= 0) {
-        if ((c->rng ^ (c->rng >> 1)) & 1) {  // bits 0 and 1 differ
+      count_n -= next;
+      if (count_n <= 0) {
+        if ((rng ^ (rng >> 1)) & 1) {  // bits 0 and 1 differ
           if (noise_off != 0x38) run_gated(run, sa, sb, sc);
           run = 0;
-          c->output_n = static_cast<uint8_t>(~c->output_n);
-          outn = c->output_n | c->regs[7];
+          output_n = static_cast<uint8_t>(~output_n);
+          outn = output_n | enable;
         }
-        if (c->rng & 1) c->rng ^= 0x28000;
-        c->rng >>= 1;
-        c->count_n += c->period_n;
+        if (rng & 1) rng ^= 0x28000;
+        rng >>= 1;
+        count_n += period_n;
       }
     } while (left > 0);
     if (run > 0 && noise_off != 0x38) run_gated(run, sa, sb, sc);
@@ -477,8 +486,17 @@ void ay8910_update(int slot, int16_t** buffers, int length) {
         give_envelope(*c);
       }
     }
-    buffers[0][i] = static_cast<int16_t>((sa * c->vol_a) >> 15);
-    buffers[1][i] = static_cast<int16_t>((sb * c->vol_b) >> 15);
-    buffers[2][i] = static_cast<int16_t>((sc * c->vol_c) >> 15);
+    out_a[i] = static_cast<int16_t>((sa * c->vol_a) >> 15);
+    out_b[i] = static_cast<int16_t>((sb * c->vol_b) >> 15);
+    out_c[i] = static_cast<int16_t>((sc * c->vol_c) >> 15);
   }
+  c->output_a = output_a;
+  c->output_b = output_b;
+  c->output_c = output_c;
+  c->output_n = output_n;
+  c->count_a = count_a;
+  c->count_b = count_b;
+  c->count_c = count_c;
+  c->count_n = count_n;
+  c->rng = rng;
 }

@@ -151,8 +151,11 @@ void deltat_save_state(const char* module, int instance, DeltaTUnit& u) {
   state_save_add_s32(module, instance, "DeltaT.resample_step", &u.resample_step, 1);
 }
 
-void deltat_calc(DeltaTUnit& u) {
-  if (u.portstate == 0) return;
+namespace {
+
+// One sample of a playing unit: false when it stops on this sample (it then
+// gives nothing), else its output is in adpcml.
+inline __attribute__((always_inline)) bool step_sample(DeltaTUnit& u) {
   u.now_step += u.step;
   if (u.now_step >= 0x10000) {
     uint32_t n = u.now_step >> 16;
@@ -169,7 +172,7 @@ void deltat_calc(DeltaTUnit& u) {
           if (u.deltat_arrived != nullptr) *u.deltat_arrived |= u.deltat_flag_mask;
           u.portstate = 0;
           u.adpcml = 0;
-          return;
+          return false;
         }
       }
       int nibble;
@@ -192,5 +195,20 @@ void deltat_calc(DeltaTUnit& u) {
     u.adpcml = saturate32(level);
   }
   u.adpcml = saturate32(static_cast<int64_t>(u.adpcml) + u.resample_step);
+  return true;
+}
+
+}  // namespace
+
+void deltat_calc(DeltaTUnit& u) {
+  if (u.portstate == 0 || !step_sample(u)) return;
   if (u.pan != nullptr) *u.pan = saturate32(static_cast<int64_t>(*u.pan) + u.adpcml);
+}
+
+void deltat_calc_run(DeltaTUnit& unit, int32_t* out, int length) {
+  DeltaTUnit u = unit;  // a copy the compiler keeps in registers through the run
+  int i = 0;
+  for (; i < length && u.portstate != 0; i++) out[i] = step_sample(u) ? u.adpcml : 0;
+  std::fill(out + i, out + std::max(length, i), 0);
+  unit = u;
 }

@@ -61,3 +61,6 @@ void deltat_save_state(const char* module, int instance, DeltaTUnit& unit);
 
 // One output sample, added to *pan while the unit plays.
 void deltat_calc(DeltaTUnit& unit);
+// `length` output samples into out (0 where the unit does not play), for
+// the owner to add to the accumulator that pan points to.
+void deltat_calc_run(DeltaTUnit& unit, int32_t* out, int length);

@@ -1,10 +1,12 @@
 #include "sound/ym2610.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "osdepend.h"
 #include "sound/ay8910.h"
@@ -276,8 +278,11 @@ void write_mode_reg(YM2610Chip& chip, int r, int v) {
 
 // ---- tables ----------------------------------------------------------------
 
+void build_op_table();
+
 void build_shared_tables() {
   fm_build_tables();
+  build_op_table();
   for (int i = 0; i < 512; i++) lfo_wave[i] = (i < 256 ? i : 512 - i) << 8;
 }
 
@@ -666,84 +671,256 @@ void refresh_channel(const YM2610Chip& chip, FmChannel& ch, int c) {
   refresh_slot(ch.slot[3], ch.fc, ch.kcode);
 }
 
-inline void envelope(FmSlot& s) {
-  switch (s.eg_state) {
-    case FM_EG_ATT: {
-      const int32_t old = s.eg_count;
-      int32_t now = old - s.eg_step_ar;
-      int32_t k = (old >> 16) - (now >> 16);
-      if (k > 0) {
-        // Exponential approach: each whole unit crossed takes a sixteenth more.
-        int32_t x = (old & ~0xffff) | (now & 0xffff);
-        for (; k > 0 && x >= 0x10000; k--) x -= ((x >> 4) & ~0xffff) + 0x10000;
-        now = x;
-      }
-      s.eg_count = now;
-      if (now < 0x10000) {
-        s.eg_count = std::max(now, 0);
-        s.eg_state = FM_EG_DEC;
-      }
-      break;
-    }
-    case FM_EG_DEC:
-      s.eg_count += s.eg_step_d1r;
-      if (static_cast<uint32_t>(s.eg_count) >= s.sl) {
-        s.eg_count = static_cast<int32_t>(s.sl);
-        s.eg_state = FM_EG_SUS;
-      }
-      break;
-    case FM_EG_SUS:
-    case FM_EG_REL:
-      s.eg_count += s.eg_state == FM_EG_SUS ? s.eg_step_d2r : s.eg_step_rr;
-      if (s.eg_count > FM_EG_SILENT) {
+// Slices render in runs of up to RUN samples: the LFO first, then each
+// channel on its own (its four envelopes over the run, then its operators by
+// algorithm), then the ADPCM units, then the mix.
+constexpr int RUN = 128;
+
+// tl_table followed by zeros, so that an operator's table index (log-sine
+// plus level x 8, the level held at ENV_QUIET) needs no bounds test.  The
+// log-sine's entries stay below 4352.
+constexpr int OP_TABLE_SIZE = TL_TABLE_SIZE + 4352;
+int32_t op_table[OP_TABLE_SIZE];
+
+void build_op_table() {
+  std::copy(tl_table, tl_table + TL_TABLE_SIZE, op_table);
+  std::fill(op_table + TL_TABLE_SIZE, op_table + OP_TABLE_SIZE, 0);
+}
+
+// The LFO's values over a run.
+struct LfoRun {
+  int32_t am[RUN];
+  int32_t pm[RUN];
+};
+
+// A slot's level x 8 after each sample's envelope step, held at
+// ENV_QUIET x 8 where the operator is silent.  A slot that cannot sound in
+// the run (off, sustaining or releasing at a level already silent: the
+// attenuation only grows there) only moves its envelope on, leaves level8
+// unwritten and returns false.
+template <bool Am>
+inline bool slot_levels(FmSlot& s, const int32_t* am, int len, uint32_t* level8) {
+  constexpr uint32_t quiet8 = ENV_QUIET * 8;
+  if (s.eg_state != FM_EG_ATT && s.eg_state != FM_EG_DEC &&
+      static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch >= ENV_QUIET) {
+    if (s.eg_state != FM_EG_OFF) {
+      const int32_t step = s.eg_state == FM_EG_SUS ? s.eg_step_d2r : s.eg_step_rr;
+      const int64_t eg = int64_t{s.eg_count} + int64_t{step} * len;
+      if (eg > FM_EG_SILENT) {
         s.eg_count = FM_EG_SILENT;
         s.eg_state = FM_EG_OFF;
+      } else {
+        s.eg_count = static_cast<int32_t>(eg);
       }
-      break;
-    default:
-      break;
+    }
+    return false;
   }
-}
-
-inline uint32_t slot_env(const FmSlot& s) {
-  uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
-  if (s.am_mask) env += (s.am_mask * static_cast<uint32_t>(u.lfo_am)) >> 16;
-  return env;
-}
-
-inline int32_t op_calc(uint32_t phase, uint32_t env, int32_t m) {
-  if (env >= ENV_QUIET) return 0;
-  const uint32_t t =
-      static_cast<uint32_t>(sin_table[(((phase & 0xffff0000u) + static_cast<uint32_t>(m)) >> 16) & 1023]) + env * 8;
-  return t < TL_TABLE_SIZE ? tl_table[t] : 0;
-}
-
-inline void calc_channel(FmChannel& ch) {
-  u.s2 = u.s3 = u.s4 = 0;
-  envelope(ch.slot[0]);
-  envelope(ch.slot[2]);
-  envelope(ch.slot[1]);
-  envelope(ch.slot[3]);
-  const int32_t a = ch.op1_out[0], b = ch.op1_out[1];
-  ch.op1_out[0] = b;
-  if (ch.connect1 == nullptr)
-    u.s2 = u.s3 = u.s4 = b;
-  else
-    *ch.connect1 += b;
-  ch.op1_out[1] = op_calc(ch.slot[0].phase, slot_env(ch.slot[0]), (a + b) << ch.fb_shift);
-  *ch.connect2 += op_calc(ch.slot[2].phase, slot_env(ch.slot[2]), u.s2 * 0x8000);
-  *ch.connect3 += op_calc(ch.slot[1].phase, slot_env(ch.slot[1]), u.s3 * 0x8000);
-  *ch.connect4 += op_calc(ch.slot[3].phase, slot_env(ch.slot[3]), u.s4 * 0x8000);
-  const int32_t v = (u.lfo_pm * ch.pms) / 65536;
-  for (FmSlot& s : ch.slot) {
-    if (v == 0)
-      s.phase += s.phase_step;
-    else
-      s.phase += s.phase_step + static_cast<uint32_t>(static_cast<int64_t>(v) * s.phase_step / 1024);
+  auto put = [&](int i) __attribute__((always_inline)) {
+    uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
+    if (Am) env += (s.am_mask * static_cast<uint32_t>(am[i])) >> 16;
+    level8[i] = env < ENV_QUIET ? env * 8 : quiet8;
+  };
+  int i = 0;
+  while (i < len) {
+    switch (s.eg_state) {
+      case FM_EG_ATT:
+        for (; i < len; i++) {
+          const int32_t old = s.eg_count;
+          int32_t now = old - s.eg_step_ar;
+          int32_t k = (old >> 16) - (now >> 16);
+          if (k > 0) {
+            // Exponential approach: each whole unit crossed takes a sixteenth more.
+            int32_t x = (old & ~0xffff) | (now & 0xffff);
+            for (; k > 0 && x >= 0x10000; k--) x -= ((x >> 4) & ~0xffff) + 0x10000;
+            now = x;
+          }
+          s.eg_count = now;
+          if (now < 0x10000) {
+            s.eg_count = std::max(now, 0);
+            s.eg_state = FM_EG_DEC;
+            put(i++);
+            break;
+          }
+          put(i);
+        }
+        break;
+      case FM_EG_DEC:
+        for (; i < len; i++) {
+          s.eg_count += s.eg_step_d1r;
+          if (static_cast<uint32_t>(s.eg_count) >= s.sl) {
+            s.eg_count = static_cast<int32_t>(s.sl);
+            s.eg_state = FM_EG_SUS;
+            put(i++);
+            break;
+          }
+          put(i);
+        }
+        break;
+      case FM_EG_SUS:
+      case FM_EG_REL: {
+        const int32_t step = s.eg_state == FM_EG_SUS ? s.eg_step_d2r : s.eg_step_rr;
+        for (; i < len; i++) {
+          s.eg_count += step;
+          if (s.eg_count > FM_EG_SILENT) {
+            s.eg_count = FM_EG_SILENT;
+            s.eg_state = FM_EG_OFF;
+            put(i++);
+            break;
+          }
+          put(i);
+        }
+        break;
+      }
+      default:
+        if (!Am) {
+          const uint32_t env = static_cast<uint32_t>(s.eg_count >> 16) + s.tl_latch;
+          std::fill(level8 + i, level8 + len, env < ENV_QUIET ? env * 8 : quiet8);
+          i = len;
+        } else {
+          for (; i < len; i++) put(i);
+        }
+        break;
+    }
   }
+  return true;
 }
 
-int16_t clip16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+// One operator: phase p, modulation m, level x 8.
+inline int32_t op_out(uint32_t p, int32_t m, uint32_t level8) {
+  return op_table[static_cast<uint32_t>(sin_table[(((p & 0xffff0000u) + static_cast<uint32_t>(m)) >> 16) & 1023]) + level8];
+}
+
+// A phase step with the LFO's vibrato v.
+inline uint32_t vibrato_step(uint32_t step, int32_t v) {
+  return v == 0 ? step : step + static_cast<uint32_t>(static_cast<int64_t>(v) * step / 1024);
+}
+
+// One channel over a run, algorithm Alg, with vibrato when Pm; its output,
+// halved and masked by its pan, is added to left and right.
+template <int Alg, bool Pm>
+void channel_run(FmChannel& ch, const uint32_t (&level8)[4][RUN], const int32_t* vib, int len, uint32_t lmask,
+                 uint32_t rmask, int32_t* left, int32_t* right) {
+  // Entries: 0 operator 1, 2 operator 2, 1 operator 3, 3 operator 4.
+  uint32_t p1 = ch.slot[0].phase, p3 = ch.slot[1].phase, p2 = ch.slot[2].phase, p4 = ch.slot[3].phase;
+  const uint32_t d1 = ch.slot[0].phase_step, d3 = ch.slot[1].phase_step, d2 = ch.slot[2].phase_step,
+                 d4 = ch.slot[3].phase_step;
+  const uint32_t* e1 = level8[0];
+  const uint32_t* e3 = level8[1];
+  const uint32_t* e2 = level8[2];
+  const uint32_t* e4 = level8[3];
+  const int fb = ch.fb_shift;
+  int32_t a = ch.op1_out[0], b = ch.op1_out[1];
+  // The vibrato moves in steps many samples apart: the phase steps follow it.
+  int32_t v_now = 0;
+  uint32_t i1 = d1, i2 = d2, i3 = d3, i4 = d4;
+  for (int i = 0; i < len; i++) {
+    const int32_t o1 = op_out(p1, (a + b) << fb, e1[i]);
+    int32_t out;
+    if (Alg == 0) {
+      out = op_out(p4, op_out(p3, op_out(p2, b * 0x8000, e2[i]) * 0x8000, e3[i]) * 0x8000, e4[i]);
+    } else if (Alg == 1) {
+      out = op_out(p4, op_out(p3, (b + op_out(p2, 0, e2[i])) * 0x8000, e3[i]) * 0x8000, e4[i]);
+    } else if (Alg == 2) {
+      out = op_out(p4, (b + op_out(p3, op_out(p2, 0, e2[i]) * 0x8000, e3[i])) * 0x8000, e4[i]);
+    } else if (Alg == 3) {
+      out = op_out(p4, (op_out(p2, b * 0x8000, e2[i]) + op_out(p3, 0, e3[i])) * 0x8000, e4[i]);
+    } else if (Alg == 4) {
+      out = op_out(p2, b * 0x8000, e2[i]) + op_out(p4, op_out(p3, 0, e3[i]) * 0x8000, e4[i]);
+    } else if (Alg == 5) {
+      out = op_out(p2, b * 0x8000, e2[i]) + op_out(p3, b * 0x8000, e3[i]) + op_out(p4, b * 0x8000, e4[i]);
+    } else if (Alg == 6) {
+      out = op_out(p2, b * 0x8000, e2[i]) + op_out(p3, 0, e3[i]) + op_out(p4, 0, e4[i]);
+    } else {
+      out = b + op_out(p2, 0, e2[i]) + op_out(p3, 0, e3[i]) + op_out(p4, 0, e4[i]);
+    }
+    a = b;
+    b = o1;
+    const uint32_t o = static_cast<uint32_t>(out >> 1);
+    left[i] += static_cast<int32_t>(o & lmask);
+    right[i] += static_cast<int32_t>(o & rmask);
+    if (Pm) {
+      if (vib[i] != v_now) {
+        v_now = vib[i];
+        i1 = vibrato_step(d1, v_now);
+        i2 = vibrato_step(d2, v_now);
+        i3 = vibrato_step(d3, v_now);
+        i4 = vibrato_step(d4, v_now);
+      }
+      p1 += i1;
+      p2 += i2;
+      p3 += i3;
+      p4 += i4;
+    } else {
+      p1 += d1;
+      p2 += d2;
+      p3 += d3;
+      p4 += d4;
+    }
+  }
+  ch.op1_out[0] = a;
+  ch.op1_out[1] = b;
+  ch.slot[0].phase = p1;
+  ch.slot[1].phase = p3;
+  ch.slot[2].phase = p2;
+  ch.slot[3].phase = p4;
+}
+
+using ChannelRun = void (*)(FmChannel&, const uint32_t (&)[4][RUN], const int32_t*, int, uint32_t, uint32_t, int32_t*,
+                            int32_t*);
+
+template <size_t... A>
+constexpr std::array<ChannelRun, 16> channel_runs(std::index_sequence<A...>) {
+  return {channel_run<A / 2, A % 2 != 0>...};
+}
+constexpr std::array<ChannelRun, 16> channel_run_of = channel_runs(std::make_index_sequence<16>{});
+
+// Channel c over a run: envelopes, then operators; a channel whose
+// operators are all silent through the run, with no output of operator 1
+// still on its way, only moves its phases.
+void render_channel(YM2610Chip& chip, int c, const LfoRun& lfo, bool lfo_on, int len, int32_t* left, int32_t* right) {
+  FmChannel& ch = chip.channel[c];
+  uint32_t level8[4][RUN];
+  bool sounding = false, silent[4];
+  for (int e : {0, 2, 1, 3}) {
+    FmSlot& s = ch.slot[e];
+    const bool am = s.am_mask != 0 && (lfo_on || u.lfo_am != 0);
+    silent[e] = !(am ? slot_levels<true>(s, lfo.am, len, level8[e]) : slot_levels<false>(s, lfo.am, len, level8[e]));
+    sounding |= !silent[e];
+  }
+  int32_t vib[RUN];
+  bool pm = false;
+  if (ch.pms != 0 && (lfo_on || u.lfo_pm != 0)) {
+    int32_t any = 0;
+    for (int i = 0; i < len; i++) {
+      vib[i] = (lfo.pm[i] * ch.pms) / 65536;
+      any |= vib[i];
+    }
+    pm = any != 0;
+  }
+  if (!sounding && ch.op1_out[0] == 0 && ch.op1_out[1] == 0) {
+    for (FmSlot& s : ch.slot) {
+      if (!pm) {
+        s.phase += s.phase_step * static_cast<uint32_t>(len);
+      } else {
+        int32_t v_now = 0;
+        uint32_t inc = s.phase_step;
+        for (int i = 0; i < len; i++) {
+          if (vib[i] != v_now) {
+            v_now = vib[i];
+            inc = vibrato_step(s.phase_step, v_now);
+          }
+          s.phase += inc;
+        }
+      }
+    }
+    return;
+  }
+  for (int e = 0; e < 4; e++)
+    if (silent[e]) std::fill(level8[e], level8[e] + len, uint32_t{ENV_QUIET * 8});
+  channel_run_of[ch.algo * 2 + (pm ? 1 : 0)](ch, level8, vib, len, chip.pan[2 * c], chip.pan[2 * c + 1], left, right);
+}
+
+int16_t clip16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
 template <int Count>
 void update(const int (&computed)[Count], int n, int16_t** buffers, int length) {
@@ -764,37 +941,48 @@ void update(const int (&computed)[Count], int n, int16_t** buffers, int length) 
         errorlog_printf("YM2610-%d.CH%d is playing,Check whether the type of the chip is YM2610B\n", n, c);
   }
   for (int c : computed) refresh_channel(chip, chip.channel[c], c);
-  uint32_t lfo_count = chip.lfo_count;
   const uint32_t lfo_step = chip.lfo_step;
-  int16_t* left = buffers[0];
-  int16_t* right = buffers[1];
-  for (int i = 0; i < length; i++) {
-    if (lfo_step != 0) {
-      lfo_count += lfo_step;
-      u.lfo_am = lfo_wave[lfo_count >> 23];
-      u.lfo_pm = u.lfo_am - 0x8000;
+  const bool lfo_on = lfo_step != 0;
+  int16_t* out_left = buffers[0];
+  int16_t* out_right = buffers[1];
+  LfoRun lfo;
+  for (int done = 0; done < length;) {
+    const int len = std::min(RUN, length - done);
+    if (lfo_on) {
+      uint32_t lfo_count = chip.lfo_count;
+      for (int i = 0; i < len; i++) {
+        lfo_count += lfo_step;
+        lfo.am[i] = lfo_wave[lfo_count >> 23];
+        lfo.pm[i] = lfo.am[i] - 0x8000;
+      }
+      chip.lfo_count = lfo_count;
+      u.lfo_am = lfo.am[len - 1];
+      u.lfo_pm = lfo.pm[len - 1];
+    } else {
+      std::fill(lfo.am, lfo.am + len, u.lfo_am);
+      std::fill(lfo.pm, lfo.pm + len, u.lfo_pm);
     }
-    for (int c : computed) u.out[c] = 0;
-    for (int32_t& a : u.adpcma_out) a = 0;
-    for (int32_t& d : u.deltat_out) d = 0;
-    for (int c : computed) calc_channel(chip.channel[c]);
-    deltat_calc(chip.deltat);
-    adpcma_calc(chip, u.adpcma_out);
-    const int32_t* a = u.adpcma_out;
-    const int32_t* d = u.deltat_out;
-    int64_t l = int64_t{a[3]} + a[2] + ((int64_t{d[3]} + d[2]) >> 9);
-    int64_t r = int64_t{a[1]} + a[3] + ((int64_t{d[3]} + d[1]) >> 9);
-    for (int c : computed) {
-      const uint32_t o = static_cast<uint32_t>(u.out[c] >> 1);
-      l += static_cast<int32_t>(o & chip.pan[2 * c]);
-      r += static_cast<int32_t>(o & chip.pan[2 * c + 1]);
+    int32_t left[RUN] = {}, right[RUN] = {};
+    for (int c : computed) render_channel(chip, c, lfo, lfo_on, len, left, right);
+    // Delta-T: one accumulator of four takes its output (0 off, 1 right, 2 left, 3 both).
+    if (chip.deltat.portstate != 0) {
+      int32_t d[RUN];
+      deltat_calc_run(chip.deltat, d, len);
+      const auto pan = chip.deltat.pan != nullptr ? chip.deltat.pan - chip.deltat.output_pointer : 0;
+      for (int i = 0; i < len; i++) {
+        const int32_t v = d[i] >> 9;
+        if (pan & 2) left[i] += v;
+        if (pan & 1) right[i] += v;
+      }
     }
-    left[i] = clip16(l);
-    right[i] = clip16(r);
+    adpcma_calc_run(chip, left, right, len);
+    for (int i = 0; i < len; i++) {
+      out_left[done + i] = clip16(left[i]);
+      out_right[done + i] = clip16(right[i]);
+    }
+    done += len;
   }
-  chip.lfo_count = lfo_count;
 }
-
 constexpr int ym2610_channels[4] = {1, 2, 4, 5};
 constexpr int ym2610b_channels[6] = {0, 1, 2, 3, 4, 5};
 
