@@ -137,6 +137,13 @@ TimerRecord* post_line_change(int cpu, int line, int state, bool with_vector, in
   uint32_t word = static_cast<uint32_t>(cpu) | static_cast<uint32_t>(state) << 4 |
                   static_cast<uint32_t>(line & 0x7f) << 8;
   if (with_vector) word |= 0x8000u | (static_cast<uint32_t>(vector) & 0xffffu) << 16;
+  // Lowering a line from a timer callback between slices, when its timer
+  // would fire next anyway: nothing runs or fires in between, so the change
+  // is applied at once, with no timer.
+  if (state == IRQ_STATE_CLEAR && !with_vector && timer_zero_delay_fires_next()) {
+    cpu_manualirqcallback(static_cast<int>(word));
+    return nullptr;
+  }
   return timer_add_oneshot(0.0, static_cast<int>(word), cpu_manualirqcallback);
 }
 
