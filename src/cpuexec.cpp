@@ -154,7 +154,8 @@ void cpu_manualirqcallback(int param) {
   int line = (word >> 8) & 0x7f;
   if (!valid_cpu(cpu)) return;
 
-  cpu_push_active(cpu);
+  const bool switch_cpu = cpu != active_cpu;  // already active when applied at once
+  if (switch_cpu) cpu_push_active(cpu);
   if (line < IRQ_LINES_KEPT) {
     irqline_state[cpu][line] = static_cast<uint8_t>(state);
     if (word & 0x8000u) irqline_vector[cpu][line] = static_cast<int16_t>(word >> 16);
@@ -175,7 +176,7 @@ void cpu_manualirqcallback(int param) {
       errorlog_printf("cpu_manualirqcallback cpu #%d, line %d, unknown state %d\n", cpu, line, state);
       break;
   }
-  cpu_pop_active();
+  if (switch_cpu) cpu_pop_active();
   if (state != IRQ_STATE_CLEAR) timer_fire_trigger(TRIGGER_CPU_INT + cpu);
 }
 

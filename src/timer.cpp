@@ -358,8 +358,13 @@ void timer_restart(TimerRecord* timer, double duration) {
   double now = compute_now();
   timer->start = now;
   timer->expire = now + duration;
-  list_remove(timer);
-  list_insert(timer);
+  // The last timer, never expiring and with no key beyond it, would go back
+  // where it is.
+  const bool stays_last = timer == active_tail && past_never_count == 0 && sort_key(timer) == TIME_NEVER;
+  if (!stays_last) {
+    list_remove(timer);
+    list_insert(timer);
+  }
   slice_cut(timer->expire, now, duration);
   if (timer == firing) firing_restarted = true;
 }
