@@ -137,6 +137,13 @@ TimerRecord* post_line_change(int cpu, int line, int state, bool with_vector, in
   uint32_t word = static_cast<uint32_t>(cpu) | static_cast<uint32_t>(state) << 4 |
                   static_cast<uint32_t>(line & 0x7f) << 8;
   if (with_vector) word |= 0x8000u | (static_cast<uint32_t>(vector) & 0xffffu) << 16;
+  // Lowering a line from a timer callback between slices, when its timer
+  // would fire next anyway: nothing runs or fires in between, so the change
+  // is applied at once, with no timer.
+  if (state == IRQ_STATE_CLEAR && !with_vector && timer_zero_delay_fires_next()) {
+    cpu_manualirqcallback(static_cast<int>(word));
+    return nullptr;
+  }
   return timer_add_oneshot(0.0, static_cast<int>(word), cpu_manualirqcallback);
 }
 
@@ -147,7 +154,8 @@ void cpu_manualirqcallback(int param) {
   int line = (word >> 8) & 0x7f;
   if (!valid_cpu(cpu)) return;
 
-  cpu_push_active(cpu);
+  const bool switch_cpu = cpu != active_cpu;  // already active when applied at once
+  if (switch_cpu) cpu_push_active(cpu);
   if (line < IRQ_LINES_KEPT) {
     irqline_state[cpu][line] = static_cast<uint8_t>(state);
     if (word & 0x8000u) irqline_vector[cpu][line] = static_cast<int16_t>(word >> 16);
@@ -168,7 +176,7 @@ void cpu_manualirqcallback(int param) {
       errorlog_printf("cpu_manualirqcallback cpu #%d, line %d, unknown state %d\n", cpu, line, state);
       break;
   }
-  cpu_pop_active();
+  if (switch_cpu) cpu_pop_active();
   if (state != IRQ_STATE_CLEAR) timer_fire_trigger(TRIGGER_CPU_INT + cpu);
 }
 

@@ -68,7 +68,9 @@ uint16_t watchdog_kick16_r(uint32_t offset, uint16_t mem_mask);
 uint32_t watchdog_kick32_r(uint32_t offset, uint32_t mem_mask);
 
 // Interrupt lines.  Changes are posted through zero-delay timers and applied
-// between slices; the result is the posted timer or null.
+// between slices; the result is the posted timer or null.  A line lowered by
+// a timer callback whose zero-delay timer would fire next is lowered at once
+// (null: no timer).
 TimerRecord* cpu_set_irq_line(int cpu, int line, int state);
 TimerRecord* cpu_set_irq_line_with_vector(int cpu, int line, int state, int vector);
 void cpu_set_irq_line_vector(int cpu, int line, int vector);

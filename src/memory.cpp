@@ -625,7 +625,12 @@ void memory_set_context(int cpu) {
   mem_address_mask = m.memory.address_mask;
   port_address_mask = m.ports.address_mask;
   fetch_hook = m.fetch_hook;
-  update_fetch_window(HANDLER_RAM, width_index_of(m.memory.data_bits));
+  // The window of the CPU's own region, as update_fetch_window finds it for
+  // these bases: the region, as far as a separate opcode image goes.
+  uint32_t window = m.ram_size;
+  if (m.fetch_base != m.ram_base) window = m.fetch_base == nullptr ? 0 : std::min(m.ram_size, m.fetch_size);
+  fetch_window_start = 0;
+  fetch_window_size = window;
 }
 
 namespace memory_detail {

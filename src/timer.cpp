@@ -23,6 +23,8 @@ constexpr int MAX_SLICE_CYCLES = 1 << 30;
 TimerRecord pool[TIMER_POOL_SIZE];
 TimerRecord* free_head = nullptr;
 TimerRecord* active_head = nullptr;
+TimerRecord* active_tail = nullptr;
+int past_never_count = 0;  // linked timers with a key beyond TIME_NEVER
 bool exhausted_logged = false;
 
 CpuTiming cpus[MAX_CPU];
@@ -52,6 +54,21 @@ inline double compute_now() {
   return global_time;
 }
 
+void link_before(TimerRecord* t, TimerRecord* prev, TimerRecord* cur) {
+  t->prev = prev;
+  t->next = cur;
+  if (cur)
+    cur->prev = t;
+  else
+    active_tail = t;
+  if (prev)
+    prev->next = t;
+  else
+    active_head = t;
+  t->past_never = sort_key(t) > TIME_NEVER;
+  if (t->past_never) past_never_count++;
+}
+
 // Inserts t before the first timer due later (beyond the tolerance) or for
 // which before(timer) holds.
 template <typename Before>
@@ -63,16 +80,16 @@ void list_insert_where(TimerRecord* t, Before before) {
     prev = cur;
     cur = cur->next;
   }
-  t->prev = prev;
-  t->next = cur;
-  if (cur) cur->prev = t;
-  if (prev)
-    prev->next = t;
-  else
-    active_head = t;
+  link_before(t, prev, cur);
 }
 
 void list_insert(TimerRecord* t) {
+  // A timer that never expires goes after every other one unless some key
+  // lies beyond it: the walk from the head would reach the end.
+  if (sort_key(t) >= TIME_NEVER && past_never_count == 0) {
+    link_before(t, active_tail, nullptr);
+    return;
+  }
   list_insert_where(t, [](const TimerRecord*) { return false; });
 }
 
@@ -81,7 +98,12 @@ void list_remove(TimerRecord* t) {
     t->prev->next = t->next;
   else
     active_head = t->next;
-  if (t->next) t->next->prev = t->prev;
+  if (t->next)
+    t->next->prev = t->prev;
+  else
+    active_tail = t->prev;
+  if (t->past_never) past_never_count--;
+  t->past_never = false;
   t->next = t->prev = nullptr;
 }
 
@@ -192,7 +214,8 @@ void timer_system_init() {
     pool[i].next = i + 1 < TIMER_POOL_SIZE ? &pool[i + 1] : nullptr;
   }
   free_head = &pool[0];
-  active_head = nullptr;
+  active_head = active_tail = nullptr;
+  past_never_count = 0;
   due_hook = nullptr;
   exhausted_logged = false;
   firing = nullptr;
@@ -313,6 +336,12 @@ bool timer_saved_valid(const double saved[TIMER_SAVED_VALUES]) {
 
 void timer_set_due_hook(void (*hook)()) { due_hook = hook; }
 
+int timer_zero_delay_fires_next() {
+  if (running >= 0 || firing == nullptr || firing_restarted || firing_freed || active_head != firing) return 0;
+  const TimerRecord* next = firing->next;
+  return next == nullptr || sort_key(next) - global_time > SAME_TIME ? 1 : 0;
+}
+
 int timer_due_now() { return active_head && sort_key(active_head) - global_time <= SAME_TIME ? 1 : 0; }
 
 TimerRecord* timer_add_periodic(double period, int param, TimerCallback callback) {
@@ -329,8 +358,13 @@ void timer_restart(TimerRecord* timer, double duration) {
   double now = compute_now();
   timer->start = now;
   timer->expire = now + duration;
-  list_remove(timer);
-  list_insert(timer);
+  // The last timer, never expiring and with no key beyond it, would go back
+  // where it is.
+  const bool stays_last = timer == active_tail && past_never_count == 0 && sort_key(timer) == TIME_NEVER;
+  if (!stays_last) {
+    list_remove(timer);
+    list_insert(timer);
+  }
   slice_cut(timer->expire, now, duration);
   if (timer == firing) firing_restarted = true;
 }

@@ -21,6 +21,7 @@ struct TimerRecord {
   bool in_use;             // on the active list (false: in the pool)
   int32_t load_rank;       // place in the saved active list, valid for load_generation
   uint32_t load_generation;
+  bool past_never;         // linked with a key beyond TIME_NEVER
 };
 
 constexpr int TIMER_POOL_SIZE = 256;
@@ -91,6 +92,11 @@ double timer_expire_time(TimerRecord* timer);
 void timer_set_due_hook(void (*hook)());
 // 1 when a timer is due at the present moment (it fires at the next pick).
 int timer_due_now();
+
+// 1 while a timer's callback runs between slices and a zero-delay one-shot
+// set now would fire next, right after that callback: nothing else fires and
+// no CPU runs in between.
+int timer_zero_delay_fires_next();
 
 // Fires every due timer, then names the CPU to run and its cycles.
 // Returns 0 when no CPU can run yet.

@@ -85,9 +85,19 @@ void set_program_window(uint32_t start) {
 
 uint32_t irq2_line_after(uint32_t rounding) { return (neo_irq2_pos + rounding) / NEO_PIXELS_PER_LINE; }
 
+// Asked on every interrupt line: the answer is kept for the game record.
 bool is_zedblade() {
-  return Machine != nullptr && Machine->gamedrv != nullptr && Machine->gamedrv->name != nullptr &&
-         std::strcmp(Machine->gamedrv->name, "zedblade") == 0;
+  static const GameRecord* asked = nullptr;
+  static const char* asked_name = nullptr;
+  static bool answer = false;
+  const GameRecord* game = Machine != nullptr ? Machine->gamedrv : nullptr;
+  const char* name = game != nullptr ? game->name : nullptr;
+  if (game != asked || name != asked_name) {
+    asked = game;
+    asked_name = name;
+    answer = name != nullptr && std::strcmp(name, "zedblade") == 0;
+  }
+  return answer;
 }
 
 uint16_t port8(int n) { return neo_hooks.read_port(n) & 0xff; }

@@ -216,6 +216,33 @@ TEST(MemoryOpBase, ASeparateOpcodeImageKeepsItsDistance) {
   EXPECT_EQ(mem16_a24be_fetch_word(0xff0000), 0x4afc);
 }
 
+// A context switch opens the window over the CPU's own region, as far as a
+// separate opcode image goes, whatever the CPU had before.
+TEST(MemoryOpBase, TheContextSwitchOpensTheWindowOfTheRegion) {
+  TestMachine m({m68k(), m68k()});
+  ASSERT_EQ(m.init(), 1);
+  std::vector<uint8_t> image(0x100000);
+  const struct {
+    uint8_t* base;
+    uint32_t size;
+    uint32_t window;
+  } cases[] = {{nullptr, 0, 0x100000u},      // the region itself
+               {image.data(), 0, 0x100000u}, // an image as long as the region
+               {image.data(), 0x40000, 0x40000u},
+               {image.data(), 0x200000, 0x100000u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    memory_set_fetch_base(0, c.base != nullptr ? c.base : m.region(0), c.size);
+    m.activate(1);
+    mem16_a24be_set_op_base(0xff0100);  // the other CPU moved the window
+    m.activate(0);
+    EXPECT_EQ(fetch_window_start, 0u);
+    EXPECT_EQ(fetch_window_size, c.window);
+    memory_detail::update_fetch_window(HANDLER_RAM, 1);
+    EXPECT_EQ(fetch_window_size, c.window);
+  }
+}
+
 TEST(MemoryOpBase, ExecutingMappedIoLogsOnceAndKeepsTheBases) {
   TestMachine m({m68k()});
   ASSERT_EQ(m.init(), 1);

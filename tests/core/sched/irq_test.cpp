@@ -61,6 +61,33 @@ TEST_F(sched_Lines, AssertStaysHighThroughAcknowledgesUntilCleared) {
   EXPECT_TRUE(ack_vectors(0, 0).empty());
 }
 
+// A line lowered by a timer callback whose zero-delay timer would fire next
+// is lowered at once, with no timer; one that would wait behind another
+// timer of the moment, or behind a change posted before it, is posted and
+// comes after them.
+TEST_F(sched_Lines, LoweringFromACallbackComesInTheOrderOfThePostedChanges) {
+  start();
+  std::vector<LineChange> at_half, at_three_quarters;
+  TimerRecord* posted[3] = {};
+  at_time(kQuarter, [&] {
+    cpu_set_irq_line(1, 0, IRQ_STATE_ASSERT);
+    posted[0] = cpu_set_irq_line(1, 0, IRQ_STATE_CLEAR);  // behind the assert
+  });
+  at_time(2 * kQuarter, [&] { posted[1] = cpu_set_irq_line(1, 0, IRQ_STATE_CLEAR); });  // behind the next timer
+  at_time(2 * kQuarter, [&] { at_half = line_changes(1); });
+  at_time(3 * kQuarter, [&] {
+    posted[2] = cpu_set_irq_line(1, 0, IRQ_STATE_CLEAR);  // fires next: lowered now
+    at_three_quarters = line_changes(1);
+  });
+  run_frames(1);
+  EXPECT_NE(posted[0], nullptr);
+  EXPECT_NE(posted[1], nullptr);
+  EXPECT_EQ(posted[2], nullptr);
+  EXPECT_EQ(at_half, (std::vector<LineChange>{{0, 1}, {0, 0}}));
+  EXPECT_EQ(at_three_quarters, (std::vector<LineChange>{{0, 1}, {0, 0}, {0, 0}, {0, 0}}));
+  EXPECT_EQ(line_changes(1), at_three_quarters);
+}
+
 TEST_F(sched_Lines, HoldIsLoweredByTheFirstAcknowledge) {
   start();
   at_time(kQuarter, [] { cpu_set_irq_line(1, 0, IRQ_STATE_HOLD); });

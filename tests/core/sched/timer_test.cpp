@@ -224,6 +224,44 @@ TEST_F(sched_TimerPool, LoadedTimesThatCannotBeAreIgnored) {
   EXPECT_EQ(none[2], -1.0);
 }
 
+// Timers that never expire line up after the others in the order they were
+// (re)started, before any timer due later still; the list order is what a
+// state file saves as each timer's place.
+TEST_F(sched_TimerPool, NeverExpiringTimersLineUpInTheOrderRestarted) {
+  TimerRecord* soon = timer_add_oneshot(0.5, 1, record_cb);
+  TimerRecord* a = timer_add_oneshot(TIME_NEVER, 2, nullptr);
+  TimerRecord* b = timer_add_oneshot(TIME_NEVER, 3, nullptr);
+  auto places = [&](std::vector<TimerRecord*> timers) {
+    std::vector<double> out;
+    for (TimerRecord* t : timers) {
+      double saved[TIMER_SAVED_VALUES];
+      timer_save_times(t, saved);
+      out.push_back(saved[2]);
+    }
+    return out;
+  };
+  EXPECT_EQ(places({soon, a, b}), (std::vector<double>{0, 1, 2}));
+  timer_restart(a, TIME_NEVER);
+  EXPECT_EQ(places({soon, a, b}), (std::vector<double>{0, 2, 1}));
+  timer_restart(a, TIME_NEVER);  // the last one stays last
+  EXPECT_EQ(places({soon, a, b}), (std::vector<double>{0, 2, 1}));
+  TimerRecord* later = timer_add_oneshot(2 * TIME_NEVER, 4, nullptr);
+  timer_restart(b, TIME_NEVER);
+  timer_set_enabled(soon, 0);  // sorts as never: before the later one too
+  EXPECT_EQ(places({a, b, soon, later}), (std::vector<double>{0, 1, 2, 3}));
+  timer_restart(later, 0.25);
+  timer_restart(a, TIME_NEVER);
+  EXPECT_EQ(places({later, b, soon, a}), (std::vector<double>{0, 1, 2, 3}));
+  timer_free(later);
+  timer_set_enabled(soon, 1);
+  timer_restart(b, TIME_NEVER);
+  EXPECT_EQ(places({soon, a, b}), (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(timer_active_count(), 3);
+  fire_until(1);
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].param, 1);
+}
+
 // The due hook runs once the timers of a moment fired, not between two of them.
 TEST_F(sched_TimerPool, DueHookRunsAfterEveryTimerOfTheMoment) {
   timer_set_due_hook(due_hook_cb);
