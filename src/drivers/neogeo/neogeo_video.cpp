@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "drivers/neogeo/neogeo.h"
 #include "drivers/neogeo/neogeo_pixels.h"
@@ -487,7 +488,18 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   draw_tile(tile_target(bitmap, gfx, clip), code, colour, flipx, flipy, sx, sy, zoom_x, lines);
 }
 
-void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+namespace {
+
+// The clip test of the walk: a clip more than 8 lines tall, or one that
+// starts at the visible area's top line, moves sprites low on the y wheel up.
+bool tall_clip(const ClipRect& clip) {
+  return clip.max_y - clip.min_y > 8 || clip.min_y == Machine->visible_area.min_y;
+}
+
+// Starts sprite n: a new strip from its control words, or the next strip of
+// a chain.  False when the sprite draws nothing (no height, or right of the
+// screen); its x step is taken all the same once it has a height.
+bool start_sprite(NeoSpriteWalk& w, int n, bool tall) {
   const uint16_t shrink = neo_vram[NEO_VRAM_SHRINK + n];
   const uint16_t ypos = neo_vram[NEO_VRAM_YPOS + n];
   const uint16_t xpos = neo_vram[NEO_VRAM_XPOS + n];
@@ -504,7 +516,7 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
     w.height = ypos & 0x3f;
     w.full_mode = w.height == 0x20 ? 1 : w.height > 0x20 ? 2 : 0;
     w.sy = 0x200 - (ypos >> 7);
-    if (clip.max_y - clip.min_y > 8 || clip.min_y == Machine->visible_area.min_y) {
+    if (tall) {
       if (w.sy >= 0x111) w.sy -= 0x200;
       if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff))
         while (w.sy < 0) w.sy += 2 * w.zy + 2;
@@ -513,27 +525,109 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       w.height = std::min(16, ((w.height * 4096) / (w.zy + 1) + 15) / 16);
     w.height = std::min(w.height, 32);
   }
-  if (w.height == 0) return;
+  if (w.height == 0) return false;
   w.x_step = zx + 1;
-  if (w.sx > 319) return;
+  if (w.sx > 319) return false;
   if (w.zy == 0xff)
     w.line_count = 16;
   else
     w.accumulator = 0;
+  return true;
+}
 
-  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+// The top line of tile t, whose unwrapped top is sy: the strip wraps on
+// the y wheel.
+int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
+  if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff)) {
+    if (sy >= 248) sy -= 2 * w.zy + 2;
+  } else if (w.full_mode == 1) {
+    if (t == 16) sy -= 2 * w.zy + 2;
+  } else if (sy >= 273) {
+    sy -= 0x200;
+  }
+  return sy;
+}
+
+// Tile t of sprite n's list at (sx, sy), its code and attributes read from
+// the video RAM as they stand.
+void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int x_step, int lines) {
   const uint16_t* list = neo_vram + 64 * n;
-  const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
+  uint32_t code = list[2 * t];
+  const uint16_t attr = list[2 * t + 1];
+  if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
+  if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
+  if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
+  const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
+  if (attr & 0x8)
+    code = (code & ~7u) | ((code + frame) & 7);
+  else if (attr & 0x4)
+    code = (code & ~3u) | ((code + frame) & 3);
+  draw_tile(target, code, attr >> 8, attr & 1, attr & 2, sx, sy, x_step, lines);
+}
+
+// The sprite list's tile positions as one walk finds them, kept while the
+// sprites' control words stay as they were: a raster band then draws the
+// tiles that touch its lines without walking the list again.  Tile codes
+// and attributes are read at each draw.  Only tiles that may touch lines
+// kRecordTop to kRecordBottom are kept; a clip beyond them walks the list.
+constexpr int kRecordTop = -BITMAP_MARGIN;
+constexpr int kRecordBottom = 0x1ff;
+
+struct RecordedTile {
+  int16_t sx, sy;
+  int16_t accumulator;  // the vertical shrink's, before this tile
+  uint16_t sprite;
+  uint8_t tile, lines, x_step, zy;
+};
+
+struct SpriteRecord {
+  bool valid = false;
+  bool tall = false;
+  uint16_t control[3][NEO_SPRITES];  // the shrink, y and x words walked
+  std::vector<RecordedTile> tiles;
+};
+SpriteRecord sprite_record;
+
+constexpr uint32_t kControlWords[3] = {NEO_VRAM_SHRINK, NEO_VRAM_YPOS, NEO_VRAM_XPOS};
+
+bool record_holds(bool tall) {
+  if (!sprite_record.valid || sprite_record.tall != tall) return false;
+  for (int i = 0; i < 3; i++)
+    if (std::memcmp(sprite_record.control[i], neo_vram + kControlWords[i], sizeof sprite_record.control[i]) != 0)
+      return false;
+  return true;
+}
+
+void make_record(bool tall) {
+  SpriteRecord& r = sprite_record;
+  for (int i = 0; i < 3; i++) std::memcpy(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]);
+  r.tall = tall;
+  r.tiles.clear();
+  NeoSpriteWalk w;
+  for (int n = 0; n < NEO_SPRITES; n++) {
+    if (!start_sprite(w, n, tall)) continue;
+    int sy = w.sy;
+    for (int t = 0; t < w.height; t++) {
+      sy = wrap_tile_y(w, t, sy);
+      const int accumulator = w.accumulator;
+      if (w.zy < 0xff) skip_shrink_steps(w);
+      if (sy + 15 >= kRecordTop && sy <= kRecordBottom)
+        r.tiles.push_back({int16_t(w.sx), int16_t(sy), int16_t(accumulator), uint16_t(n), uint8_t(t),
+                           uint8_t(w.line_count), uint8_t(w.x_step), uint8_t(w.zy)});
+      sy += w.line_count;
+    }
+  }
+  r.valid = true;
+}
+
+}  // namespace
+
+void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+  if (!start_sprite(w, n, tall_clip(clip))) return;
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
-    if (wrap_at_248) {
-      if (sy >= 248) sy -= 2 * w.zy + 2;
-    } else if (w.full_mode == 1) {
-      if (t == 16) sy -= 2 * w.zy + 2;
-    } else if (sy >= 273) {
-      sy -= 0x200;
-    }
-
+    sy = wrap_tile_y(w, t, sy);
     // The tile's code and line steps only for a tile inside the clip: a
     // raster band walks every sprite and leaves most of their tiles.
     const bool inside = sy + 15 >= clip.min_y && sy <= clip.max_y;
@@ -543,25 +637,29 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       else
         skip_shrink_steps(w);
     }
-    if (inside) {
-      uint32_t code = list[2 * t];
-      const uint16_t attr = list[2 * t + 1];
-      if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
-      if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
-      if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
-      const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
-      if (attr & 0x8)
-        code = (code & ~7u) | ((code + frame) & 7);
-      else if (attr & 0x4)
-        code = (code & ~3u) | ((code + frame) & 3);
-      draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
-    }
+    if (inside) draw_list_tile(target, n, t, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
 }
 
 void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
   if (neo_vram == nullptr || Machine->gfx[NEO_SPRITE_GFX] == nullptr) return;
-  NeoSpriteWalk walk;
-  for (int n = 0; n < NEO_SPRITES; n++) neo_sprite_walk_step(walk, n, bitmap, clip);
+  if (clip.min_y < kRecordTop || clip.max_y > kRecordBottom) {
+    NeoSpriteWalk walk;
+    for (int n = 0; n < NEO_SPRITES; n++) neo_sprite_walk_step(walk, n, bitmap, clip);
+    return;
+  }
+  const bool tall = tall_clip(clip);
+  if (!record_holds(tall)) make_record(tall);
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+  for (const RecordedTile& tile : sprite_record.tiles) {
+    if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
+    if (tile.zy < 0xff) {
+      NeoSpriteWalk w;
+      w.zy = tile.zy;
+      w.accumulator = tile.accumulator;
+      fill_shrink_steps(w);
+    }
+    draw_list_tile(target, tile.sprite, tile.tile, tile.sx, tile.sy, tile.x_step, tile.lines);
+  }
 }
