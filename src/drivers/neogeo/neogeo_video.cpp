@@ -285,7 +285,7 @@ constexpr auto kTileLines = tile_lines_row<Pixel, Store>(std::make_index_sequenc
 // added back.  The accumulator lies in 0 to 256 before a step and zy + 1
 // below 256, so after source line i the output line count is
 // ((i + 1)(zy + 1) - accumulator + 256) / 256, computed without a branch.
-void fill_shrink_steps(NeoSpriteWalk& w) {
+[[gnu::always_inline]] inline void fill_shrink_steps(NeoSpriteWalk& w) {
   NeoLineSteps& s = neo_shrink_line_steps;
   s.fill(0);
   const int d = w.zy + 1;
@@ -550,7 +550,7 @@ int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
 
 // Tile t of sprite n's list at (sx, sy), its code and attributes read from
 // the video RAM as they stand.
-void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int x_step, int lines) {
+[[gnu::always_inline]] inline void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int x_step, int lines) {
   const uint16_t* list = neo_vram + 64 * n;
   uint32_t code = list[2 * t];
   const uint16_t attr = list[2 * t + 1];
@@ -566,13 +566,10 @@ void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int 
 }
 
 // The sprite list's tile positions as one walk finds them, kept while the
-// sprites' control words stay as they were: a raster band then draws the
-// tiles that touch its lines without walking the list again.  Tile codes
-// and attributes are read at each draw.  Only tiles that may touch lines
-// kRecordTop to kRecordBottom are kept; a clip beyond them walks the list.
-constexpr int kRecordTop = -BITMAP_MARGIN;
-constexpr int kRecordBottom = 0x1ff;
-
+// sprites' control words stay as they were: a later raster band, or the
+// next frame, then draws the tiles that touch its lines without walking the
+// list again.  Tile codes and attributes are read at each draw.  Only the
+// tiles that touch the visible area are kept; a clip beyond it walks.
 struct RecordedTile {
   int16_t sx, sy;
   int16_t accumulator;  // the vertical shrink's, before this tile
@@ -583,6 +580,7 @@ struct RecordedTile {
 struct SpriteRecord {
   bool valid = false;
   bool tall = false;
+  int min_y = 0, max_y = 0;          // the visible lines it was made for
   uint16_t control[3][NEO_SPRITES];  // the shrink, y and x words walked
   std::vector<RecordedTile> tiles;
 };
@@ -590,46 +588,25 @@ SpriteRecord sprite_record;
 
 constexpr uint32_t kControlWords[3] = {NEO_VRAM_SHRINK, NEO_VRAM_YPOS, NEO_VRAM_XPOS};
 
-bool record_holds(bool tall) {
-  if (!sprite_record.valid || sprite_record.tall != tall) return false;
+bool record_holds(bool tall, const ClipRect& visible) {
+  const SpriteRecord& r = sprite_record;
+  if (!r.valid || r.tall != tall || r.min_y != visible.min_y || r.max_y != visible.max_y) return false;
   for (int i = 0; i < 3; i++)
-    if (std::memcmp(sprite_record.control[i], neo_vram + kControlWords[i], sizeof sprite_record.control[i]) != 0)
-      return false;
+    if (std::memcmp(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]) != 0) return false;
   return true;
 }
 
-void make_record(bool tall) {
-  SpriteRecord& r = sprite_record;
-  for (int i = 0; i < 3; i++) std::memcpy(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]);
-  r.tall = tall;
-  r.tiles.clear();
-  NeoSpriteWalk w;
-  for (int n = 0; n < NEO_SPRITES; n++) {
-    if (!start_sprite(w, n, tall)) continue;
-    int sy = w.sy;
-    for (int t = 0; t < w.height; t++) {
-      sy = wrap_tile_y(w, t, sy);
-      const int accumulator = w.accumulator;
-      if (w.zy < 0xff) skip_shrink_steps(w);
-      if (sy + 15 >= kRecordTop && sy <= kRecordBottom)
-        r.tiles.push_back({int16_t(w.sx), int16_t(sy), int16_t(accumulator), uint16_t(n), uint8_t(t),
-                           uint8_t(w.line_count), uint8_t(w.x_step), uint8_t(w.zy)});
-      sy += w.line_count;
-    }
-  }
-  r.valid = true;
-}
-
-}  // namespace
-
-void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
-  if (!start_sprite(w, n, tall_clip(clip))) return;
-  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+// One sprite of the walk: its tiles inside clip drawn, and, with a record,
+// those touching the record's lines kept in it.
+[[gnu::always_inline]] inline void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target,
+                                               const ClipRect& clip, SpriteRecord* record) {
+  if (!start_sprite(w, n, tall)) return;
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
     sy = wrap_tile_y(w, t, sy);
+    const int accumulator = w.accumulator;
     // The tile's code and line steps only for a tile inside the clip: a
-    // raster band walks every sprite and leaves most of their tiles.
+    // raster band leaves most of the tiles.
     const bool inside = sy + 15 >= clip.min_y && sy <= clip.max_y;
     if (w.zy < 0xff) {
       if (inside)
@@ -637,29 +614,50 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       else
         skip_shrink_steps(w);
     }
+    if (record != nullptr && sy + 15 >= record->min_y && sy <= record->max_y)
+      record->tiles.push_back({int16_t(w.sx), int16_t(sy), int16_t(accumulator), uint16_t(n), uint8_t(t),
+                               uint8_t(w.line_count), uint8_t(w.x_step), uint8_t(w.zy)});
     if (inside) draw_list_tile(target, n, t, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
 }
 
+}  // namespace
+
+void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+  walk_sprite(w, n, tall_clip(clip), tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip), clip, nullptr);
+}
+
 void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
   if (neo_vram == nullptr || Machine->gfx[NEO_SPRITE_GFX] == nullptr) return;
-  if (clip.min_y < kRecordTop || clip.max_y > kRecordBottom) {
-    NeoSpriteWalk walk;
-    for (int n = 0; n < NEO_SPRITES; n++) neo_sprite_walk_step(walk, n, bitmap, clip);
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+  const bool tall = tall_clip(clip);
+  const ClipRect& visible = Machine->visible_area;
+  const bool in_view = clip.min_y >= visible.min_y && clip.max_y <= visible.max_y;
+  SpriteRecord& r = sprite_record;
+  if (in_view && record_holds(tall, visible)) {
+    for (const RecordedTile& tile : r.tiles) {
+      if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
+      if (tile.zy < 0xff) {
+        NeoSpriteWalk w;
+        w.zy = tile.zy;
+        w.accumulator = tile.accumulator;
+        fill_shrink_steps(w);
+      }
+      draw_list_tile(target, tile.sprite, tile.tile, tile.sx, tile.sy, tile.x_step, tile.lines);
+    }
     return;
   }
-  const bool tall = tall_clip(clip);
-  if (!record_holds(tall)) make_record(tall);
-  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
-  for (const RecordedTile& tile : sprite_record.tiles) {
-    if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
-    if (tile.zy < 0xff) {
-      NeoSpriteWalk w;
-      w.zy = tile.zy;
-      w.accumulator = tile.accumulator;
-      fill_shrink_steps(w);
-    }
-    draw_list_tile(target, tile.sprite, tile.tile, tile.sx, tile.sy, tile.x_step, tile.lines);
+  SpriteRecord* record = nullptr;
+  if (in_view) {
+    record = &r;
+    for (int i = 0; i < 3; i++) std::memcpy(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]);
+    r.tall = tall;
+    r.min_y = visible.min_y;
+    r.max_y = visible.max_y;
+    r.tiles.clear();
   }
+  NeoSpriteWalk walk;
+  for (int n = 0; n < NEO_SPRITES; n++) walk_sprite(walk, n, tall, target, clip, record);
+  if (record != nullptr) r.valid = true;
 }
