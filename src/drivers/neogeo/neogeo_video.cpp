@@ -6,7 +6,6 @@
 #include <cstring>
 #include <new>
 #include <utility>
-#include <vector>
 
 #include "drivers/neogeo/neogeo.h"
 #include "drivers/neogeo/neogeo_pixels.h"
@@ -230,6 +229,8 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
 #if defined(__SSE2__)
   [[maybe_unused]] neo_pixels::PenTables tables;
   if constexpr (Store == LineStore::shuffle) tables = neo_pixels::pen_tables<Pixel>(pens);
+  [[maybe_unused]] __m128i base;
+  if constexpr (Store == LineStore::sums) base = neo_pixels::sum_base(pens);
 #endif
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
@@ -239,13 +240,14 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
     Pixel* row = static_cast<Pixel*>(rows[y]);
 #if defined(__SSE2__)
     if constexpr (Store != LineStore::pixels) {
-      constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
       const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
                                         : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
       if constexpr (Store == LineStore::shuffle)
         neo_pixels::put_pens_shuffled<vector_run(Width)>(row + sx, bytes, tables);
+      else if constexpr (Store == LineStore::sums)
+        neo_pixels::put_pen_sums<vector_run(Width)>(row + sx, bytes, base);
       else
-        neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
+        neo_pixels::put_pens<vector_run(Width), neo_pixels::PenStore::lookup, Width>(row + sx, bytes, pens);
       continue;
     }
 #endif
@@ -424,10 +426,14 @@ struct TileTarget {
   int x_end = 0;      // the rows' end, right margin included
   int min_y = 0, max_y = 0;
   GfxSet* gfx = nullptr;
+  // Per colour code: whose pens run on from its first (1 yes, 0 no, -1 not
+  // looked at yet); the colours hold still through a draw.
+  mutable int8_t runs_on[256];
 };
 
 TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip) {
   TileTarget t;
+  std::memset(t.runs_on, -1, sizeof t.runs_on);
   const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
       gfx->colortable == nullptr)
@@ -442,6 +448,11 @@ TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& cl
   t.max_y = std::min(clip.max_y, bitmap->height + BITMAP_MARGIN - 1);
   t.gfx = const_cast<GfxSet*>(gfx);
   return t;
+}
+
+bool runs_on(const TileTarget& t, int colour, const uint32_t* pens) {
+  if (t.runs_on[colour] < 0) t.runs_on[colour] = neo_pixels::pens_run_on(pens);
+  return t.runs_on[colour] != 0;
 }
 
 void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
@@ -473,7 +484,7 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
   else if (t.wide)
     fn = neo_pen_shuffles ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint32_t, LineStore::lookup>[width];
-  else if (neo_pixels::pens_run_on(pens))
+  else if (colour >= 0 && colour < 256 ? runs_on(t, colour, pens) : neo_pixels::pens_run_on(pens))
     fn = kTileLines<uint16_t, LineStore::sums>[width];
   else
     fn = neo_pen_shuffles ? kTileLines<uint16_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
@@ -537,7 +548,7 @@ bool start_sprite(NeoSpriteWalk& w, int n, bool tall) {
 
 // The top line of tile t, whose unwrapped top is sy: the strip wraps on
 // the y wheel.
-int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
+[[gnu::always_inline]] inline int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
   if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff)) {
     if (sy >= 248) sy -= 2 * w.zy + 2;
   } else if (w.full_mode == 1) {
@@ -571,10 +582,10 @@ int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
 // list again.  Tile codes and attributes are read at each draw.  Only the
 // tiles that touch the visible area are kept; a clip beyond it walks.
 struct RecordedTile {
-  int16_t sx, sy;
-  int16_t accumulator;  // the vertical shrink's, before this tile
+  int16_t sy;
   uint16_t sprite;
-  uint8_t tile, lines, x_step, zy;
+  uint16_t accumulator;  // the vertical shrink's, before this tile
+  uint8_t tile, lines;
 };
 
 struct SpriteRecord {
@@ -582,7 +593,11 @@ struct SpriteRecord {
   bool tall = false;
   int min_y = 0, max_y = 0;          // the visible lines it was made for
   uint16_t control[3][NEO_SPRITES];  // the shrink, y and x words walked
-  std::vector<RecordedTile> tiles;
+  // Each sprite's x, width and vertical shrink as the walk left them.
+  int16_t sx[NEO_SPRITES];
+  uint8_t x_step[NEO_SPRITES], zy[NEO_SPRITES];
+  int count = 0;
+  RecordedTile tiles[NEO_SPRITES * 32];
 };
 SpriteRecord sprite_record;
 
@@ -598,9 +613,15 @@ bool record_holds(bool tall, const ClipRect& visible) {
 
 // One sprite of the walk: its tiles inside clip drawn, and, with a record,
 // those touching the record's lines kept in it.
-[[gnu::always_inline]] inline void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target,
-                                               const ClipRect& clip, SpriteRecord* record) {
+template <bool Record>
+void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target, const ClipRect& clip,
+                 SpriteRecord* record) {
   if (!start_sprite(w, n, tall)) return;
+  if constexpr (Record) {
+    record->sx[n] = int16_t(w.sx);
+    record->x_step[n] = uint8_t(w.x_step);
+    record->zy[n] = uint8_t(w.zy);
+  }
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
     sy = wrap_tile_y(w, t, sy);
@@ -614,9 +635,9 @@ bool record_holds(bool tall, const ClipRect& visible) {
       else
         skip_shrink_steps(w);
     }
-    if (record != nullptr && sy + 15 >= record->min_y && sy <= record->max_y)
-      record->tiles.push_back({int16_t(w.sx), int16_t(sy), int16_t(accumulator), uint16_t(n), uint8_t(t),
-                               uint8_t(w.line_count), uint8_t(w.x_step), uint8_t(w.zy)});
+    if (Record && sy + 15 >= record->min_y && sy <= record->max_y)
+      record->tiles[record->count++] = {int16_t(sy), uint16_t(n), uint16_t(accumulator), uint8_t(t),
+                                        uint8_t(w.line_count)};
     if (inside) draw_list_tile(target, n, t, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
@@ -625,7 +646,7 @@ bool record_holds(bool tall, const ClipRect& visible) {
 }  // namespace
 
 void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
-  walk_sprite(w, n, tall_clip(clip), tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip), clip, nullptr);
+  walk_sprite<false>(w, n, tall_clip(clip), tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip), clip, nullptr);
 }
 
 void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
@@ -636,28 +657,37 @@ void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
   const bool in_view = clip.min_y >= visible.min_y && clip.max_y <= visible.max_y;
   SpriteRecord& r = sprite_record;
   if (in_view && record_holds(tall, visible)) {
-    for (const RecordedTile& tile : r.tiles) {
+    for (int i = 0; i < r.count; i++) {
+      const RecordedTile& tile = r.tiles[i];
       if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
-      if (tile.zy < 0xff) {
+      const int n = tile.sprite;
+      if (r.zy[n] < 0xff) {
         NeoSpriteWalk w;
-        w.zy = tile.zy;
+        w.zy = r.zy[n];
         w.accumulator = tile.accumulator;
         fill_shrink_steps(w);
       }
-      draw_list_tile(target, tile.sprite, tile.tile, tile.sx, tile.sy, tile.x_step, tile.lines);
+      draw_list_tile(target, n, tile.tile, r.sx[n], tile.sy, r.x_step[n], tile.lines);
     }
     return;
   }
+  // Kept for the bands below this one; a draw down to the bottom line is a
+  // frame's last.
   SpriteRecord* record = nullptr;
-  if (in_view) {
+  if (in_view && clip.max_y < visible.max_y) {
     record = &r;
     for (int i = 0; i < 3; i++) std::memcpy(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]);
     r.tall = tall;
     r.min_y = visible.min_y;
     r.max_y = visible.max_y;
-    r.tiles.clear();
+    r.count = 0;
+    r.valid = false;
   }
   NeoSpriteWalk walk;
-  for (int n = 0; n < NEO_SPRITES; n++) walk_sprite(walk, n, tall, target, clip, record);
-  if (record != nullptr) r.valid = true;
+  if (record == nullptr) {
+    for (int n = 0; n < NEO_SPRITES; n++) walk_sprite<false>(walk, n, tall, target, clip, nullptr);
+    return;
+  }
+  for (int n = 0; n < NEO_SPRITES; n++) walk_sprite<true>(walk, n, tall, target, clip, record);
+  r.valid = true;
 }
