@@ -224,11 +224,12 @@ constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
 // after the shown ones with pen 0.
 template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
-                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
+                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink,
+                     [[maybe_unused]] const void* byte_tables) {
   static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
 #if defined(__SSE2__)
   [[maybe_unused]] neo_pixels::PenTables tables;
-  if constexpr (Store == LineStore::shuffle) tables = neo_pixels::pen_tables<Pixel>(pens);
+  if constexpr (Store == LineStore::shuffle) tables = *static_cast<const neo_pixels::PenTables*>(byte_tables);
   [[maybe_unused]] __m128i base;
   if constexpr (Store == LineStore::sums) base = neo_pixels::sum_base(pens);
 #endif
@@ -270,7 +271,7 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
 }
 
 using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
-                             bool, uint16_t);
+                             bool, uint16_t, const void*);
 
 // Index: Width (0 to 16); the vector stores have no Width 0 and store
 // pixel by pixel there.
@@ -426,14 +427,35 @@ struct TileTarget {
   int x_end = 0;      // the rows' end, right margin included
   int min_y = 0, max_y = 0;
   GfxSet* gfx = nullptr;
-  // Per colour code: whose pens run on from its first (1 yes, 0 no, -1 not
-  // looked at yet); the colours hold still through a draw.
-  mutable int8_t runs_on[256];
+  uint32_t draw = 0;  // the number of the draw, for the colour notes
 };
+
+// What the drawer found of each colour code in one draw: whether its pens
+// run on from its first, and its byte tables for the shuffles.  A note
+// holds for the draw whose number it carries: the colours hold still
+// through a draw, not from one to the next.
+struct ColourNotes {
+  uint32_t runs_on_draw[256] = {};
+  bool runs_on[256] = {};
+#if defined(__SSE2__)
+  uint32_t tables_draw[256] = {};
+  neo_pixels::PenTables tables[256];
+#endif
+};
+ColourNotes colour_notes;
+uint32_t draw_count = 0;
+
+uint32_t next_draw() {
+  if (++draw_count == 0) {
+    colour_notes = ColourNotes{};
+    draw_count = 1;
+  }
+  return draw_count;
+}
 
 TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip) {
   TileTarget t;
-  std::memset(t.runs_on, -1, sizeof t.runs_on);
+  t.draw = next_draw();
   const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
       gfx->colortable == nullptr)
@@ -451,9 +473,31 @@ TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& cl
 }
 
 bool runs_on(const TileTarget& t, int colour, const uint32_t* pens) {
-  if (t.runs_on[colour] < 0) t.runs_on[colour] = neo_pixels::pens_run_on(pens);
-  return t.runs_on[colour] != 0;
+  if (colour < 0 || colour >= 256) return neo_pixels::pens_run_on(pens);
+  ColourNotes& notes = colour_notes;
+  if (notes.runs_on_draw[colour] != t.draw) {
+    notes.runs_on[colour] = neo_pixels::pens_run_on(pens);
+    notes.runs_on_draw[colour] = t.draw;
+  }
+  return notes.runs_on[colour];
 }
+
+#if defined(__SSE2__)
+// The byte tables of a colour code in this draw; spare holds those of a code
+// beyond the notes.
+const neo_pixels::PenTables* byte_tables(const TileTarget& t, int colour, const uint32_t* pens,
+                                         neo_pixels::PenTables& spare) {
+  auto make = [&](neo_pixels::PenTables& into) {
+    into = t.wide ? neo_pixels::pen_tables<uint32_t>(pens) : neo_pixels::pen_tables<uint16_t>(pens);
+    return &into;
+  };
+  if (colour < 0 || colour >= 256) return make(spare);
+  ColourNotes& notes = colour_notes;
+  if (notes.tables_draw[colour] == t.draw) return &notes.tables[colour];
+  notes.tables_draw[colour] = t.draw;
+  return make(notes.tables[colour]);
+}
+#endif
 
 void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
                int lines) {
@@ -477,19 +521,28 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   for (int k = 0; k < skip; k++) shown += steps[k];
   const int first = flipy ? 15 - shown : shown;
   const uint32_t* pens = gfx->colortable + colour * 16;
-  TileLinesFn fn;
+  TileLinesFn fn = nullptr;
+  bool shuffled = false;  // by byte tables, which a shuffling CPU has with SSE2 only
   if (sx + width > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[0] : kTileLines<uint16_t, LineStore::pixels>[0];
   else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
-  else if (t.wide)
-    fn = neo_pen_shuffles ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint32_t, LineStore::lookup>[width];
-  else if (colour >= 0 && colour < 256 ? runs_on(t, colour, pens) : neo_pixels::pens_run_on(pens))
+  else if (!t.wide && runs_on(t, colour, pens))
     fn = kTileLines<uint16_t, LineStore::sums>[width];
+  else if (!neo_pen_shuffles)
+    fn = t.wide ? kTileLines<uint32_t, LineStore::lookup>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
   else
-    fn = neo_pen_shuffles ? kTileLines<uint16_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
+    shuffled = true;
+  const void* tables = nullptr;
+#if defined(__SSE2__)
+  neo_pixels::PenTables spare;
+  if (shuffled) {
+    fn = t.wide ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::shuffle>[width];
+    tables = byte_tables(t, colour, pens, spare);
+  }
+#endif
   fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
-     steps + skip, flipx != 0, kShrinkRows[width - 1]);
+     steps + skip, flipx != 0, kShrinkRows[width - 1], tables);
 }
 
 }  // namespace
