@@ -86,12 +86,21 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
 #endif
       const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * line_modulo;
 #if defined(__SSE2__)
-      if constexpr (sizeof(Pixel) == 2) {
-        if (x1 - x0 == 7 && sums[colour]) {
-          // Whole tile lines as sums, the common case.
-          const __m128i base = neo_pixels::sum_base(pens);
+      if (x1 - x0 == 7) {
+        // Whole tile lines, the common case: as sums or by shuffles with
+        // the base or the tables held through the tile.
+        if constexpr (sizeof(Pixel) == 2) {
+          if (sums[colour]) {
+            const __m128i base = neo_pixels::sum_base(pens);
+            for (int y = y0; y <= y1; y++, src += line_modulo)
+              neo_pixels::put_pen_sums<8>(static_cast<Pixel*>(lines[y]) + x0, neo_pixels::byte_pens(src), base);
+            continue;
+          }
+        }
+        if (neo_pen_shuffles) {
+          const neo_pixels::PenTables t = tables[colour];
           for (int y = y0; y <= y1; y++, src += line_modulo)
-            neo_pixels::put_pen_sums<8>(static_cast<Pixel*>(lines[y]) + x0, neo_pixels::byte_pens(src), base);
+            neo_pixels::put_pens_shuffled<8>(static_cast<Pixel*>(lines[y]) + x0, neo_pixels::byte_pens(src), t);
           continue;
         }
       }
@@ -100,10 +109,7 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
         Pixel* row = static_cast<Pixel*>(lines[y]);
 #if defined(__SSE2__)
         if (x1 - x0 == 7) {
-          if (neo_pen_shuffles)
-            neo_pixels::put_pens_shuffled<8>(row + x0, neo_pixels::byte_pens(src), tables[colour]);
-          else
-            neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
           continue;
         }
 #endif
