@@ -1,6 +1,7 @@
 // Neo-Geo screen draw: a typical frame (the fix layer full, 96 sprites of
 // 4 full-size tiles and 32 shrunk ones), a worst case (381 sprites of up to
-// 32 tiles, shrunk and full size), and the first-use decode of a sprite tile.
+// 32 tiles, shrunk and full size), the worst case drawn in raster bands, and
+// the first-use decode of a sprite tile.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -61,17 +62,28 @@ void add_sprites(NeoVideoRig& rig, int first, int count, int height, bool shrunk
 // 1 to `full`, then `shrunk` shrunk ones, each `height` tiles; every tile
 // is decoded before the timing starts.  Depth 15 and 32 are the raster
 // rows' direct colours.
-void time_frames(benchmark::State& state, int full, int shrunk, int height, int depth = 16) {
+// With bands above 1, a frame is drawn as a raster board draws it: in that
+// many bands of equal height through the banded screen update.
+void time_frames(benchmark::State& state, int full, int shrunk, int height, int depth = 16, int bands = 1) {
   NeoVideoRig rig(fix_region(), sprite_region(), depth, depth == 16 ? 0 : VIDEO_RGB_DIRECT);
   if (!rig.ok()) return state.SkipWithError("video rig failed");
   fill_fix(rig);
   add_sprites(rig, 1, full, height, false);
   add_sprites(rig, 1 + full, shrunk, height, true);
-  neo_draw_screen(rig.bitmap(), rig.visible());
+  const ClipRect visible = rig.visible();
+  const int32_t saved_mode = neo_raster_mode;
+  neo_raster_mode = 1;
+  auto frame = [&] {
+    if (bands <= 1) return neo_draw_screen(rig.bitmap(), visible);
+    const int lines = visible.max_y - visible.min_y + 1;
+    for (int b = 1; b <= bands; b++) neo_video_update_lines(rig.bitmap(), visible.min_y + lines * b / bands - 1);
+  };
+  frame();
   for (auto _ : state) {
-    neo_draw_screen(rig.bitmap(), rig.visible());
+    frame();
     benchmark::ClobberMemory();
   }
+  neo_raster_mode = saved_mode;
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -93,6 +105,10 @@ BENCHMARK(BM_TypicalFrame32)->Unit(benchmark::kMicrosecond);
 
 void BM_WorstFrame32(benchmark::State& state) { time_frames(state, 190, 191, 32, 32); }
 BENCHMARK(BM_WorstFrame32)->Unit(benchmark::kMicrosecond);
+
+// The worst frame on a raster board, in 2 and in 8 bands.
+void BM_WorstFrameBands(benchmark::State& state) { time_frames(state, 190, 191, 32, 15, int(state.range(0))); }
+BENCHMARK(BM_WorstFrameBands)->ArgName("bands")->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // One tile's first use: its decode in place and its pen usage.
 void BM_DecodeTile(benchmark::State& state) {

@@ -109,13 +109,29 @@ inline __m128i lookup32(const uint32_t* pens, __m128i pen) {
                         lookup<Lane + 2, Shown>(pens, pen), lookup<Lane + 3, Shown>(pens, pen));
 }
 
+// pens[0] in each 16-bit lane: the base of the sums.
+inline __m128i sum_base(const uint32_t* pens) { return _mm_set1_epi16(static_cast<short>(pens[0])); }
+
+// The first N (8 or 16) pens of bytes onto 16-bit out[0..N-1] as base + pen.
+template <int N>
+inline void put_pen_sums(uint16_t* out, __m128i bytes, __m128i base) {
+  static_assert(N == 8 || N == 16, "8 or 16 pens");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+  blend_store(out, _mm_cmpeq_epi16(lo, zero), _mm_add_epi16(lo, base));
+  if constexpr (N == 16) {
+    const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+    blend_store(out + 8, _mm_cmpeq_epi16(hi, zero), _mm_add_epi16(hi, base));
+  }
+}
+
 // Eight pens in 16-bit lanes onto out[0..7]; lanes from Shown on hold pen 0.
 template <PenStore Store, int Shown, typename Pixel>
 inline void put_pens8(Pixel* out, __m128i pen, const uint32_t* pens) {
   static_assert(Store == PenStore::lookup || sizeof(Pixel) == 2, "sums on 16-bit pixels");
   const __m128i keep = _mm_cmpeq_epi16(pen, _mm_setzero_si128());
   if constexpr (Store == PenStore::sums) {
-    blend_store(out, keep, _mm_add_epi16(pen, _mm_set1_epi16(static_cast<short>(pens[0]))));
+    blend_store(out, keep, _mm_add_epi16(pen, sum_base(pens)));
   } else if constexpr (sizeof(Pixel) == 2) {
     blend_store(out, keep, lookup16<Shown>(pens, pen, std::make_index_sequence<8>()));
   } else {

@@ -60,6 +60,8 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
   neo_pixels::PenTables tables[16];
   bool tabled[16] = {};
 #endif
+  void** const lines = bitmap->line;
+  const int line_modulo = gfx->line_modulo;
   for (int r = first; r <= last; r++) {
     const int y0 = std::max(8 * r, min_y);
     const int y1 = std::min(8 * r + 7, max_y);
@@ -69,7 +71,8 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
       const int x1 = std::min(8 * c + 7, max_x);
       if (x0 > x1) continue;
       const uint16_t w = neo_vram[NEO_VRAM_FIX_MAP + 32 * c + r];
-      const uint32_t code = (w & 0xfffu) % gfx->total_elements;
+      uint32_t code = w & 0xfffu;
+      if (code >= gfx->total_elements) code %= gfx->total_elements;
       // Tiles that use pen 0 alone are all transparent.
       if (gfx->pen_usage != nullptr && (gfx->pen_usage[code] & ~1u) == 0) continue;
       const int colour = w >> 12;
@@ -81,21 +84,32 @@ void draw_fix_rows(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip, 
         tabled[colour] = true;
       }
 #endif
-      const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * gfx->line_modulo;
-      for (int y = y0; y <= y1; y++, src += gfx->line_modulo) {
-        Pixel* row = static_cast<Pixel*>(bitmap->line[y]);
+      const uint8_t* src = gfx->pixels + size_t(code) * gfx->element_modulo + (y0 - 8 * r) * line_modulo;
+#if defined(__SSE2__)
+      if (x1 - x0 == 7) {
+        // Whole tile lines, the common case: as sums or by shuffles with
+        // the base or the tables held through the tile.
+        if constexpr (sizeof(Pixel) == 2) {
+          if (sums[colour]) {
+            const __m128i base = neo_pixels::sum_base(pens);
+            for (int y = y0; y <= y1; y++, src += line_modulo)
+              neo_pixels::put_pen_sums<8>(static_cast<Pixel*>(lines[y]) + x0, neo_pixels::byte_pens(src), base);
+            continue;
+          }
+        }
+        if (neo_pen_shuffles) {
+          const neo_pixels::PenTables t = tables[colour];
+          for (int y = y0; y <= y1; y++, src += line_modulo)
+            neo_pixels::put_pens_shuffled<8>(static_cast<Pixel*>(lines[y]) + x0, neo_pixels::byte_pens(src), t);
+          continue;
+        }
+      }
+#endif
+      for (int y = y0; y <= y1; y++, src += line_modulo) {
+        Pixel* row = static_cast<Pixel*>(lines[y]);
 #if defined(__SSE2__)
         if (x1 - x0 == 7) {
-          if constexpr (sizeof(Pixel) == 2) {
-            if (sums[colour]) {
-              neo_pixels::put_pens<8, neo_pixels::PenStore::sums>(row + x0, neo_pixels::byte_pens(src), pens);
-              continue;
-            }
-          }
-          if (neo_pen_shuffles)
-            neo_pixels::put_pens_shuffled<8>(row + x0, neo_pixels::byte_pens(src), tables[colour]);
-          else
-            neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
+          neo_pixels::put_pens<8, neo_pixels::PenStore::lookup>(row + x0, neo_pixels::byte_pens(src), pens);
           continue;
         }
 #endif

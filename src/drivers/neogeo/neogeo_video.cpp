@@ -224,11 +224,14 @@ constexpr int vector_run(int width) { return width <= 8 ? 8 : 16; }
 // after the shown ones with pen 0.
 template <typename Pixel, int Width, LineStore Store>
 void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int sx, int x_end, int y0, int y1,
-                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink) {
+                     int line, int dir, const int8_t* steps, bool flipx, uint16_t shrink,
+                     [[maybe_unused]] const void* byte_tables) {
   static_assert(Store == LineStore::pixels || Width > 0, "vector stores of a known width");
 #if defined(__SSE2__)
   [[maybe_unused]] neo_pixels::PenTables tables;
-  if constexpr (Store == LineStore::shuffle) tables = neo_pixels::pen_tables<Pixel>(pens);
+  if constexpr (Store == LineStore::shuffle) tables = *static_cast<const neo_pixels::PenTables*>(byte_tables);
+  [[maybe_unused]] __m128i base;
+  if constexpr (Store == LineStore::sums) base = neo_pixels::sum_base(pens);
 #endif
   for (int y = y0, k = 0; y <= y1; y++, k++) {
     line += dir * steps[k];
@@ -238,13 +241,14 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
     Pixel* row = static_cast<Pixel*>(rows[y]);
 #if defined(__SSE2__)
     if constexpr (Store != LineStore::pixels) {
-      constexpr auto store = Store == LineStore::sums ? neo_pixels::PenStore::sums : neo_pixels::PenStore::lookup;
       const __m128i bytes = Width == 16 ? neo_pixels::line_pens(v, flipx)
                                         : neo_pixels::line_pens(shrink_line<Width>(flipx ? mirror_line(v) : v), false);
       if constexpr (Store == LineStore::shuffle)
         neo_pixels::put_pens_shuffled<vector_run(Width)>(row + sx, bytes, tables);
+      else if constexpr (Store == LineStore::sums)
+        neo_pixels::put_pen_sums<vector_run(Width)>(row + sx, bytes, base);
       else
-        neo_pixels::put_pens<vector_run(Width), store, Width>(row + sx, bytes, pens);
+        neo_pixels::put_pens<vector_run(Width), neo_pixels::PenStore::lookup, Width>(row + sx, bytes, pens);
       continue;
     }
 #endif
@@ -267,7 +271,7 @@ void draw_tile_lines(void** rows, const uint8_t* tile, const uint32_t* pens, int
 }
 
 using TileLinesFn = void (*)(void**, const uint8_t*, const uint32_t*, int, int, int, int, int, int, const int8_t*,
-                             bool, uint16_t);
+                             bool, uint16_t, const void*);
 
 // Index: Width (0 to 16); the vector stores have no Width 0 and store
 // pixel by pixel there.
@@ -284,7 +288,7 @@ constexpr auto kTileLines = tile_lines_row<Pixel, Store>(std::make_index_sequenc
 // added back.  The accumulator lies in 0 to 256 before a step and zy + 1
 // below 256, so after source line i the output line count is
 // ((i + 1)(zy + 1) - accumulator + 256) / 256, computed without a branch.
-void fill_shrink_steps(NeoSpriteWalk& w) {
+[[gnu::always_inline]] inline void fill_shrink_steps(NeoSpriteWalk& w) {
   NeoLineSteps& s = neo_shrink_line_steps;
   s.fill(0);
   const int d = w.zy + 1;
@@ -423,10 +427,35 @@ struct TileTarget {
   int x_end = 0;      // the rows' end, right margin included
   int min_y = 0, max_y = 0;
   GfxSet* gfx = nullptr;
+  uint32_t draw = 0;  // the number of the draw, for the colour notes
 };
+
+// What the drawer found of each colour code in one draw: whether its pens
+// run on from its first, and its byte tables for the shuffles.  A note
+// holds for the draw whose number it carries: the colours hold still
+// through a draw, not from one to the next.
+struct ColourNotes {
+  uint32_t runs_on_draw[256] = {};
+  bool runs_on[256] = {};
+#if defined(__SSE2__)
+  uint32_t tables_draw[256] = {};
+  neo_pixels::PenTables tables[256];
+#endif
+};
+ColourNotes colour_notes;
+uint32_t draw_count = 0;
+
+uint32_t next_draw() {
+  if (++draw_count == 0) {
+    colour_notes = ColourNotes{};
+    draw_count = 1;
+  }
+  return draw_count;
+}
 
 TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& clip) {
   TileTarget t;
+  t.draw = next_draw();
   const int bytes = bitmap_pixel_bytes(bitmap->depth);
   if (neo_sprite_tile_count == 0 || sprite_rom == nullptr || gfx == nullptr || gfx->pen_usage == nullptr ||
       gfx->colortable == nullptr)
@@ -442,6 +471,33 @@ TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& cl
   t.gfx = const_cast<GfxSet*>(gfx);
   return t;
 }
+
+bool runs_on(const TileTarget& t, int colour, const uint32_t* pens) {
+  if (colour < 0 || colour >= 256) return neo_pixels::pens_run_on(pens);
+  ColourNotes& notes = colour_notes;
+  if (notes.runs_on_draw[colour] != t.draw) {
+    notes.runs_on[colour] = neo_pixels::pens_run_on(pens);
+    notes.runs_on_draw[colour] = t.draw;
+  }
+  return notes.runs_on[colour];
+}
+
+#if defined(__SSE2__)
+// The byte tables of a colour code in this draw; spare holds those of a code
+// beyond the notes.
+const neo_pixels::PenTables* byte_tables(const TileTarget& t, int colour, const uint32_t* pens,
+                                         neo_pixels::PenTables& spare) {
+  auto make = [&](neo_pixels::PenTables& into) {
+    into = t.wide ? neo_pixels::pen_tables<uint32_t>(pens) : neo_pixels::pen_tables<uint16_t>(pens);
+    return &into;
+  };
+  if (colour < 0 || colour >= 256) return make(spare);
+  ColourNotes& notes = colour_notes;
+  if (notes.tables_draw[colour] == t.draw) return &notes.tables[colour];
+  notes.tables_draw[colour] = t.draw;
+  return make(notes.tables[colour]);
+}
+#endif
 
 void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
                int lines) {
@@ -465,19 +521,28 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   for (int k = 0; k < skip; k++) shown += steps[k];
   const int first = flipy ? 15 - shown : shown;
   const uint32_t* pens = gfx->colortable + colour * 16;
-  TileLinesFn fn;
+  TileLinesFn fn = nullptr;
+  bool shuffled = false;  // by byte tables, which a shuffling CPU has with SSE2 only
   if (sx + width > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[0] : kTileLines<uint16_t, LineStore::pixels>[0];
   else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
     fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
-  else if (t.wide)
-    fn = neo_pen_shuffles ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint32_t, LineStore::lookup>[width];
-  else if (neo_pixels::pens_run_on(pens))
+  else if (!t.wide && runs_on(t, colour, pens))
     fn = kTileLines<uint16_t, LineStore::sums>[width];
+  else if (!neo_pen_shuffles)
+    fn = t.wide ? kTileLines<uint32_t, LineStore::lookup>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
   else
-    fn = neo_pen_shuffles ? kTileLines<uint16_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
+    shuffled = true;
+  const void* tables = nullptr;
+#if defined(__SSE2__)
+  neo_pixels::PenTables spare;
+  if (shuffled) {
+    fn = t.wide ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::shuffle>[width];
+    tables = byte_tables(t, colour, pens, spare);
+  }
+#endif
   fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
-     steps + skip, flipx != 0, kShrinkRows[width - 1]);
+     steps + skip, flipx != 0, kShrinkRows[width - 1], tables);
 }
 
 }  // namespace
@@ -487,7 +552,18 @@ void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, 
   draw_tile(tile_target(bitmap, gfx, clip), code, colour, flipx, flipy, sx, sy, zoom_x, lines);
 }
 
-void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+namespace {
+
+// The clip test of the walk: a clip more than 8 lines tall, or one that
+// starts at the visible area's top line, moves sprites low on the y wheel up.
+bool tall_clip(const ClipRect& clip) {
+  return clip.max_y - clip.min_y > 8 || clip.min_y == Machine->visible_area.min_y;
+}
+
+// Starts sprite n: a new strip from its control words, or the next strip of
+// a chain.  False when the sprite draws nothing (no height, or right of the
+// screen); its x step is taken all the same once it has a height.
+bool start_sprite(NeoSpriteWalk& w, int n, bool tall) {
   const uint16_t shrink = neo_vram[NEO_VRAM_SHRINK + n];
   const uint16_t ypos = neo_vram[NEO_VRAM_YPOS + n];
   const uint16_t xpos = neo_vram[NEO_VRAM_XPOS + n];
@@ -504,7 +580,7 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
     w.height = ypos & 0x3f;
     w.full_mode = w.height == 0x20 ? 1 : w.height > 0x20 ? 2 : 0;
     w.sy = 0x200 - (ypos >> 7);
-    if (clip.max_y - clip.min_y > 8 || clip.min_y == Machine->visible_area.min_y) {
+    if (tall) {
       if (w.sy >= 0x111) w.sy -= 0x200;
       if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff))
         while (w.sy < 0) w.sy += 2 * w.zy + 2;
@@ -513,29 +589,98 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       w.height = std::min(16, ((w.height * 4096) / (w.zy + 1) + 15) / 16);
     w.height = std::min(w.height, 32);
   }
-  if (w.height == 0) return;
+  if (w.height == 0) return false;
   w.x_step = zx + 1;
-  if (w.sx > 319) return;
+  if (w.sx > 319) return false;
   if (w.zy == 0xff)
     w.line_count = 16;
   else
     w.accumulator = 0;
+  return true;
+}
 
-  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+// The top line of tile t, whose unwrapped top is sy: the strip wraps on
+// the y wheel.
+[[gnu::always_inline]] inline int wrap_tile_y(const NeoSpriteWalk& w, int t, int sy) {
+  if (w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff)) {
+    if (sy >= 248) sy -= 2 * w.zy + 2;
+  } else if (w.full_mode == 1) {
+    if (t == 16) sy -= 2 * w.zy + 2;
+  } else if (sy >= 273) {
+    sy -= 0x200;
+  }
+  return sy;
+}
+
+// Tile t of sprite n's list at (sx, sy), its code and attributes read from
+// the video RAM as they stand.
+[[gnu::always_inline]] inline void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int x_step, int lines) {
   const uint16_t* list = neo_vram + 64 * n;
-  const bool wrap_at_248 = w.full_mode == 2 || (w.full_mode == 1 && w.zy == 0xff);
+  uint32_t code = list[2 * t];
+  const uint16_t attr = list[2 * t + 1];
+  if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
+  if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
+  if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
+  const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
+  if (attr & 0x8)
+    code = (code & ~7u) | ((code + frame) & 7);
+  else if (attr & 0x4)
+    code = (code & ~3u) | ((code + frame) & 3);
+  draw_tile(target, code, attr >> 8, attr & 1, attr & 2, sx, sy, x_step, lines);
+}
+
+// The sprite list's tile positions as one walk finds them, kept while the
+// sprites' control words stay as they were: a later raster band, or the
+// next frame, then draws the tiles that touch its lines without walking the
+// list again.  Tile codes and attributes are read at each draw.  Only the
+// tiles that touch the visible area are kept; a clip beyond it walks.
+struct RecordedTile {
+  int16_t sy;
+  uint16_t sprite;
+  uint16_t accumulator;  // the vertical shrink's, before this tile
+  uint8_t tile, lines;
+};
+
+struct SpriteRecord {
+  bool valid = false;
+  bool tall = false;
+  int min_y = 0, max_y = 0;          // the visible lines it was made for
+  uint16_t control[3][NEO_SPRITES];  // the shrink, y and x words walked
+  // Each sprite's x, width and vertical shrink as the walk left them.
+  int16_t sx[NEO_SPRITES];
+  uint8_t x_step[NEO_SPRITES], zy[NEO_SPRITES];
+  int count = 0;
+  RecordedTile tiles[NEO_SPRITES * 32];
+};
+SpriteRecord sprite_record;
+
+constexpr uint32_t kControlWords[3] = {NEO_VRAM_SHRINK, NEO_VRAM_YPOS, NEO_VRAM_XPOS};
+
+bool record_holds(bool tall, const ClipRect& visible) {
+  const SpriteRecord& r = sprite_record;
+  if (!r.valid || r.tall != tall || r.min_y != visible.min_y || r.max_y != visible.max_y) return false;
+  for (int i = 0; i < 3; i++)
+    if (std::memcmp(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]) != 0) return false;
+  return true;
+}
+
+// One sprite of the walk: its tiles inside clip drawn, and, with a record,
+// those touching the record's lines kept in it.
+template <bool Record>
+void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target, const ClipRect& clip,
+                 SpriteRecord* record) {
+  if (!start_sprite(w, n, tall)) return;
+  if constexpr (Record) {
+    record->sx[n] = int16_t(w.sx);
+    record->x_step[n] = uint8_t(w.x_step);
+    record->zy[n] = uint8_t(w.zy);
+  }
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
-    if (wrap_at_248) {
-      if (sy >= 248) sy -= 2 * w.zy + 2;
-    } else if (w.full_mode == 1) {
-      if (t == 16) sy -= 2 * w.zy + 2;
-    } else if (sy >= 273) {
-      sy -= 0x200;
-    }
-
+    sy = wrap_tile_y(w, t, sy);
+    const int accumulator = w.accumulator;
     // The tile's code and line steps only for a tile inside the clip: a
-    // raster band walks every sprite and leaves most of their tiles.
+    // raster band leaves most of the tiles.
     const bool inside = sy + 15 >= clip.min_y && sy <= clip.max_y;
     if (w.zy < 0xff) {
       if (inside)
@@ -543,25 +688,59 @@ void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const Cli
       else
         skip_shrink_steps(w);
     }
-    if (inside) {
-      uint32_t code = list[2 * t];
-      const uint16_t attr = list[2 * t + 1];
-      if ((attr & 0x10) && neo_tile_bank_ok[0]) code += 0x10000;
-      if ((attr & 0x20) && neo_tile_bank_ok[1]) code += 0x20000;
-      if ((attr & 0x40) && neo_tile_bank_ok[2]) code += 0x40000;
-      const uint32_t frame = static_cast<uint32_t>(neo_anim_frame);
-      if (attr & 0x8)
-        code = (code & ~7u) | ((code + frame) & 7);
-      else if (attr & 0x4)
-        code = (code & ~3u) | ((code + frame) & 3);
-      draw_tile(target, code, attr >> 8, attr & 1, attr & 2, w.sx, sy, w.x_step, w.line_count);
-    }
+    if (Record && sy + 15 >= record->min_y && sy <= record->max_y)
+      record->tiles[record->count++] = {int16_t(sy), uint16_t(n), uint16_t(accumulator), uint8_t(t),
+                                        uint8_t(w.line_count)};
+    if (inside) draw_list_tile(target, n, t, w.sx, sy, w.x_step, w.line_count);
     sy += w.line_count;
   }
 }
 
+}  // namespace
+
+void neo_sprite_walk_step(NeoSpriteWalk& w, int n, HostBitmap* bitmap, const ClipRect& clip) {
+  walk_sprite<false>(w, n, tall_clip(clip), tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip), clip, nullptr);
+}
+
 void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
   if (neo_vram == nullptr || Machine->gfx[NEO_SPRITE_GFX] == nullptr) return;
+  const TileTarget target = tile_target(bitmap, Machine->gfx[NEO_SPRITE_GFX], clip);
+  const bool tall = tall_clip(clip);
+  const ClipRect& visible = Machine->visible_area;
+  const bool in_view = clip.min_y >= visible.min_y && clip.max_y <= visible.max_y;
+  SpriteRecord& r = sprite_record;
+  if (in_view && record_holds(tall, visible)) {
+    for (int i = 0; i < r.count; i++) {
+      const RecordedTile& tile = r.tiles[i];
+      if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
+      const int n = tile.sprite;
+      if (r.zy[n] < 0xff) {
+        NeoSpriteWalk w;
+        w.zy = r.zy[n];
+        w.accumulator = tile.accumulator;
+        fill_shrink_steps(w);
+      }
+      draw_list_tile(target, n, tile.tile, r.sx[n], tile.sy, r.x_step[n], tile.lines);
+    }
+    return;
+  }
+  // Kept for the bands below this one; a draw down to the bottom line is a
+  // frame's last.
+  SpriteRecord* record = nullptr;
+  if (in_view && clip.max_y < visible.max_y) {
+    record = &r;
+    for (int i = 0; i < 3; i++) std::memcpy(r.control[i], neo_vram + kControlWords[i], sizeof r.control[i]);
+    r.tall = tall;
+    r.min_y = visible.min_y;
+    r.max_y = visible.max_y;
+    r.count = 0;
+    r.valid = false;
+  }
   NeoSpriteWalk walk;
-  for (int n = 0; n < NEO_SPRITES; n++) neo_sprite_walk_step(walk, n, bitmap, clip);
+  if (record == nullptr) {
+    for (int n = 0; n < NEO_SPRITES; n++) walk_sprite<false>(walk, n, tall, target, clip, nullptr);
+    return;
+  }
+  for (int n = 0; n < NEO_SPRITES; n++) walk_sprite<true>(walk, n, tall, target, clip, record);
+  r.valid = true;
 }

@@ -327,6 +327,61 @@ TEST_P(NeoRandomScreen, RasterBandsMatchThePixelDrawingOfEachBand) {
   neo_raster_mode = saved_mode;
 }
 
+// Between bands the program may rewrite any sprite word (y, shrink and
+// chain bits, x, tile lists) and colours, through the port or not at all;
+// each band shows the video RAM and palette as they stand when it is
+// drawn, and a frame whose sprite words did not change from the last one
+// draws as the first did with the tiles it has now.
+TEST_P(NeoRandomScreen, BandsShowSpriteRamAndColoursAsTheyStandAtEachBand) {
+  std::mt19937 random(7171 + GetParam().depth);
+  const int32_t saved_mode = neo_raster_mode;
+  neo_raster_mode = 1;
+  auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+  for (int scene = 0; scene < 12; scene++) {
+    random_video_ram(random);
+    random_palette(*rig_, random);
+    for (int frame = 0; frame < 3; frame++) {
+      rig_->fill(0x4321);
+      Expected expected(rig_->bitmap());
+      neo_last_drawn_line = 1000;
+      int top = kVisible.min_y;
+      for (int line = 20 + pick(30); top <= kVisible.max_y; line += 1 + pick(scene % 2 ? 6 : 60)) {
+        const int last = std::min(line, kVisible.max_y);
+        expect_screen(expected, {kVisible.min_x, kVisible.max_x, top, last});
+        neo_video_update_lines(rig_->bitmap(), line);
+        top = line + 1;
+        switch (pick(6)) {
+          case 0: {  // a sprite's control words through the port
+            const int n = pick(NEO_SPRITES);
+            rig_->vram_write(uint16_t(NEO_VRAM_YPOS + n), {uint16_t(random() & 0xffff)});
+            rig_->vram_write(uint16_t(NEO_VRAM_SHRINK + n), {uint16_t(pick(16) << 8 | pick(256))});
+            break;
+          }
+          case 1:  // a y word straight into the video RAM, the chain bit flipped
+            neo_vram[NEO_VRAM_YPOS + pick(NEO_SPRITES)] ^= uint16_t(0x40 | pick(0x10000) << 7);
+            break;
+          case 2:  // tiles of a sprite's list
+            for (int t = 0; t < 32; t += 1 + pick(4)) neo_vram[64 * pick(NEO_SPRITES) + 2 * t] = uint16_t(pick(kSpriteTiles + 8));
+            break;
+          case 3:  // colours
+            for (int i = 0; i < 64; i++) rig_->palette_write(16 * pick(256) + pick(16), uint16_t(random() & 0x7fff));
+            break;
+          case 4:
+            neo_anim_frame = pick(8);
+            break;
+          default:  // nothing: the next band draws the same sprite list
+            break;
+        }
+      }
+      EXPECT_EQ(expected.mismatch(rig_->bitmap()), "") << "scene " << scene << " frame " << frame;
+      // The next frame: new tiles and colours, the same control words.
+      for (int i = 0; i < 200; i++) neo_vram[64 * pick(NEO_SPRITES) + 2 * pick(32) + pick(2)] = uint16_t(random());
+      rig_->palette_write(16 + pick(16), uint16_t(random() & 0x7fff));
+    }
+  }
+  neo_raster_mode = saved_mode;
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, NeoRandomScreen,
                          ::testing::Values(DepthCase{16, 0}, DepthCase{15, VIDEO_RGB_DIRECT},
                                            DepthCase{32, VIDEO_RGB_DIRECT}, DepthCase{16, 0, true},
