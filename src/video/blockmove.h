@@ -397,19 +397,80 @@ struct KeyedRowsWide {
     for (; i < n; i++) rule(pens[i], d + i, q + i);
   }
 
-  // Sixteen pixels of a packed line from an even pixel: the pens are
-  // unpacked and, for a mirrored run, reversed in the register.
-  void run16_packed(const Rule& rule, const uint8_t* bytes, bool reversed, Pixel* d, uint8_t* q) const {
-    const __m128i low = _mm_set1_epi8(0x0f);
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-    __m128i p = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
-    if (reversed) p = wide_reverse_bytes(p);
-    alignas(16) uint8_t pens[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
-    Pixel values[Rule::raw ? 1 : 16];
+  // Every run of a packed element 16 pixels wide, each from an even pixel
+  // of its line: the pens are unpacked (for a mirrored run from the
+  // byte-swapped line, high nibbles first) and tested in the register, with
+  // the constants held across the runs.  A drawn pixel's priority byte has
+  // bit 7 clear here, so its new byte is the old one ORed with pri_or.
+  void packed16_runs(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, bool reversed, Pixel* d,
+                     ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi8(0x0f), number_bits = _mm_set1_epi8(0x1f);
+    const __m128i key = _mm_set1_epi8(static_cast<char>(rule.pen_arg));
+    const __m128i pri_or = _mm_set1_epi8(static_cast<char>(rule.pri_or));
+    const __m128i invert = blocked_by_match ? _mm_cmpeq_epi8(zero, zero) : zero;
+    // An even count of numbers: a repeated one changes no hit.
+    __m128i pairs[16];
+    const int paired = (count + 1) & ~1;
+    for (int k = 0; k < paired; k++) pairs[k] = numbers[k < count ? k : count - 1];
+    Pixel table[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
-      for (int j = 0; j < 16; j++) values[j] = D::store(rule.pens[pens[j]]);
-    step<16>(rule, p, pens, values, d, q);
+      for (int j = 0; j < 16; j++) table[j] = D::store(rule.pens[j]);
+    [[maybe_unused]] const __m128i base16 = _mm_set1_epi16(static_cast<short>(rule.colour_base));
+    [[maybe_unused]] const __m128i base32 = _mm_set1_epi32(static_cast<int>(rule.colour_base));
+    for (int r = 0; r < runs; r++, src += src_modulo, d += d_run, q += q_run) {
+      uint64_t line;
+      std::memcpy(&line, src, 8);
+      if (reversed) line = __builtin_bswap64(line);
+      const __m128i b = _mm_cvtsi64_si128(static_cast<long long>(line));
+      const __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+      const __m128i p = reversed ? _mm_unpacklo_epi8(hi, lo) : _mm_unpacklo_epi8(lo, hi);
+      const __m128i transparent = _mm_cmpeq_epi8(p, key);
+      const int drawn = ~_mm_movemask_epi8(transparent) & 0xffff;
+      if (drawn == 0) continue;
+      __m128i* qv = reinterpret_cast<__m128i*>(q);
+      const __m128i pb = _mm_loadu_si128(qv);
+      alignas(16) uint8_t pens[16];
+      if (_mm_movemask_epi8(pb) & drawn) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
+        for (int j = 0; j < 16; j++) rule(pens[j], d + j, q + j);
+        continue;
+      }
+      const __m128i t = _mm_and_si128(pb, number_bits);
+      __m128i hit = zero;
+      for (int k = 0; k < paired; k += 2)
+        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, pairs[k]), _mm_cmpeq_epi8(t, pairs[k + 1])));
+      const __m128i write = _mm_andnot_si128(transparent, _mm_xor_si128(hit, invert));
+      _mm_storeu_si128(qv, _mm_or_si128(pb, _mm_andnot_si128(transparent, pri_or)));
+      Pixel values[Rule::raw ? 1 : 16];
+      if constexpr (!Rule::raw) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
+        for (int j = 0; j < 16; j++) values[j] = table[pens[j]];
+      }
+      for (int half = 0; half < 2; half++) {
+        const __m128i w16 = half == 0 ? _mm_unpacklo_epi8(write, write) : _mm_unpackhi_epi8(write, write);
+        const __m128i p16 = half == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
+        Pixel* o = d + 8 * half;
+        const Pixel* vals = values + (Rule::raw ? 0 : 8 * half);
+        if constexpr (sizeof(Pixel) == 2) {
+          __m128i v;
+          if constexpr (Rule::raw) v = _mm_add_epi16(p16, base16);
+          else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
+          blend(o, v, w16);
+        } else {
+          __m128i v0, v1;
+          if constexpr (Rule::raw) {
+            v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base32);
+            v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base32);
+          } else {
+            v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
+            v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals + 4));
+          }
+          blend(o, v0, _mm_unpacklo_epi16(w16, w16));
+          blend(o + 4, v1, _mm_unpackhi_epi16(w16, w16));
+        }
+      }
+    }
   }
 
   static void blend(Pixel* d, __m128i now, __m128i m) {
@@ -471,15 +532,14 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
       constexpr int chunk = 64;
       uint8_t decoded[chunk], reversed_pens[chunk];
       const bool reversed = a.flip_x != 0;
+      if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
+        wide.packed16_runs(rule, src + pixel / 2, a.src_modulo, runs, reversed, start.d - (reversed ? 15 : 0), d_run,
+                           start.q - (reversed ? 15 : 0), p_run);
+        return;
+      }
       for (int r = 0; r < runs; r++, src += a.src_modulo) {
         Pixel* d = start.d - (reversed ? length - 1 : 0);
         uint8_t* q = start.q - (reversed ? length - 1 : 0);
-        if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
-          wide.run16_packed(rule, src + pixel / 2, reversed, d, q);
-          start.d += d_run;
-          start.q += p_run;
-          continue;
-        }
         for (int done = 0; done < length; done += chunk) {
           const int n = length - done < chunk ? length - done : chunk;
           // Destination pixels [done, done + n) take source pixels counted
