@@ -324,10 +324,20 @@ struct KeyedRowsWide {
   int count = 0;
   bool blocked_by_match = true;  // numbers hold the set bits, else the clear ones
 
-  explicit KeyedRowsWide(uint32_t pri_mask) {
-    blocked_by_match = __builtin_popcount(pri_mask) <= 16;
-    for (uint32_t bits = blocked_by_match ? pri_mask : ~pri_mask; bits != 0; bits &= bits - 1)
-      numbers[count++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
+  explicit KeyedRowsWide(uint32_t pri_mask) { count = priority_numbers(pri_mask, numbers, blocked_by_match); }
+
+  // The bit numbers of the mask's set bits when they are at most 16, else of
+  // its clear bits; an odd count gets its last number twice (a repeated
+  // number changes no hit).  Returns the count before that.
+  static int priority_numbers(uint32_t pri_mask, __m128i out[16], bool& by_match) {
+    uint32_t v = pri_mask - ((pri_mask >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    by_match = (((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24 <= 16;
+    int n = 0;
+    for (uint32_t bits = by_match ? pri_mask : ~pri_mask; bits != 0; bits &= bits - 1)
+      out[n++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
+    if (n & 1) out[n] = out[n - 1];
+    return n;
   }
 
   // N (8 or 16) pixels from d and q onwards, their pens in the low N bytes
@@ -402,17 +412,33 @@ struct KeyedRowsWide {
   // byte-swapped line, high nibbles first) and tested in the register, with
   // the constants held across the runs.  A drawn pixel's priority byte has
   // bit 7 clear here, so its new byte is the old one ORed with pri_or.
-  void packed16_runs(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, bool reversed, Pixel* d,
-                     ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run) const {
+  static void packed16_runs(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, bool reversed,
+                            Pixel* d, ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run) {
+    __m128i pairs[16];
+    bool by_match;
+    const int paired = (priority_numbers(rule.pri_mask, pairs, by_match) + 1) & ~1;
+    // The mirroring and a mask of one or two numbers (CPS1's sprites) are
+    // fixed for the element.
+    auto go = [&](auto mirrored, auto two) {
+      packed16_loop<decltype(mirrored)::value, decltype(two)::value>(rule, src, src_modulo, runs, d, d_run, q, q_run,
+                                                                    pairs, paired, by_match);
+    };
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (paired == 2) reversed ? go(Yes{}, Yes{}) : go(No{}, Yes{});
+    else reversed ? go(Yes{}, No{}) : go(No{}, No{});
+  }
+
+  template <bool Reversed, bool Two>
+  static void packed16_loop(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, Pixel* d,
+                            ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run, const __m128i* pairs, int paired,
+                            bool by_match) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi8(0x0f), number_bits = _mm_set1_epi8(0x1f);
     const __m128i key = _mm_set1_epi8(static_cast<char>(rule.pen_arg));
     const __m128i pri_or = _mm_set1_epi8(static_cast<char>(rule.pri_or));
-    const __m128i invert = blocked_by_match ? _mm_cmpeq_epi8(zero, zero) : zero;
-    // An even count of numbers: a repeated one changes no hit.
-    __m128i pairs[16];
-    const int paired = (count + 1) & ~1;
-    for (int k = 0; k < paired; k++) pairs[k] = numbers[k < count ? k : count - 1];
+    const __m128i invert = by_match ? _mm_cmpeq_epi8(zero, zero) : zero;
+    const __m128i first = Two ? pairs[0] : zero, second = Two ? pairs[1] : zero;
     Pixel table[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
       for (int j = 0; j < 16; j++) table[j] = D::store(rule.pens[j]);
@@ -421,10 +447,10 @@ struct KeyedRowsWide {
     for (int r = 0; r < runs; r++, src += src_modulo, d += d_run, q += q_run) {
       uint64_t line;
       std::memcpy(&line, src, 8);
-      if (reversed) line = __builtin_bswap64(line);
+      if (Reversed) line = __builtin_bswap64(line);
       const __m128i b = _mm_cvtsi64_si128(static_cast<long long>(line));
       const __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
-      const __m128i p = reversed ? _mm_unpacklo_epi8(hi, lo) : _mm_unpacklo_epi8(lo, hi);
+      const __m128i p = Reversed ? _mm_unpacklo_epi8(hi, lo) : _mm_unpacklo_epi8(lo, hi);
       const __m128i transparent = _mm_cmpeq_epi8(p, key);
       const int drawn = ~_mm_movemask_epi8(transparent) & 0xffff;
       if (drawn == 0) continue;
@@ -438,8 +464,11 @@ struct KeyedRowsWide {
       }
       const __m128i t = _mm_and_si128(pb, number_bits);
       __m128i hit = zero;
-      for (int k = 0; k < paired; k += 2)
-        hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, pairs[k]), _mm_cmpeq_epi8(t, pairs[k + 1])));
+      if (Two)
+        hit = _mm_or_si128(_mm_cmpeq_epi8(t, first), _mm_cmpeq_epi8(t, second));
+      else
+        for (int k = 0; k < paired; k += 2)
+          hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, pairs[k]), _mm_cmpeq_epi8(t, pairs[k + 1])));
       const __m128i write = _mm_andnot_si128(transparent, _mm_xor_si128(hit, invert));
       _mm_storeu_si128(qv, _mm_or_si128(pb, _mm_andnot_si128(transparent, pri_or)));
       Pixel values[Rule::raw ? 1 : 16];
@@ -528,15 +557,16 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
       // Each run from its leftmost destination pixel, its pens in
       // destination order: a 16-pixel packed run straight from the
       // register, any other a chunk at a time through a buffer.
-      const KeyedRowsWide<D, PixelRule<D, R, Pri>> wide(rule.pri_mask);
-      constexpr int chunk = 64;
-      uint8_t decoded[chunk], reversed_pens[chunk];
+      using Wide = KeyedRowsWide<D, PixelRule<D, R, Pri>>;
       const bool reversed = a.flip_x != 0;
       if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
-        wide.packed16_runs(rule, src + pixel / 2, a.src_modulo, runs, reversed, start.d - (reversed ? 15 : 0), d_run,
-                           start.q - (reversed ? 15 : 0), p_run);
+        Wide::packed16_runs(rule, src + pixel / 2, a.src_modulo, runs, reversed, start.d - (reversed ? 15 : 0), d_run,
+                            start.q - (reversed ? 15 : 0), p_run);
         return;
       }
+      const Wide wide(rule.pri_mask);
+      constexpr int chunk = 64;
+      uint8_t decoded[chunk], reversed_pens[chunk];
       for (int r = 0; r < runs; r++, src += a.src_modulo) {
         Pixel* d = start.d - (reversed ? length - 1 : 0);
         uint8_t* q = start.q - (reversed ? length - 1 : 0);
