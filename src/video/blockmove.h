@@ -365,22 +365,31 @@ struct KeyedRowsWide {
     const __m128i next_pb = _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb));
     if (N == 16) _mm_storeu_si128(qv, next_pb);
     else _mm_storel_epi64(qv, next_pb);
-    for (int half = 0; half < N / 8; half++) {
+    store_written<N / 8>(write, p, values, _mm_set1_epi16(static_cast<short>(rule.colour_base)),
+                         _mm_set1_epi32(static_cast<int>(rule.colour_base)), d);
+  }
+
+  // The pixels that write marks among 8 x Halves from d onwards, their pens
+  // in p: raw rules store the colour base (base16, base32 by pixel size)
+  // plus the pen, table rules the values at values.
+  template <int Halves>
+  static void store_written(__m128i write, __m128i p, const Pixel* values, __m128i base16, __m128i base32, Pixel* d) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int half = 0; half < Halves; half++) {
       const __m128i w16 = half == 0 ? _mm_unpacklo_epi8(write, write) : _mm_unpackhi_epi8(write, write);
       const __m128i p16 = half == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
       Pixel* o = d + 8 * half;
       const Pixel* vals = values + (Rule::raw ? 0 : 8 * half);
       if constexpr (sizeof(Pixel) == 2) {
         __m128i v;
-        if constexpr (Rule::raw) v = _mm_add_epi16(p16, _mm_set1_epi16(static_cast<short>(rule.colour_base)));
+        if constexpr (Rule::raw) v = _mm_add_epi16(p16, base16);
         else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
         blend(o, v, w16);
       } else {
         __m128i v0, v1;
         if constexpr (Rule::raw) {
-          const __m128i base = _mm_set1_epi32(static_cast<int>(rule.colour_base));
-          v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base);
-          v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base);
+          v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base32);
+          v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base32);
         } else {
           v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
           v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals + 4));
@@ -442,8 +451,8 @@ struct KeyedRowsWide {
     Pixel table[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
       for (int j = 0; j < 16; j++) table[j] = D::store(rule.pens[j]);
-    [[maybe_unused]] const __m128i base16 = _mm_set1_epi16(static_cast<short>(rule.colour_base));
-    [[maybe_unused]] const __m128i base32 = _mm_set1_epi32(static_cast<int>(rule.colour_base));
+    const __m128i base16 = _mm_set1_epi16(static_cast<short>(rule.colour_base));
+    const __m128i base32 = _mm_set1_epi32(static_cast<int>(rule.colour_base));
     for (int r = 0; r < runs; r++, src += src_modulo, d += d_run, q += q_run) {
       uint64_t line;
       std::memcpy(&line, src, 8);
@@ -476,29 +485,7 @@ struct KeyedRowsWide {
         _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
         for (int j = 0; j < 16; j++) values[j] = table[pens[j]];
       }
-      for (int half = 0; half < 2; half++) {
-        const __m128i w16 = half == 0 ? _mm_unpacklo_epi8(write, write) : _mm_unpackhi_epi8(write, write);
-        const __m128i p16 = half == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
-        Pixel* o = d + 8 * half;
-        const Pixel* vals = values + (Rule::raw ? 0 : 8 * half);
-        if constexpr (sizeof(Pixel) == 2) {
-          __m128i v;
-          if constexpr (Rule::raw) v = _mm_add_epi16(p16, base16);
-          else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
-          blend(o, v, w16);
-        } else {
-          __m128i v0, v1;
-          if constexpr (Rule::raw) {
-            v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base32);
-            v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base32);
-          } else {
-            v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
-            v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals + 4));
-          }
-          blend(o, v0, _mm_unpacklo_epi16(w16, w16));
-          blend(o + 4, v1, _mm_unpackhi_epi16(w16, w16));
-        }
-      }
+      store_written<2>(write, p, values, base16, base32, d);
     }
   }
 
