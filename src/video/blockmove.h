@@ -426,19 +426,23 @@ struct KeyedRowsWide {
     __m128i pairs[16];
     bool by_match;
     const int paired = (priority_numbers(rule.pri_mask, pairs, by_match) + 1) & ~1;
-    // The mirroring and a mask of one or two numbers (CPS1's sprites) are
-    // fixed for the element.
-    auto go = [&](auto mirrored, auto two) {
-      packed16_loop<decltype(mirrored)::value, decltype(two)::value>(rule, src, src_modulo, runs, d, d_run, q, q_run,
-                                                                    pairs, paired, by_match);
+    // The mirroring and, up to six, the count of numbers (two for CPS1's
+    // sprites) are fixed for the element; more go through a loop.
+    auto go = [&](auto mirrored, auto held) {
+      packed16_loop<decltype(mirrored)::value, decltype(held)::value>(rule, src, src_modulo, runs, d, d_run, q, q_run,
+                                                                     pairs, paired, by_match);
     };
-    using Yes = std::true_type;
-    using No = std::false_type;
-    if (paired == 2) reversed ? go(Yes{}, Yes{}) : go(No{}, Yes{});
-    else reversed ? go(Yes{}, No{}) : go(No{}, No{});
+    auto with = [&](auto held) { reversed ? go(std::true_type{}, held) : go(std::false_type{}, held); };
+    switch (paired) {
+      case 2: with(std::integral_constant<int, 2>{}); break;
+      case 4: with(std::integral_constant<int, 4>{}); break;
+      case 6: with(std::integral_constant<int, 6>{}); break;
+      default: with(std::integral_constant<int, 0>{}); break;
+    }
   }
 
-  template <bool Reversed, bool Two>
+  // Held: the count of numbers when it is fixed (held in registers), else 0.
+  template <bool Reversed, int Held>
   static void packed16_loop(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, Pixel* d,
                             ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run, const __m128i* pairs, int paired,
                             bool by_match) {
@@ -447,7 +451,8 @@ struct KeyedRowsWide {
     const __m128i key = _mm_set1_epi8(static_cast<char>(rule.pen_arg));
     const __m128i pri_or = _mm_set1_epi8(static_cast<char>(rule.pri_or));
     const __m128i invert = by_match ? _mm_cmpeq_epi8(zero, zero) : zero;
-    const __m128i first = Two ? pairs[0] : zero, second = Two ? pairs[1] : zero;
+    __m128i held[Held > 0 ? Held : 1];
+    for (int k = 0; k < Held; k++) held[k] = pairs[k];
     Pixel table[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
       for (int j = 0; j < 16; j++) table[j] = D::store(rule.pens[j]);
@@ -473,8 +478,9 @@ struct KeyedRowsWide {
       }
       const __m128i t = _mm_and_si128(pb, number_bits);
       __m128i hit = zero;
-      if (Two)
-        hit = _mm_or_si128(_mm_cmpeq_epi8(t, first), _mm_cmpeq_epi8(t, second));
+      if (Held > 0)
+        for (int k = 0; k < Held; k += 2)
+          hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, held[k]), _mm_cmpeq_epi8(t, held[k + 1])));
       else
         for (int k = 0; k < paired; k += 2)
           hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, pairs[k]), _mm_cmpeq_epi8(t, pairs[k + 1])));
