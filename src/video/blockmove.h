@@ -324,10 +324,20 @@ struct KeyedRowsWide {
   int count = 0;
   bool blocked_by_match = true;  // numbers hold the set bits, else the clear ones
 
-  explicit KeyedRowsWide(uint32_t pri_mask) {
-    blocked_by_match = __builtin_popcount(pri_mask) <= 16;
-    for (uint32_t bits = blocked_by_match ? pri_mask : ~pri_mask; bits != 0; bits &= bits - 1)
-      numbers[count++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
+  explicit KeyedRowsWide(uint32_t pri_mask) { count = priority_numbers(pri_mask, numbers, blocked_by_match); }
+
+  // The bit numbers of the mask's set bits when they are at most 16, else of
+  // its clear bits; an odd count gets its last number twice (a repeated
+  // number changes no hit).  Returns the count before that.
+  static int priority_numbers(uint32_t pri_mask, __m128i out[16], bool& by_match) {
+    uint32_t v = pri_mask - ((pri_mask >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    by_match = (((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24 <= 16;
+    int n = 0;
+    for (uint32_t bits = by_match ? pri_mask : ~pri_mask; bits != 0; bits &= bits - 1)
+      out[n++] = _mm_set1_epi8(static_cast<char>(__builtin_ctz(bits)));
+    if (n & 1) out[n] = out[n - 1];
+    return n;
   }
 
   // N (8 or 16) pixels from d and q onwards, their pens in the low N bytes
@@ -355,22 +365,31 @@ struct KeyedRowsWide {
     const __m128i next_pb = _mm_or_si128(_mm_and_si128(transparent, pb), _mm_andnot_si128(transparent, new_pb));
     if (N == 16) _mm_storeu_si128(qv, next_pb);
     else _mm_storel_epi64(qv, next_pb);
-    for (int half = 0; half < N / 8; half++) {
+    store_written<N / 8>(write, p, values, _mm_set1_epi16(static_cast<short>(rule.colour_base)),
+                         _mm_set1_epi32(static_cast<int>(rule.colour_base)), d);
+  }
+
+  // The pixels that write marks among 8 x Halves from d onwards, their pens
+  // in p: raw rules store the colour base (base16, base32 by pixel size)
+  // plus the pen, table rules the values at values.
+  template <int Halves>
+  static void store_written(__m128i write, __m128i p, const Pixel* values, __m128i base16, __m128i base32, Pixel* d) {
+    const __m128i zero = _mm_setzero_si128();
+    for (int half = 0; half < Halves; half++) {
       const __m128i w16 = half == 0 ? _mm_unpacklo_epi8(write, write) : _mm_unpackhi_epi8(write, write);
       const __m128i p16 = half == 0 ? _mm_unpacklo_epi8(p, zero) : _mm_unpackhi_epi8(p, zero);
       Pixel* o = d + 8 * half;
       const Pixel* vals = values + (Rule::raw ? 0 : 8 * half);
       if constexpr (sizeof(Pixel) == 2) {
         __m128i v;
-        if constexpr (Rule::raw) v = _mm_add_epi16(p16, _mm_set1_epi16(static_cast<short>(rule.colour_base)));
+        if constexpr (Rule::raw) v = _mm_add_epi16(p16, base16);
         else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
         blend(o, v, w16);
       } else {
         __m128i v0, v1;
         if constexpr (Rule::raw) {
-          const __m128i base = _mm_set1_epi32(static_cast<int>(rule.colour_base));
-          v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base);
-          v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base);
+          v0 = _mm_add_epi32(_mm_unpacklo_epi16(p16, zero), base32);
+          v1 = _mm_add_epi32(_mm_unpackhi_epi16(p16, zero), base32);
         } else {
           v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals));
           v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(vals + 4));
@@ -397,19 +416,83 @@ struct KeyedRowsWide {
     for (; i < n; i++) rule(pens[i], d + i, q + i);
   }
 
-  // Sixteen pixels of a packed line from an even pixel: the pens are
-  // unpacked and, for a mirrored run, reversed in the register.
-  void run16_packed(const Rule& rule, const uint8_t* bytes, bool reversed, Pixel* d, uint8_t* q) const {
-    const __m128i low = _mm_set1_epi8(0x0f);
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-    __m128i p = _mm_unpacklo_epi8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
-    if (reversed) p = wide_reverse_bytes(p);
-    alignas(16) uint8_t pens[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
-    Pixel values[Rule::raw ? 1 : 16];
+  // Every run of a packed element 16 pixels wide, each from an even pixel
+  // of its line: the pens are unpacked (for a mirrored run from the
+  // byte-swapped line, high nibbles first) and tested in the register, with
+  // the constants held across the runs.  A drawn pixel's priority byte has
+  // bit 7 clear here, so its new byte is the old one ORed with pri_or.
+  static void packed16_runs(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, bool reversed,
+                            Pixel* d, ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run) {
+    __m128i pairs[16];
+    bool by_match;
+    const int paired = (priority_numbers(rule.pri_mask, pairs, by_match) + 1) & ~1;
+    // The mirroring and, up to six, the count of numbers (two for CPS1's
+    // sprites) are fixed for the element; more go through a loop.
+    auto go = [&](auto mirrored, auto held) {
+      packed16_loop<decltype(mirrored)::value, decltype(held)::value>(rule, src, src_modulo, runs, d, d_run, q, q_run,
+                                                                     pairs, paired, by_match);
+    };
+    auto with = [&](auto held) { reversed ? go(std::true_type{}, held) : go(std::false_type{}, held); };
+    switch (paired) {
+      case 2: with(std::integral_constant<int, 2>{}); break;
+      case 4: with(std::integral_constant<int, 4>{}); break;
+      case 6: with(std::integral_constant<int, 6>{}); break;
+      default: with(std::integral_constant<int, 0>{}); break;
+    }
+  }
+
+  // Held: the count of numbers when it is fixed (held in registers), else 0.
+  template <bool Reversed, int Held>
+  static void packed16_loop(const Rule& rule, const uint8_t* src, ptrdiff_t src_modulo, int runs, Pixel* d,
+                            ptrdiff_t d_run, uint8_t* q, ptrdiff_t q_run, const __m128i* pairs, int paired,
+                            bool by_match) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi8(0x0f), number_bits = _mm_set1_epi8(0x1f);
+    const __m128i key = _mm_set1_epi8(static_cast<char>(rule.pen_arg));
+    const __m128i pri_or = _mm_set1_epi8(static_cast<char>(rule.pri_or));
+    const __m128i invert = by_match ? _mm_cmpeq_epi8(zero, zero) : zero;
+    __m128i held[Held > 0 ? Held : 1];
+    for (int k = 0; k < Held; k++) held[k] = pairs[k];
+    Pixel table[Rule::raw ? 1 : 16];
     if constexpr (!Rule::raw)
-      for (int j = 0; j < 16; j++) values[j] = D::store(rule.pens[pens[j]]);
-    step<16>(rule, p, pens, values, d, q);
+      for (int j = 0; j < 16; j++) table[j] = D::store(rule.pens[j]);
+    const __m128i base16 = _mm_set1_epi16(static_cast<short>(rule.colour_base));
+    const __m128i base32 = _mm_set1_epi32(static_cast<int>(rule.colour_base));
+    for (int r = 0; r < runs; r++, src += src_modulo, d += d_run, q += q_run) {
+      uint64_t line;
+      std::memcpy(&line, src, 8);
+      if (Reversed) line = __builtin_bswap64(line);
+      const __m128i b = _mm_cvtsi64_si128(static_cast<long long>(line));
+      const __m128i lo = _mm_and_si128(b, low), hi = _mm_and_si128(_mm_srli_epi16(b, 4), low);
+      const __m128i p = Reversed ? _mm_unpacklo_epi8(hi, lo) : _mm_unpacklo_epi8(lo, hi);
+      const __m128i transparent = _mm_cmpeq_epi8(p, key);
+      const int drawn = ~_mm_movemask_epi8(transparent) & 0xffff;
+      if (drawn == 0) continue;
+      __m128i* qv = reinterpret_cast<__m128i*>(q);
+      const __m128i pb = _mm_loadu_si128(qv);
+      alignas(16) uint8_t pens[16];
+      if (_mm_movemask_epi8(pb) & drawn) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
+        for (int j = 0; j < 16; j++) rule(pens[j], d + j, q + j);
+        continue;
+      }
+      const __m128i t = _mm_and_si128(pb, number_bits);
+      __m128i hit = zero;
+      if (Held > 0)
+        for (int k = 0; k < Held; k += 2)
+          hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, held[k]), _mm_cmpeq_epi8(t, held[k + 1])));
+      else
+        for (int k = 0; k < paired; k += 2)
+          hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(t, pairs[k]), _mm_cmpeq_epi8(t, pairs[k + 1])));
+      const __m128i write = _mm_andnot_si128(transparent, _mm_xor_si128(hit, invert));
+      _mm_storeu_si128(qv, _mm_or_si128(pb, _mm_andnot_si128(transparent, pri_or)));
+      Pixel values[Rule::raw ? 1 : 16];
+      if constexpr (!Rule::raw) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(pens), p);
+        for (int j = 0; j < 16; j++) values[j] = table[pens[j]];
+      }
+      store_written<2>(write, p, values, base16, base32, d);
+    }
   }
 
   static void blend(Pixel* d, __m128i now, __m128i m) {
@@ -467,19 +550,19 @@ void block_move(const BlockMoveArgs<typename D::Pixel>& a) {
       // Each run from its leftmost destination pixel, its pens in
       // destination order: a 16-pixel packed run straight from the
       // register, any other a chunk at a time through a buffer.
-      const KeyedRowsWide<D, PixelRule<D, R, Pri>> wide(rule.pri_mask);
+      using Wide = KeyedRowsWide<D, PixelRule<D, R, Pri>>;
+      const bool reversed = a.flip_x != 0;
+      if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
+        Wide::packed16_runs(rule, src + pixel / 2, a.src_modulo, runs, reversed, start.d - (reversed ? 15 : 0), d_run,
+                            start.q - (reversed ? 15 : 0), p_run);
+        return;
+      }
+      const Wide wide(rule.pri_mask);
       constexpr int chunk = 64;
       uint8_t decoded[chunk], reversed_pens[chunk];
-      const bool reversed = a.flip_x != 0;
       for (int r = 0; r < runs; r++, src += a.src_modulo) {
         Pixel* d = start.d - (reversed ? length - 1 : 0);
         uint8_t* q = start.q - (reversed ? length - 1 : 0);
-        if (F == SourceForm::p4 && length == 16 && (pixel & 1) == 0) {
-          wide.run16_packed(rule, src + pixel / 2, reversed, d, q);
-          start.d += d_run;
-          start.q += p_run;
-          continue;
-        }
         for (int done = 0; done < length; done += chunk) {
           const int n = length - done < chunk ? length - done : chunk;
           // Destination pixels [done, done + n) take source pixels counted

@@ -29,8 +29,9 @@ void drawgfx_element(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_
   }
   // An empty set or one without colour codes has nothing to draw.
   if (gfx->total_elements == 0 || (!raw && gfx->total_color_codes == 0)) return;
-  code %= gfx->total_elements;
-  if (!raw) color %= gfx->total_color_codes;
+  // Most calls are in range: the divisions only for those that are not.
+  if (code >= gfx->total_elements) code %= gfx->total_elements;
+  if (!raw && color >= gfx->total_color_codes) color %= gfx->total_color_codes;
 
   if (alpha_enabled == 0 && (pen_mode == PENMODE_ALPHAPEN || pen_mode == PENMODE_ALPHA)) {
     if (pen_mode == PENMODE_ALPHAPEN && (drawgfx_frame_count() & 1) != 0) {
@@ -52,7 +53,8 @@ void drawgfx_element(HostBitmap* dest, const GfxSet* gfx, uint32_t code, uint32_
 
   const int orientation = Machine->orientation & ORIENT_MASK;
   ClipRect physical_clip{};
-  if (clip != nullptr) physical_clip = clip_to_physical(*clip, orientation, dest->width, dest->height);
+  if (clip != nullptr)
+    physical_clip = orientation != 0 ? clip_to_physical(*clip, orientation, dest->width, dest->height) : *clip;
   if (orientation & ORIENT_SWAPXY) {
     std::swap(x, y);
     std::swap(flip_x, flip_y);

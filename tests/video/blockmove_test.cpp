@@ -217,14 +217,18 @@ struct Frame {
   int modulo, rows;
   std::vector<uint32_t> dest;
   std::vector<uint8_t> pri;
-  Frame(std::mt19937& rng, const BlockMoveScene& s) {
+  // marked_row >= 0: only that row of the rectangle has shadow-marked
+  // priority bytes (one in four); -2: none has.
+  Frame(std::mt19937& rng, const BlockMoveScene& s, int marked_row = -1) {
     modulo = s.dest_width + 2 * guard + uniform(rng, 0, 2);
     rows = s.dest_height + 2 * guard;
     const uint32_t mask = s.depth == 8 ? 0xff : s.depth == 16 ? 0xffff : 0xffffffffu;
     for (int i = 0; i < modulo * rows; i++) {
       dest.push_back(uint32_t(rng()) & mask);
       const int roll = uniform(rng, 0, 3);
-      pri.push_back(roll == 0 ? uint8_t(rng()) | 0x80 : roll == 1 ? 0x1f : uint8_t(rng()));
+      uint8_t b = roll == 0 ? uint8_t(rng()) | 0x80 : roll == 1 ? 0x1f : uint8_t(rng());
+      if (marked_row != -1 && i / modulo != guard + marked_row) b &= 0x7f;
+      pri.push_back(b);
     }
   }
   size_t origin() const { return size_t(guard) * modulo + guard; }
@@ -253,10 +257,9 @@ struct Element {
 };
 
 template <class Pixel>
-void run_member(std::mt19937& rng, const Member& m, int align, const std::vector<int>& sizes = small_sizes) {
-  const BlockMoveScene s = random_scene(rng, m.depth, m.rule, m.form, m.walk, m.pri, sizes);
+void check_member(std::mt19937& rng, const Member& m, const BlockMoveScene& s, int align, int marked_row = -1) {
   const Element e(rng, s, align);
-  Frame want(rng, s);
+  Frame want(rng, s, marked_row);
   std::vector<Pixel> dest(want.dest.begin(), want.dest.end());
   std::vector<uint8_t> pri = want.pri;
   m.call({e.data, e.modulo, &s, dest.data() + want.origin(), want.modulo, pri.data() + want.origin()});
@@ -266,6 +269,11 @@ void run_member(std::mt19937& rng, const Member& m, int align, const std::vector
                                     << s.flip_x << s.flip_y << " align " << align;
   ASSERT_EQ(pri, want.pri);
   ASSERT_EQ(priority_or_value, 0x1f);
+}
+
+template <class Pixel>
+void run_member(std::mt19937& rng, const Member& m, int align, const std::vector<int>& sizes = small_sizes) {
+  check_member<Pixel>(rng, m, random_scene(rng, m.depth, m.rule, m.form, m.walk, m.pri, sizes), align);
 }
 
 class NamedMember : public testing::TestWithParam<Member> {};
@@ -300,6 +308,67 @@ TEST(BlockMoveWideRows, KeyedPriorityRowsEqualTheNaiveDrawer) {
       else run_member<uint32_t>(rng, m, round % 4, sizes);
       if (HasFatalFailure()) return;
     }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Whole 16-pixel packed elements as sprites are drawn, element by element:
+// every flip, clipped at each side, masks of none, one, two and many
+// numbers (and of clear-bit numbers), the key pen at 15 and 0, priority
+// bytes without the shadow mark and with it in one row.
+TEST(BlockMoveWideRows, SixteenPixelPackedElementsEqualTheNaiveDrawer) {
+  struct Case {
+    const char* what;
+    int left_skip, top_skip, dest_width, dest_height;
+    uint32_t pri_mask;
+    uint32_t key;
+    int marked_row;
+  };
+  const Case cases[] = {
+      {"whole, two numbers", 0, 0, 16, 16, 0x80000002u, 15, -2},
+      {"whole, no mask", 0, 0, 16, 16, 0, 15, -2},
+      {"whole, one number", 0, 0, 16, 16, 0x80000000u, 0, -2},
+      {"whole, many numbers", 0, 0, 16, 16, 0x800000feu, 15, -2},
+      {"whole, clear-bit numbers", 0, 0, 16, 16, 0xfffbfffeu, 15, -2},
+      {"whole, every number", 0, 0, 16, 16, 0xffffffffu, 15, -2},
+      {"shadow mark in row 5", 0, 0, 16, 16, 0x80000002u, 15, 5},
+      {"clipped at the top", 0, 6, 16, 10, 0x80000002u, 15, -2},
+      {"clipped at the bottom", 0, 0, 16, 3, 0x80000006u, 15, -2},
+      {"one row", 0, 9, 16, 1, 0x80000002u, 15, -2},
+      {"clipped on the left", 5, 0, 11, 16, 0x80000002u, 15, -2},
+      {"clipped on the right", 0, 0, 7, 16, 0x80000002u, 15, -2},
+      {"clipped on the left, even", 4, 2, 12, 12, 0x800000f0u, 15, -2},
+  };
+  BlockMoveTables tables;
+  std::mt19937 rng(1671);
+  int checked = 0;
+  for (const Member& m : all_members()) {
+    if (!m.pri || m.walk != DestWalk::rows || m.form != SourceForm::p4 || m.depth == 8 ||
+        block_move_rule_base(m.rule) != BlockMoveRule::keypen)
+      continue;
+    checked++;
+    for (const Case& c : cases)
+      for (int flips = 0; flips < 4; flips++)
+        for (int round = 0; round < 4; round++) {
+          SCOPED_TRACE(m.name + ": " + c.what + ", flips " + std::to_string(flips));
+          randomise_tables(rng, tables);
+          BlockMoveScene s = random_scene(rng, m.depth, m.rule, m.form, m.walk, m.pri, {16});
+          s.left_skip = c.left_skip;
+          s.top_skip = c.top_skip;
+          s.dest_width = c.dest_width;
+          s.dest_height = c.dest_height;
+          s.flip_x = flips & 1;
+          s.flip_y = flips >> 1;
+          s.pri_mask = c.pri_mask;
+          // The old key's pixels take the new key; one row is all key.
+          for (uint8_t& p : s.pens)
+            if (p == s.pen_arg) p = uint8_t(c.key);
+          for (int x = 0; x < 16; x++) s.pens[size_t(7 * 16 + x)] = uint8_t(c.key);
+          s.pen_arg = c.key;
+          if (m.depth == 16) check_member<uint16_t>(rng, m, s, round, c.marked_row);
+          else check_member<uint32_t>(rng, m, s, round, c.marked_row);
+          if (HasFatalFailure()) return;
+        }
   }
   EXPECT_GT(checked, 0);
 }
