@@ -428,6 +428,22 @@ struct TileTarget {
   int min_y = 0, max_y = 0;
   GfxSet* gfx = nullptr;
   uint32_t draw = 0;  // the number of the draw, for the colour notes
+  // The line loops of the rows' depth, by width: pixel by pixel, and the
+  // vector stores (no sums on 32-bit rows).
+  const TileLinesFn* pixel_lines = nullptr;
+  const TileLinesFn* lookup_lines = nullptr;
+  const TileLinesFn* sum_lines = nullptr;
+  const TileLinesFn* shuffle_lines = nullptr;
+};
+
+// What the tiles of one strip share: their x and width.  fn is the line
+// loop when it does not hang on the colour code (nullptr with vector true).
+struct TileColumn {
+  bool shown = false;  // false: no tile of the strip is looked at
+  bool vector = false;
+  TileLinesFn fn = nullptr;
+  int sx = 0, width = 16;
+  uint16_t shrink = 0;
 };
 
 // What the drawer found of each colour code in one draw: whether its pens
@@ -469,7 +485,34 @@ TileTarget tile_target(HostBitmap* bitmap, const GfxSet* gfx, const ClipRect& cl
   t.min_y = std::max(clip.min_y, -BITMAP_MARGIN);
   t.max_y = std::min(clip.max_y, bitmap->height + BITMAP_MARGIN - 1);
   t.gfx = const_cast<GfxSet*>(gfx);
+  if (t.wide) {
+    t.pixel_lines = kTileLines<uint32_t, LineStore::pixels>.data();
+    t.lookup_lines = kTileLines<uint32_t, LineStore::lookup>.data();
+    t.shuffle_lines = kTileLines<uint32_t, LineStore::shuffle>.data();
+  } else {
+    t.pixel_lines = kTileLines<uint16_t, LineStore::pixels>.data();
+    t.lookup_lines = kTileLines<uint16_t, LineStore::lookup>.data();
+    t.sum_lines = kTileLines<uint16_t, LineStore::sums>.data();
+    t.shuffle_lines = kTileLines<uint16_t, LineStore::shuffle>.data();
+  }
   return t;
+}
+
+// The column of tiles at sx, zoom_x wide.
+TileColumn tile_column(const TileTarget& t, int sx, int zoom_x) {
+  TileColumn c;
+  c.shown = sx > -16 && t.ok;
+  c.sx = sx;
+  c.width = std::clamp(zoom_x, 1, 16);
+  c.shrink = kShrinkRows[c.width - 1];
+  if (!c.shown || !t.pixels) return c;
+  if (sx + c.width > t.x_end)
+    c.fn = t.pixel_lines[0];
+  else if (!neo_pixels::kVectorPens || sx + vector_run(c.width) > t.x_end)
+    c.fn = t.pixel_lines[c.width];
+  else
+    c.vector = true;
+  return c;
 }
 
 bool runs_on(const TileTarget& t, int colour, const uint32_t* pens) {
@@ -499,12 +542,13 @@ const neo_pixels::PenTables* byte_tables(const TileTarget& t, int colour, const 
 }
 #endif
 
-void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int flipy, int sx, int sy, int zoom_x,
-               int lines) {
+// Tile code of column c at y sy.
+[[gnu::always_inline]] inline void draw_column_tile(const TileTarget& t, const TileColumn& c, uint32_t code,
+                                                    int colour, int flipx, int flipy, int sy, int lines) {
   lines = std::clamp(lines, 0, 16);
   const int y0 = std::max(sy, t.min_y);
   const int y1 = std::min(sy + lines - 1, t.max_y);
-  if (sx <= -16 || !t.ok) return;
+  if (!c.shown) return;
 
   GfxSet* gfx = t.gfx;
   if (code >= neo_sprite_tile_count) code %= neo_sprite_tile_count;
@@ -512,7 +556,6 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   if (gfx->pen_usage[code] == 0) decode_tile(gfx, code);
   if ((gfx->pen_usage[code] & ~1u) == 0 || !t.pixels || y0 > y1) return;
 
-  const int width = std::clamp(zoom_x, 1, 16);
   const int8_t* steps = lines == 16 ? neo_full_line_steps.data() : neo_shrink_line_steps.data();
   // A tile cut at the top goes on from the source line it shows there, so
   // that a shrunk tile drawn in bands shows the lines of one whole draw.
@@ -521,35 +564,34 @@ void draw_tile(const TileTarget& t, uint32_t code, int colour, int flipx, int fl
   for (int k = 0; k < skip; k++) shown += steps[k];
   const int first = flipy ? 15 - shown : shown;
   const uint32_t* pens = gfx->colortable + colour * 16;
-  TileLinesFn fn = nullptr;
-  bool shuffled = false;  // by byte tables, which a shuffling CPU has with SSE2 only
-  if (sx + width > t.x_end)
-    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[0] : kTileLines<uint16_t, LineStore::pixels>[0];
-  else if (!neo_pixels::kVectorPens || sx + vector_run(width) > t.x_end)
-    fn = t.wide ? kTileLines<uint32_t, LineStore::pixels>[width] : kTileLines<uint16_t, LineStore::pixels>[width];
-  else if (!t.wide && runs_on(t, colour, pens))
-    fn = kTileLines<uint16_t, LineStore::sums>[width];
-  else if (!neo_pen_shuffles)
-    fn = t.wide ? kTileLines<uint32_t, LineStore::lookup>[width] : kTileLines<uint16_t, LineStore::lookup>[width];
-  else
-    shuffled = true;
+  TileLinesFn fn = c.fn;
   const void* tables = nullptr;
 #if defined(__SSE2__)
   neo_pixels::PenTables spare;
-  if (shuffled) {
-    fn = t.wide ? kTileLines<uint32_t, LineStore::shuffle>[width] : kTileLines<uint16_t, LineStore::shuffle>[width];
-    tables = byte_tables(t, colour, pens, spare);
-  }
 #endif
-  fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
-     steps + skip, flipx != 0, kShrinkRows[width - 1], tables);
+  if (c.vector) {
+    if (t.sum_lines != nullptr && runs_on(t, colour, pens)) {
+      fn = t.sum_lines[c.width];
+    } else if (!neo_pen_shuffles) {
+      fn = t.lookup_lines[c.width];
+    } else {
+      // By byte tables, which a shuffling CPU has with SSE2 only.
+      fn = t.shuffle_lines[c.width];
+#if defined(__SSE2__)
+      tables = byte_tables(t, colour, pens, spare);
+#endif
+    }
+  }
+  fn(t.rows, sprite_rom + size_t(code) * NEO_SPRITE_TILE_BYTES, pens, c.sx, t.x_end, y0, y1, first, flipy ? -1 : 1,
+     steps + skip, flipx != 0, c.shrink, tables);
 }
 
 }  // namespace
 
 void neo_draw_sprite_tile(HostBitmap* bitmap, const GfxSet* gfx, uint32_t code, int colour, int flipx, int flipy,
                           int sx, int sy, int zoom_x, int lines, const ClipRect& clip) {
-  draw_tile(tile_target(bitmap, gfx, clip), code, colour, flipx, flipy, sx, sy, zoom_x, lines);
+  const TileTarget t = tile_target(bitmap, gfx, clip);
+  draw_column_tile(t, tile_column(t, sx, zoom_x), code, colour, flipx, flipy, sy, lines);
 }
 
 namespace {
@@ -614,7 +656,8 @@ bool start_sprite(NeoSpriteWalk& w, int n, bool tall) {
 
 // Tile t of sprite n's list at (sx, sy), its code and attributes read from
 // the video RAM as they stand.
-[[gnu::always_inline]] inline void draw_list_tile(const TileTarget& target, int n, int t, int sx, int sy, int x_step, int lines) {
+[[gnu::always_inline]] inline void draw_list_tile(const TileTarget& target, const TileColumn& column, int n, int t,
+                                                  int sy, int lines) {
   const uint16_t* list = neo_vram + 64 * n;
   uint32_t code = list[2 * t];
   const uint16_t attr = list[2 * t + 1];
@@ -626,7 +669,7 @@ bool start_sprite(NeoSpriteWalk& w, int n, bool tall) {
     code = (code & ~7u) | ((code + frame) & 7);
   else if (attr & 0x4)
     code = (code & ~3u) | ((code + frame) & 3);
-  draw_tile(target, code, attr >> 8, attr & 1, attr & 2, sx, sy, x_step, lines);
+  draw_column_tile(target, column, code, attr >> 8, attr & 1, attr & 2, sy, lines);
 }
 
 // The sprite list's tile positions as one walk finds them, kept while the
@@ -675,6 +718,7 @@ void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target, c
     record->x_step[n] = uint8_t(w.x_step);
     record->zy[n] = uint8_t(w.zy);
   }
+  const TileColumn column = tile_column(target, w.sx, w.x_step);
   int sy = w.sy;
   for (int t = 0; t < w.height; t++) {
     sy = wrap_tile_y(w, t, sy);
@@ -691,7 +735,7 @@ void walk_sprite(NeoSpriteWalk& w, int n, bool tall, const TileTarget& target, c
     if (Record && sy + 15 >= record->min_y && sy <= record->max_y)
       record->tiles[record->count++] = {int16_t(sy), uint16_t(n), uint16_t(accumulator), uint8_t(t),
                                         uint8_t(w.line_count)};
-    if (inside) draw_list_tile(target, n, t, w.sx, sy, w.x_step, w.line_count);
+    if (inside) draw_list_tile(target, column, n, t, sy, w.line_count);
     sy += w.line_count;
   }
 }
@@ -710,6 +754,8 @@ void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
   const bool in_view = clip.min_y >= visible.min_y && clip.max_y <= visible.max_y;
   SpriteRecord& r = sprite_record;
   if (in_view && record_holds(tall, visible)) {
+    int column_of = -1;  // the sprite whose column is held
+    TileColumn column;
     for (int i = 0; i < r.count; i++) {
       const RecordedTile& tile = r.tiles[i];
       if (tile.sy + 15 < clip.min_y || tile.sy > clip.max_y) continue;
@@ -720,7 +766,11 @@ void neo_draw_sprites(HostBitmap* bitmap, const ClipRect& clip) {
         w.accumulator = tile.accumulator;
         fill_shrink_steps(w);
       }
-      draw_list_tile(target, n, tile.tile, r.sx[n], tile.sy, r.x_step[n], tile.lines);
+      if (n != column_of) {
+        column = tile_column(target, r.sx[n], r.x_step[n]);
+        column_of = n;
+      }
+      draw_list_tile(target, column, n, tile.tile, tile.sy, tile.lines);
     }
     return;
   }
