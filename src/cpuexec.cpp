@@ -455,14 +455,21 @@ void report_state_failure(const char* what, char slot, const std::string& proble
   errorlog_printf("%s position %c failed: %s\n", what, slot, problem.c_str());
 }
 
-void save_state(char slot) {
+// The slot's state file, or nullptr after the failure is reported; `unknown`
+// stands in when the host gives no reason.
+FakeFileHandle* open_state_file(char slot, int write, const char* what, const char* unknown) {
   const char name[2] = {slot, 0};
-  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 1);
+  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, write);
   if (file == nullptr) {
     const std::string& problem = osd_last_open_problem();
-    report_state_failure("Save to", slot, problem.empty() ? "the state file cannot be created" : problem);
-    return;
+    report_state_failure(what, slot, problem.empty() ? unknown : problem);
   }
+  return file;
+}
+
+void save_state(char slot) {
+  FakeFileHandle* file = open_state_file(slot, 1, "Save to", "the state file cannot be created");
+  if (file == nullptr) return;
   const std::string path = file->final_path.empty() ? std::string("the state file") : file->final_path;
   state_save_save_begin(file);
   state_pass(state_save_gather);
@@ -480,13 +487,8 @@ void save_state(char slot) {
 }
 
 void load_state(char slot) {
-  const char name[2] = {slot, 0};
-  FakeFileHandle* file = osd_fopen(Machine->gamedrv->name, name, HOSTFILE_STATE, 0);
-  if (file == nullptr) {
-    const std::string& problem = osd_last_open_problem();
-    report_state_failure("Load from", slot, problem.empty() ? "no state saved there" : problem);
-    return;
-  }
+  FakeFileHandle* file = open_state_file(slot, 0, "Load from", "no state saved there");
+  if (file == nullptr) return;
   if (state_save_load_check(file) == 0) {
     // Nothing of the state is applied before all of it passed the checks.
     state_pass(state_save_scatter_items);
